@@ -1,0 +1,210 @@
+#pragma once
+// The controls of the form library stand-in. Each control is a plain object that
+// holds its state; headless, that state is all there is. When a native peer is
+// attached (on Windows), every change of state is mirrored into the real window, and
+// user input comes back through the Peer* entry points and the event methods
+// (Click, MouseMove, ...), the same ones tests call headless.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/String.h"
+#include "platform/forms/Graphics.h"
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+};
+
+enum class TShiftFlag : std::uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+class TShiftState {
+public:
+    constexpr TShiftState() = default;
+    constexpr TShiftState(std::initializer_list<TShiftFlag> flags)
+    {
+        for (TShiftFlag f : flags) bits_ |= static_cast<std::uint8_t>(f);
+    }
+    constexpr bool Contains(TShiftFlag f) const { return (bits_ & static_cast<std::uint8_t>(f)) != 0; }
+    constexpr void Include(TShiftFlag f) { bits_ |= static_cast<std::uint8_t>(f); }
+
+private:
+    std::uint8_t bits_ = 0;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+
+// What changed on a control, for its native peer.
+enum class PeerProp { Bounds, Caption, Text, Checked, Enabled, Visible, Font, Color, Hint, TabOrder };
+
+class TControl;
+class TTreeNode;
+
+// The native mirror of one control. The defaults do nothing, so a peer implements
+// only what its kind of control has.
+class ControlPeer {
+public:
+    virtual ~ControlPeer() = default;
+    virtual void Update(PeerProp what) = 0;
+    virtual void* NativeHandle() const = 0;
+    // Tree views only.
+    virtual void TreeCleared() {}
+    virtual void TreeNodeAdded(TTreeNode& /*node*/) {}
+    virtual void TreeNodeChanged(TTreeNode& /*node*/) {}
+    virtual void TreeUpdateBegun() {}
+    virtual void TreeUpdateEnded() {}
+    virtual void TreeSelect(TTreeNode* /*node*/) {}
+};
+
+class TControl : public TObject {
+public:
+    TControl(TControl* parent, String name);
+
+    const String& Name() const noexcept { return name_; }
+    TControl* Parent() const noexcept { return parent_; }
+
+    int Left() const noexcept { return left_; }
+    int Top() const noexcept { return top_; }
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+
+    bool Enabled() const noexcept { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Visible() const noexcept { return visible_; }
+    void SetVisible(bool visible);
+
+    const TFont& Font() const noexcept { return font_; }
+    void SetFont(const TFont& font);
+    void SetFontColor(TColor color);
+    TColor Color() const noexcept { return color_; }
+    void SetColor(TColor color);
+
+    const String& Hint() const noexcept { return hint_; }
+    void SetHint(String hint);
+    bool ShowHint() const noexcept { return showHint_; }
+    void SetShowHint(bool show);
+
+    int TabOrder() const noexcept { return tabOrder_; }
+    void SetTabOrder(int order);
+
+    // Events, wired by the layout.
+    TNotifyEvent OnClick;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseLeave;
+    TKeyEvent OnKeyUp;
+
+    // Entry points for user input (native messages, or tests headless). Each runs the
+    // handler under the application's exception display.
+    virtual void Click();
+    void MouseMove(TShiftState shift, int x, int y);
+    void MouseLeave();
+    void KeyUp(std::uint16_t key, TShiftState shift);
+
+    ControlPeer* Peer() const noexcept { return peer_.get(); }
+    void AttachPeer(std::unique_ptr<ControlPeer> peer);
+    void DetachPeer() noexcept;
+
+protected:
+    void Changed(PeerProp what);
+
+private:
+    TControl* parent_;
+    String name_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool enabled_ = true;
+    bool visible_ = true;
+    TFont font_;
+    TColor color_ = clBtnFace;
+    String hint_;
+    bool showHint_ = false;
+    int tabOrder_ = -1;
+    std::unique_ptr<ControlPeer> peer_;
+};
+
+// A control with a caption (label, button, check box).
+class TCaptionControl : public TControl {
+public:
+    using TControl::TControl;
+    const String& Caption() const noexcept { return caption_; }
+    void SetCaption(String caption);
+
+private:
+    String caption_;
+};
+
+class TLabel : public TCaptionControl {
+public:
+    using TCaptionControl::TCaptionControl;
+};
+
+class TButton : public TCaptionControl {
+public:
+    using TCaptionControl::TCaptionControl;
+};
+
+class TCheckBox : public TCaptionControl {
+public:
+    using TCaptionControl::TCaptionControl;
+    bool Checked() const noexcept { return checked_; }
+    void SetChecked(bool checked);
+    // A click toggles the check mark, then runs OnClick.
+    void Click() override;
+    // The user toggled the native box: record it without pushing it back.
+    void PeerSetChecked(bool checked) noexcept { checked_ = checked; }
+
+private:
+    bool checked_ = false;
+};
+
+class TEdit : public TControl {
+public:
+    using TControl::TControl;
+    const String& Text() const noexcept { return text_; }
+    void SetText(String text);
+    // The user edited the native box.
+    void PeerSetText(String text) { text_ = std::move(text); }
+
+private:
+    String text_;
+};
+
+enum class TBevelShape { bsTopLine };
+class TBevel : public TControl {
+public:
+    using TControl::TControl;
+};
+
+// A list of equally sized images (16 x 16 for the tree). The pixels live with the
+// layout (a resource on Windows); the list records how many there are.
+class TImageList : public TObject {
+public:
+    TImageList(int width, int height, int count) : width_(width), height_(height), count_(count) {}
+    int Width() const noexcept { return width_; }
+    int Height() const noexcept { return height_; }
+    int Count() const noexcept { return count_; }
+    // The bitmap resource that holds the images side by side, and the colour that
+    // stands for transparent in it (0: the list has no pixels of its own).
+    int BitmapResource() const noexcept { return bitmapResource_; }
+    TColor TransparentColor() const noexcept { return transparentColor_; }
+    void SetBitmapResource(int id, TColor transparent) noexcept
+    {
+        bitmapResource_ = id;
+        transparentColor_ = transparent;
+    }
+    // Native image list handle (HIMAGELIST) once the peer made one.
+    void* NativeHandle() const noexcept { return native_.get(); }
+    void SetNative(std::shared_ptr<void> handle) { native_ = std::move(handle); }
+
+private:
+    int width_, height_, count_;
+    int bitmapResource_ = 0;
+    TColor transparentColor_ = RGBColor(255, 0, 255);
+    std::shared_ptr<void> native_;
+};

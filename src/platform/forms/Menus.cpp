@@ -1,0 +1,22 @@
+#include "platform/forms/Menus.h"
+
+#include "platform/forms/Forms.h"
+
+void TMenuItem::Click()
+{
+    if (OnClick) Application->HandleEvent([this] { OnClick(this); });
+}
+
+TMenuItem* TPopupMenu::Add(String name, String caption)
+{
+    items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption)));
+    return items_.back().get();
+}
+
+TMenuItem* TPopupMenu::Find(StringView name) const
+{
+    for (const auto& item : items_) {
+        if (item->Name() == name) return item.get();
+    }
+    return nullptr;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Popup menus. Items may be drawn by the program (OnMeasureItem / OnDrawItem).
+#include <memory>
+#include <vector>
+
+#include "platform/forms/Controls.h"
+
+class TCanvas;
+class TMenuItem;
+
+using TMenuMeasureItemEvent = std::function<void(TObject* sender, TCanvas* canvas, int& width, int& height)>;
+using TMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected)>;
+
+class TMenuItem : public TObject {
+public:
+    explicit TMenuItem(String name, String caption) : name_(std::move(name)), caption_(std::move(caption)) {}
+
+    const String& Name() const noexcept { return name_; }
+    const String& Caption() const noexcept { return caption_; }
+    bool IsSeparator() const noexcept { return caption_ == u"-"; }
+
+    TNotifyEvent OnClick;
+    TMenuMeasureItemEvent OnMeasureItem;
+    TMenuDrawItemEvent OnDrawItem;
+
+    // The user chose the item: runs OnClick under the application's exception display.
+    void Click();
+
+private:
+    String name_;
+    String caption_;
+};
+
+class TPopupMenu : public TObject {
+public:
+    explicit TPopupMenu(String name) : name_(std::move(name)) {}
+    const String& Name() const noexcept { return name_; }
+
+    TMenuItem* Add(String name, String caption);
+    int Count() const noexcept { return static_cast<int>(items_.size()); }
+    TMenuItem* Item(int i) const { return items_.at(static_cast<std::size_t>(i)).get(); }
+    TMenuItem* Find(StringView name) const;
+    bool OwnerDraw() const noexcept { return ownerDraw_; }
+    void SetOwnerDraw(bool ownerDraw) noexcept { ownerDraw_ = ownerDraw; }
+
+private:
+    String name_;
+    std::vector<std::unique_ptr<TMenuItem>> items_;
+    bool ownerDraw_ = false;
+};

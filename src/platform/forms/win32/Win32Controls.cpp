@@ -1,0 +1,412 @@
+// The native windows of the standard controls: labels, bevels, buttons, check
+// boxes and edit boxes, and what every child window shares (placement, font,
+// hint, mouse and key events).
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/win32/Win32Peers.h"
+#include "platform/forms/win32/WinText.h"
+
+namespace NativeForms {
+
+namespace {
+
+TShiftState MouseShift(WPARAM keys) noexcept
+{
+    TShiftState shift;
+    if (keys & MK_SHIFT) shift.Include(TShiftFlag::ssShift);
+    if (keys & MK_CONTROL) shift.Include(TShiftFlag::ssCtrl);
+    if (keys & MK_LBUTTON) shift.Include(TShiftFlag::ssLeft);
+    if (keys & MK_RBUTTON) shift.Include(TShiftFlag::ssRight);
+    if (keys & MK_MBUTTON) shift.Include(TShiftFlag::ssMiddle);
+    if (::GetKeyState(VK_MENU) < 0) shift.Include(TShiftFlag::ssAlt);
+    return shift;
+}
+
+TShiftState KeyShift() noexcept
+{
+    TShiftState shift;
+    if (::GetKeyState(VK_SHIFT) < 0) shift.Include(TShiftFlag::ssShift);
+    if (::GetKeyState(VK_CONTROL) < 0) shift.Include(TShiftFlag::ssCtrl);
+    if (::GetKeyState(VK_MENU) < 0) shift.Include(TShiftFlag::ssAlt);
+    return shift;
+}
+
+// Text drawn straight on the form: the form's colour behind it, the control's
+// font colour (grey when disabled).
+HBRUSH TransparentOnForm(const FormPeer& form, const TControl& control, HDC dc) noexcept
+{
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, control.Enabled() ? ColorRef(control.Font().Color) : ::GetSysColor(COLOR_GRAYTEXT));
+    return form.BackgroundBrush();
+}
+
+// ------------------------------------------------------------------------- labels
+
+class LabelPeer final : public ChildPeer {
+public:
+    LabelPeer(FormPeer& form, TLabel& label) noexcept : ChildPeer(form, label), label_(label) {}
+
+    void Create() override
+    {
+        CreateNative(WC_STATICW, SS_LEFTNOWORDWRAP, 0, label_.Caption());
+        ApplyBounds();
+    }
+
+    void Update(PeerProp what) override
+    {
+        ChildPeer::Update(what);
+        if (!Hwnd()) return;
+        if (what == PeerProp::Caption || what == PeerProp::Font) ApplyBounds();
+        if (what == PeerProp::Enabled || what == PeerProp::Font || what == PeerProp::Caption) {
+            ::InvalidateRect(Hwnd(), nullptr, TRUE);
+        }
+    }
+
+    HBRUSH OnCtlColor(UINT /*message*/, HDC dc) override { return TransparentOnForm(form_, control_, dc); }
+
+protected:
+    // A label is as large as its bounds and, like the form library's labels with
+    // their automatic size, at least as large as its caption on one line.
+    void ApplyBounds() noexcept override
+    {
+        const SIZE text = CaptionSize();
+        ::SetWindowPos(Hwnd(), nullptr, control_.Left(), control_.Top(), std::max(control_.Width(), static_cast<int>(text.cx)),
+                       std::max(control_.Height(), static_cast<int>(text.cy)), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+private:
+    SIZE CaptionSize() const noexcept
+    {
+        if (label_.Caption().empty()) return SIZE{0, 0};
+        WindowDC screen(nullptr);
+        HGDIOBJ font = Font() ? static_cast<HGDIOBJ>(Font()) : ::GetStockObject(DEFAULT_GUI_FONT);
+        SelectObjectGuard select(screen.Get(), font);
+        RECT bounds{0, 0, 0, 0};
+        ::DrawTextW(screen.Get(), WidePtr(label_.Caption()), static_cast<int>(label_.Caption().size()), &bounds,
+                    DT_CALCRECT | DT_SINGLELINE | DT_NOCLIP);
+        return SIZE{bounds.right - bounds.left, bounds.bottom - bounds.top};
+    }
+
+    TLabel& label_;
+};
+
+// ------------------------------------------------------------------------- bevels
+
+class BevelPeer final : public ChildPeer {
+public:
+    using ChildPeer::ChildPeer;
+
+    void Create() override
+    {
+        // The system shrinks an etched line to its edges when it is made; it keeps
+        // the model's size.
+        CreateNative(WC_STATICW, SS_ETCHEDHORZ, 0, String());
+        ApplyBounds();
+    }
+    HBRUSH OnCtlColor(UINT /*message*/, HDC /*dc*/) override { return form_.BackgroundBrush(); }
+};
+
+// ------------------------------------------------------------------------ buttons
+
+class ButtonPeer final : public ChildPeer {
+public:
+    ButtonPeer(FormPeer& form, TButton& button) noexcept : ChildPeer(form, button), button_(button) {}
+
+    void Create() override { CreateNative(WC_BUTTONW, BS_PUSHBUTTON, 0, button_.Caption()); }
+
+    void OnCommand(WORD code) override
+    {
+        if (code == BN_CLICKED) button_.Click();
+    }
+
+    // The corners around the button's face.
+    HBRUSH OnCtlColor(UINT /*message*/, HDC /*dc*/) override { return form_.BackgroundBrush(); }
+
+protected:
+    bool IsTabStop() const noexcept override { return true; }
+
+private:
+    TButton& button_;
+};
+
+// --------------------------------------------------------------------- check boxes
+
+class CheckBoxPeer final : public ChildPeer {
+public:
+    CheckBoxPeer(FormPeer& form, TCheckBox& box) noexcept : ChildPeer(form, box), box_(box) {}
+
+    void Create() override
+    {
+        // Not an automatic check box: the model toggles on a click and sends the
+        // new state back, so one click is one toggle.
+        CreateNative(WC_BUTTONW, BS_CHECKBOX, 0, box_.Caption());
+        ApplyChecked();
+    }
+
+    void Update(PeerProp what) override
+    {
+        if (what == PeerProp::Checked) {
+            ApplyChecked();
+            return;
+        }
+        ChildPeer::Update(what);
+    }
+
+    void OnCommand(WORD code) override
+    {
+        // A mouse click, the space key and BM_CLICK all arrive as BN_CLICKED.
+        if (code == BN_CLICKED) box_.Click();
+    }
+
+    HBRUSH OnCtlColor(UINT /*message*/, HDC dc) override { return TransparentOnForm(form_, control_, dc); }
+
+protected:
+    bool IsTabStop() const noexcept override { return true; }
+
+private:
+    void ApplyChecked() noexcept
+    {
+        if (Hwnd()) ::SendMessageW(Hwnd(), BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+
+    TCheckBox& box_;
+};
+
+// ---------------------------------------------------------------------- edit boxes
+
+class EditPeer final : public ChildPeer {
+public:
+    EditPeer(FormPeer& form, TEdit& edit) noexcept : ChildPeer(form, edit), edit_(edit) {}
+
+    void Create() override
+    {
+        CreateNative(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER, 0, String());
+        // As much text as a registry value can hold.
+        ::SendMessageW(Hwnd(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+        ApplyText();
+    }
+
+    void Update(PeerProp what) override
+    {
+        if (what == PeerProp::Text) {
+            ApplyText();
+            return;
+        }
+        ChildPeer::Update(what);
+    }
+
+    void OnCommand(WORD code) override
+    {
+        if (code == EN_CHANGE && !settingText_) edit_.PeerSetText(WindowText(Hwnd()));
+    }
+
+protected:
+    bool IsTabStop() const noexcept override { return true; }
+
+private:
+    void ApplyText() noexcept
+    {
+        if (!Hwnd()) return;
+        // The model knows this text already: no echo back through EN_CHANGE.
+        settingText_ = true;
+        ::SetWindowTextW(Hwnd(), WidePtr(edit_.Text()));
+        settingText_ = false;
+    }
+
+    TEdit& edit_;
+    bool settingText_ = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------- ChildPeer
+
+ChildPeer::~ChildPeer()
+{
+    // Forget the window first: what it sends while it is destroyed (a tree's
+    // deletion notices, ...) must not reach this half-destroyed peer.
+    form_.Unregister(*this);
+    if (hwnd_) {
+        RemoveHint();
+        Unhook();
+    }
+    hwnd_.Reset();
+}
+
+void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyle, const String& text)
+{
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
+    if (control_.Visible()) style |= WS_VISIBLE;
+    if (!control_.Enabled()) style |= WS_DISABLED;
+    if (IsTabStop()) style |= WS_TABSTOP;
+    id_ = form_.NextControlId();
+    HWND hwnd = ::CreateWindowExW(exStyle, className, WidePtr(text), style, control_.Left(), control_.Top(),
+                                  control_.Width(), control_.Height(), form_.Hwnd(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ModuleInstance(), nullptr);
+    if (!hwnd) throw Exception(u"The window of the control " + control_.Name() + u" could not be created");
+    hwnd_.Reset(hwnd);
+    // Subclassed by replacing the window procedure rather than with
+    // SetWindowSubclass: that one looks its chain up in a window property on every
+    // message, which under Wine is a round trip to the server and made loading a
+    // large tree a hundred times slower.
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildPeer::ChildWindowProc)));
+    form_.Register(*this);
+    ApplyFont();
+    ApplyHint();
+}
+
+void ChildPeer::Unhook() noexcept
+{
+    HWND hwnd = hwnd_.Get();
+    // Put the control's own procedure back, unless someone subclassed it after us
+    // (then ours stays in the chain and forwards by the class's procedure).
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == &ChildPeer::ChildWindowProc) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
+    }
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
+
+void ChildPeer::Update(PeerProp what)
+{
+    HWND hwnd = hwnd_.Get();
+    if (!hwnd) return;
+    switch (what) {
+    case PeerProp::Bounds: ApplyBounds(); break;
+    case PeerProp::Caption:
+        if (const auto* captioned = dynamic_cast<const TCaptionControl*>(&control_)) {
+            ::SetWindowTextW(hwnd, WidePtr(captioned->Caption()));
+        }
+        break;
+    case PeerProp::Enabled: ::EnableWindow(hwnd, control_.Enabled()); break;
+    case PeerProp::Visible: ::ShowWindow(hwnd, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
+    case PeerProp::Font: ApplyFont(); break;
+    case PeerProp::Color: ::InvalidateRect(hwnd, nullptr, TRUE); break;
+    case PeerProp::Hint: ApplyHint(); break;
+    case PeerProp::TabOrder: form_.ApplyTabOrder(); break;
+    case PeerProp::Text:
+    case PeerProp::Checked: break;
+    }
+}
+
+void ChildPeer::ApplyBounds() noexcept
+{
+    ::SetWindowPos(hwnd_.Get(), nullptr, control_.Left(), control_.Top(), control_.Width(), control_.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ChildPeer::ApplyFont()
+{
+    font_ = SharedFont(control_.Font());
+    ::SendMessageW(hwnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
+    ::InvalidateRect(hwnd_.Get(), nullptr, TRUE);
+}
+
+void ChildPeer::ApplyHint()
+{
+    RemoveHint();
+    HWND tooltip = form_.Tooltip();
+    if (!tooltip || !control_.ShowHint() || control_.Hint().empty()) return;
+    std::wstring text = ToWide(control_.Hint());
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = form_.Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.Get());
+    tool.lpszText = text.data();
+    hasTool_ = ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+void ChildPeer::RemoveHint() noexcept
+{
+    if (!hasTool_) return;
+    hasTool_ = false;
+    HWND tooltip = form_.Tooltip();
+    if (!tooltip) return;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = form_.Hwnd();
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.Get());
+    ::SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+LRESULT CALLBACK ChildPeer::ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* peer = reinterpret_cast<ChildPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!peer) {
+        // The peer let go while another subclass kept this procedure in the chain.
+        auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+        return ::CallWindowProcW(classProc, hwnd, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        // The form's window is being destroyed with its children.
+        const WNDPROC original = peer->original_;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        peer->OnWindowGone();
+        peer->hasTool_ = false;
+        (void)peer->hwnd_.Release();
+        return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    bool done = false;
+    Application->HandleEvent([&] {
+        result = peer->OwnMessage(hwnd, message, wParam, lParam);
+        done = true;
+    });
+    return done ? result : ::CallWindowProcW(peer->original_, hwnd, message, wParam, lParam);
+}
+
+LRESULT ChildPeer::OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_MOUSEMOVE:
+        if (!trackingMouse_) {
+            TRACKMOUSEEVENT track{};
+            track.cbSize = sizeof(track);
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = hwnd;
+            trackingMouse_ = ::TrackMouseEvent(&track) != FALSE;
+        }
+        control_.MouseMove(MouseShift(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        break;
+    case WM_MOUSELEAVE:
+        trackingMouse_ = false;
+        control_.MouseLeave();
+        break;
+    case WM_KEYUP: control_.KeyUp(static_cast<std::uint16_t>(wParam), KeyShift()); break;
+    default:
+        if (std::optional<LRESULT> result = OnOwnMessage(message, wParam, lParam)) return *result;
+        break;
+    }
+    return ::CallWindowProcW(original_, hwnd, message, wParam, lParam);
+}
+
+std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control)
+{
+    std::unique_ptr<ChildPeer> peer;
+    if (auto* tree = dynamic_cast<TTreeView*>(&control)) {
+        peer = MakeTreePeer(form, *tree);
+    } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
+        peer = std::make_unique<CheckBoxPeer>(form, *box);
+    } else if (auto* button = dynamic_cast<TButton*>(&control)) {
+        peer = std::make_unique<ButtonPeer>(form, *button);
+    } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
+        peer = std::make_unique<LabelPeer>(form, *label);
+    } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
+        peer = std::make_unique<EditPeer>(form, *edit);
+    } else if (dynamic_cast<TBevel*>(&control)) {
+        peer = std::make_unique<BevelPeer>(form, control);
+    }
+    if (peer) peer->Create();
+    return peer;
+}
+
+}  // namespace NativeForms

@@ -1,0 +1,473 @@
+// The form windows, the window class with its one window procedure, and the
+// message loop.
+#include "platform/forms/win32/Win32Forms.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "platform/forms/win32/Win32Peers.h"
+#include "platform/forms/win32/WinText.h"
+
+namespace NativeForms {
+
+namespace {
+
+constexpr wchar_t kFormClassName[] = L"KontekstorForm";
+ATOM g_formClass = 0;
+
+LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* peer = static_cast<FormPeer*>(create->lpCreateParams);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+        if (peer) peer->Attach(hwnd);
+    }
+    auto* peer = reinterpret_cast<FormPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!peer) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        peer->Detach();
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+
+    // Event handlers run under the application's exception display already; this
+    // catches whatever else might escape, so nothing crosses the window procedure.
+    LRESULT result = 0;
+    bool done = false;
+    Application->HandleEvent([&] {
+        result = peer->HandleMessage(message, wParam, lParam);
+        done = true;
+    });
+    return done ? result : ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+ATOM FormClass()
+{
+    if (g_formClass) return g_formClass;
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = FormWindowProc;
+    windowClass.hInstance = ModuleInstance();
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kFormClassName;
+    g_formClass = ::RegisterClassExW(&windowClass);
+    if (!g_formClass) throw Exception(u"The window class of the forms could not be registered");
+    return g_formClass;
+}
+
+bool IsFormWindow(HWND hwnd) noexcept
+{
+    return g_formClass && hwnd && static_cast<ATOM>(::GetClassLongPtrW(hwnd, GCW_ATOM)) == g_formClass;
+}
+
+// One message, as the loop handles it: dialog keys (Tab between the controls, ...)
+// for the forms, the rest translated and dispatched.
+void HandleQueuedMessage(MSG& msg)
+{
+    HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (IsFormWindow(root) && ::IsDialogMessageW(root, &msg)) return;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+}
+
+struct FontKey {
+    String name;
+    int height;
+    TFontStyles style;
+    bool operator==(const FontKey&) const = default;
+};
+
+}  // namespace
+
+HINSTANCE ModuleInstance() noexcept
+{
+    return ::GetModuleHandleW(nullptr);
+}
+
+COLORREF ColorRef(TColor color) noexcept
+{
+    if (IsSystemColor(color)) return ::GetSysColor(color & 0xFF);
+    return static_cast<COLORREF>(color) & 0x00FFFFFFu;
+}
+
+std::shared_ptr<const UniqueFont> SharedFont(const TFont& font)
+{
+    static std::vector<std::pair<FontKey, std::weak_ptr<const UniqueFont>>> cache;
+    const FontKey key{font.Name, font.Height, font.Style};
+    for (auto it = cache.begin(); it != cache.end();) {
+        std::shared_ptr<const UniqueFont> alive = it->second.lock();
+        if (!alive) {
+            it = cache.erase(it);
+        } else if (it->first == key) {
+            return alive;
+        } else {
+            ++it;
+        }
+    }
+    // The height is the character height: negative asks for it without the
+    // internal leading.
+    auto created = std::make_shared<const UniqueFont>(::CreateFontW(
+        -font.Height, 0, 0, 0, font.Style.Contains(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
+        font.Style.Contains(TFontStyle::fsItalic), font.Style.Contains(TFontStyle::fsUnderline),
+        font.Style.Contains(TFontStyle::fsStrikeOut), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, WidePtr(font.Name)));
+    cache.emplace_back(key, created);
+    return created;
+}
+
+// ------------------------------------------------------------------------ FormPeer
+
+FormPeer::~FormPeer()
+{
+    if (HWND hwnd = hwnd_.Get()) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    tooltip_.Reset();
+    hwnd_.Reset();
+}
+
+DWORD FormPeer::Style() const noexcept
+{
+    DWORD style = WS_CLIPCHILDREN;
+    if (form_.BorderStyle() == TBorderStyle::bsSingle) {
+        style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    } else {
+        style |= WS_OVERLAPPEDWINDOW;
+    }
+    if (form_.MaximizeBox()) {
+        style |= WS_MAXIMIZEBOX;
+    } else {
+        style &= ~static_cast<DWORD>(WS_MAXIMIZEBOX);
+    }
+    return style;
+}
+
+void FormPeer::Create(ATOM windowClass)
+{
+    ApplyBackground();
+    RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    ::AdjustWindowRectEx(&outer, Style(), FALSE, ExStyle());
+    // WM_NCCREATE attaches the window to this peer.
+    HWND hwnd = ::CreateWindowExW(ExStyle(), MAKEINTATOM(windowClass), WidePtr(form_.Caption()), Style(),
+                                  form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
+                                  nullptr, nullptr, ModuleInstance(), this);
+    if (!hwnd) throw Exception(u"The window of the form " + form_.Name() + u" could not be created");
+
+    tooltip_.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
+                                     ModuleInstance(), nullptr));
+    if (tooltip_) ::SendMessageW(tooltip_.Get(), TTM_SETMAXTIPWIDTH, 0, 480);
+    ApplyIcon();
+    ApplyFont();
+}
+
+void FormPeer::Attach(HWND hwnd) noexcept
+{
+    hwnd_.Reset(hwnd);
+}
+
+void FormPeer::Detach() noexcept
+{
+    // The system destroyed the window, its children and its owned windows (the
+    // tooltip) already.
+    (void)hwnd_.Release();
+    (void)tooltip_.Release();
+    lastFocus_ = nullptr;
+}
+
+void FormPeer::Update(PeerProp what)
+{
+    HWND hwnd = hwnd_.Get();
+    if (!hwnd) return;
+    switch (what) {
+    case PeerProp::Caption: ::SetWindowTextW(hwnd, WidePtr(form_.Caption())); break;
+    case PeerProp::Bounds: ApplyBounds(); break;
+    case PeerProp::Visible:
+        ::ShowWindow(hwnd, form_.Visible() ? SW_SHOW : SW_HIDE);
+        if (form_.Visible()) ::UpdateWindow(hwnd);
+        break;
+    case PeerProp::Enabled: ::EnableWindow(hwnd, form_.Enabled()); break;
+    case PeerProp::Color:
+        ApplyBackground();
+        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+        break;
+    case PeerProp::Font: ApplyFont(); break;
+    case PeerProp::Text:
+    case PeerProp::Checked:
+    case PeerProp::Hint:
+    case PeerProp::TabOrder: break;
+    }
+}
+
+void FormPeer::ApplyBounds() noexcept
+{
+    HWND hwnd = hwnd_.Get();
+    RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    ::SetWindowPos(hwnd, nullptr, form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormPeer::ApplyBackground()
+{
+    background_.Reset(::CreateSolidBrush(ColorRef(form_.Color())));
+}
+
+void FormPeer::ApplyIcon()
+{
+    const int id = form_.IconResource();
+    if (id != 0) {
+        auto load = [id](int metricX, int metricY) {
+            return static_cast<HICON>(::LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                                   ::GetSystemMetrics(metricX), ::GetSystemMetrics(metricY), 0));
+        };
+        bigIcon_.Reset(load(SM_CXICON, SM_CYICON));
+        smallIcon_.Reset(load(SM_CXSMICON, SM_CYSMICON));
+    }
+    // The system's icon is shared and is never destroyed.
+    HICON fallback = ::LoadIconW(nullptr, IDI_APPLICATION);
+    ::SendMessageW(hwnd_.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_ ? bigIcon_.Get() : fallback));
+    ::SendMessageW(hwnd_.Get(), WM_SETICON, ICON_SMALL,
+                   reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_.Get() : fallback));
+}
+
+void FormPeer::ApplyFont()
+{
+    // The controls have fonts of their own; the form's is for what asks the
+    // window for its font (dialog functions).
+    font_ = SharedFont(form_.Font());
+    ::SendMessageW(hwnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_->Get()), FALSE);
+}
+
+void FormPeer::Register(ChildPeer& child)
+{
+    children_.push_back(&child);
+}
+
+void FormPeer::Unregister(ChildPeer& child) noexcept
+{
+    children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+}
+
+ChildPeer* FormPeer::FindChild(HWND hwnd) const noexcept
+{
+    if (!hwnd) return nullptr;
+    for (ChildPeer* child : children_) {
+        if (child->Hwnd() == hwnd) return child;
+    }
+    return nullptr;
+}
+
+ChildPeer* FormPeer::FindChildById(UINT id) const noexcept
+{
+    for (ChildPeer* child : children_) {
+        if (static_cast<UINT>(child->Id()) == id) return child;
+    }
+    return nullptr;
+}
+
+void FormPeer::ApplyTabOrder() noexcept
+{
+    // The dialog keys walk the children in Z-order, so the Z-order is the tab
+    // order: controls with a tab order first, by it, then the others as created.
+    std::vector<ChildPeer*> order = children_;
+    auto key = [](const ChildPeer* peer) {
+        const int tab = peer->Control().TabOrder();
+        return tab < 0 ? INT_MAX : tab;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const ChildPeer* a, const ChildPeer* b) { return key(a) < key(b); });
+    HWND after = HWND_TOP;
+    for (ChildPeer* peer : order) {
+        if (!peer->Hwnd()) continue;
+        ::SetWindowPos(peer->Hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        after = peer->Hwnd();
+    }
+}
+
+void FormPeer::FocusChild() noexcept
+{
+    HWND hwnd = hwnd_.Get();
+    HWND target = nullptr;
+    if (lastFocus_ && ::IsChild(hwnd, lastFocus_) && ::IsWindowVisible(lastFocus_) && ::IsWindowEnabled(lastFocus_)) {
+        target = lastFocus_;
+    } else {
+        target = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    }
+    if (target) ::SetFocus(target);
+}
+
+LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hwnd = hwnd_.Get();
+    switch (message) {
+    case WM_ERASEBKGND: {
+        RECT client;
+        ::GetClientRect(hwnd, &client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, background_.Get());
+        return 1;
+    }
+    case WM_CLOSE:
+        // Close asks OnCloseQuery (and ends the application for the main form).
+        if (form_.Close()) ::DestroyWindow(hwnd);
+        return 0;
+    case WM_COMMAND:
+        if (lParam != 0) {
+            if (ChildPeer* child = FindChild(reinterpret_cast<HWND>(lParam))) child->OnCommand(HIWORD(wParam));
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (ChildPeer* child = FindChild(header->hwndFrom)) {
+            if (std::optional<LRESULT> result = child->OnNotify(*header)) return *result;
+        }
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSCROLLBAR:
+        if (ChildPeer* child = FindChild(reinterpret_cast<HWND>(lParam))) {
+            if (HBRUSH brush = child->OnCtlColor(message, reinterpret_cast<HDC>(wParam))) {
+                return reinterpret_cast<LRESULT>(brush);
+            }
+        }
+        break;
+    case WM_MEASUREITEM: {
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure.CtlType == ODT_MENU) {
+            if (MeasureMenuItem(measure)) return TRUE;
+        } else if (ChildPeer* child = FindChildById(measure.CtlID)) {
+            if (child->OnMeasureItem(measure)) return TRUE;
+        }
+        break;
+    }
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw.CtlType == ODT_MENU) {
+            if (DrawMenuItem(draw)) return TRUE;
+        } else if (ChildPeer* child = FindChild(draw.hwndItem)) {
+            if (child->OnDrawItem(draw)) return TRUE;
+        }
+        break;
+    }
+    case WM_CONTEXTMENU:
+        if (form_.PopupMenu()) {
+            ShowPopupMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = ::GetFocus();
+            if (focus && ::IsChild(hwnd, focus)) lastFocus_ = focus;
+        }
+        break;
+    case WM_SETFOCUS: FocusChild(); return 0;
+    default: break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void FormPeer::ShowPopupMenu(int x, int y)
+{
+    TPopupMenu* menu = form_.PopupMenu();
+    UniqueMenu native(::CreatePopupMenu());
+    if (!native) return;
+    for (int i = 0; i < menu->Count(); ++i) {
+        const TMenuItem* item = menu->Item(i);
+        if (item->IsSeparator()) {
+            ::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr);
+        } else {
+            // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
+            ::AppendMenuW(native.Get(), MF_STRING, static_cast<UINT_PTR>(i) + 1, WidePtr(item->Caption()));
+        }
+    }
+    if (x == -1 && y == -1) {
+        // Opened from the keyboard: at the top left corner of the client area.
+        POINT origin{0, 0};
+        ::ClientToScreen(hwnd_.Get(), &origin);
+        x = origin.x;
+        y = origin.y;
+    }
+    trackedMenu_ = menu;
+    const int chosen = static_cast<int>(::TrackPopupMenu(native.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
+                                                         x, y, 0, hwnd_.Get(), nullptr));
+    trackedMenu_ = nullptr;
+    if (chosen > 0 && chosen <= menu->Count()) menu->Item(chosen - 1)->Click();
+}
+
+bool FormPeer::MeasureMenuItem(MEASUREITEMSTRUCT& /*measure*/)
+{
+    // The items are plain text items for now; owner-drawn ones are measured here.
+    return false;
+}
+
+bool FormPeer::DrawMenuItem(const DRAWITEMSTRUCT& /*draw*/)
+{
+    return false;
+}
+
+}  // namespace NativeForms
+
+// --------------------------------------------------------------------- Win32Backend
+
+void Win32Backend::CreatePeers(TForm& form)
+{
+    using namespace NativeForms;
+    const ATOM windowClass = FormClass();
+    auto peer = std::make_unique<FormPeer>(form);
+    FormPeer& formPeer = *peer;
+    formPeer.Create(windowClass);
+    form.AttachPeer(std::move(peer));
+    for (TControl* control : form.Controls()) {
+        if (std::unique_ptr<ChildPeer> child = MakeChildPeer(formPeer, *control)) control->AttachPeer(std::move(child));
+    }
+    formPeer.ApplyTabOrder();
+}
+
+void Win32Backend::RunMessageLoop(TApplication& app)
+{
+    MSG msg;
+    while (!app.Terminated()) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;  // WM_QUIT, or no queue to read
+        NativeForms::HandleQueuedMessage(msg);
+    }
+}
+
+void Win32Backend::QuitMessageLoop()
+{
+    ::PostQuitMessage(0);
+}
+
+void UseWin32Forms()
+{
+    static Win32Backend backend;
+    SetFormsBackend(&backend);
+}
+
+void ProcessPendingMessages()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        NativeForms::HandleQueuedMessage(msg);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The Win32 binding of the forms: native windows for forms and controls, and the
+// message loop. Windows only.
+#include "platform/forms/Forms.h"
+
+class Win32Backend final : public FormsBackend {
+public:
+    // Creates the form's window (hidden until the form is shown) and a native
+    // window for every control of form.Controls().
+    void CreatePeers(TForm& form) override;
+    // Runs the message loop (with dialog keys: Tab, Shift+Tab, ...) until
+    // QuitMessageLoop.
+    void RunMessageLoop(TApplication& app) override;
+    void QuitMessageLoop() override;
+};
+
+// Installs the Win32 backend for every form shown from now on.
+void UseWin32Forms();
+
+// Handles every message waiting in this thread's queue as the message loop would,
+// then returns without waiting. A quit request stays queued.
+void ProcessPendingMessages();

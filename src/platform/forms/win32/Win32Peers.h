@@ -1,0 +1,155 @@
+#pragma once
+// The native peers behind the forms: one window per form, one child window per
+// control. The form's window receives the notifications of its children
+// (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*) and hands
+// them to the child's peer; each child window is subclassed (its window procedure
+// replaced by one that forwards to it) for the mouse and key events of its control. Sizes are pixels as the model gives them: the program
+// lays out at 96 DPI and does not scale.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/win32/Handles.h"
+
+namespace NativeForms {
+
+// A private message a tree posts to itself to run its click after the native
+// control has finished handling the click (and moved its selection).
+inline constexpr UINT kDeferredClick = WM_APP + 0x41;
+
+HINSTANCE ModuleInstance() noexcept;
+COLORREF ColorRef(TColor color) noexcept;
+
+// One font handle per distinct face, height and style, shared by every control
+// that uses it; released when the last user lets go.
+std::shared_ptr<const UniqueFont> SharedFont(const TFont& font);
+
+class ChildPeer;
+
+class FormPeer final : public ControlPeer {
+public:
+    explicit FormPeer(TForm& form) noexcept : form_(form) {}
+    ~FormPeer() override;
+    FormPeer(const FormPeer&) = delete;
+    FormPeer& operator=(const FormPeer&) = delete;
+
+    // Creates the (hidden) window in the registered class `windowClass`.
+    void Create(ATOM windowClass);
+
+    void Update(PeerProp what) override;
+    void* NativeHandle() const override { return hwnd_.Get(); }
+
+    HWND Hwnd() const noexcept { return hwnd_.Get(); }
+    TForm& Form() const noexcept { return form_; }
+    HBRUSH BackgroundBrush() const noexcept { return background_.Get(); }
+    HWND Tooltip() const noexcept { return tooltip_.Get(); }
+
+    void Register(ChildPeer& child);
+    void Unregister(ChildPeer& child) noexcept;
+    int NextControlId() noexcept { return nextId_++; }
+    // Puts the children into the Z-order (which is the tab order) of their TabOrder.
+    void ApplyTabOrder() noexcept;
+
+    // The window procedure's work for this form. WM_NCCREATE and WM_NCDESTROY are
+    // seen by the static procedure, which calls Attach and Detach.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND hwnd) noexcept;
+    void Detach() noexcept;
+
+private:
+    ChildPeer* FindChild(HWND hwnd) const noexcept;
+    ChildPeer* FindChildById(UINT id) const noexcept;
+    void ApplyBounds() noexcept;
+    void ApplyBackground();
+    void ApplyIcon();
+    void ApplyFont();
+    void FocusChild() noexcept;
+    void ShowPopupMenu(int x, int y);
+    // Owner drawing of the popup menu's items; false leaves them to the system.
+    bool MeasureMenuItem(MEASUREITEMSTRUCT& measure);
+    bool DrawMenuItem(const DRAWITEMSTRUCT& draw);
+    DWORD Style() const noexcept;
+    DWORD ExStyle() const noexcept { return 0; }
+
+    TForm& form_;
+    UniqueHwnd hwnd_;
+    UniqueHwnd tooltip_;
+    UniqueBrush background_;
+    UniqueIcon bigIcon_, smallIcon_;
+    std::shared_ptr<const UniqueFont> font_;
+    HWND lastFocus_ = nullptr;
+    TPopupMenu* trackedMenu_ = nullptr;  // while the popup menu is open
+    std::vector<ChildPeer*> children_;
+    int nextId_ = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
+};
+
+class ChildPeer : public ControlPeer {
+public:
+    ChildPeer(FormPeer& form, TControl& control) noexcept : form_(form), control_(control) {}
+    ~ChildPeer() override;
+    ChildPeer(const ChildPeer&) = delete;
+    ChildPeer& operator=(const ChildPeer&) = delete;
+
+    // Creates the native window; called once, right after construction.
+    virtual void Create() = 0;
+
+    void Update(PeerProp what) override;
+    void* NativeHandle() const override { return hwnd_.Get(); }
+
+    HWND Hwnd() const noexcept { return hwnd_.Get(); }
+    TControl& Control() const noexcept { return control_; }
+    int Id() const noexcept { return id_; }
+
+    // Notifications that the form reflects to the control.
+    virtual void OnCommand(WORD /*code*/) {}
+    virtual std::optional<LRESULT> OnNotify(const NMHDR& /*header*/) { return std::nullopt; }
+    // The brush for the control's background, or null for the system's.
+    virtual HBRUSH OnCtlColor(UINT /*message*/, HDC /*dc*/) { return nullptr; }
+    virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*draw*/) { return false; }
+    virtual bool OnMeasureItem(MEASUREITEMSTRUCT& /*measure*/) { return false; }
+
+protected:
+    // Creates the window with the common styles added (child, visible, disabled,
+    // tab stop) and hooks it up: subclass, font, hint.
+    void CreateNative(const wchar_t* className, DWORD style, DWORD exStyle, const String& text);
+    virtual bool IsTabStop() const noexcept { return false; }
+    virtual void ApplyBounds() noexcept;
+    virtual void ApplyFont();
+    // Messages to the control's own window; return a result to stop them there.
+    virtual std::optional<LRESULT> OnOwnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/)
+    {
+        return std::nullopt;
+    }
+    // The native window is going away (its parent was destroyed).
+    virtual void OnWindowGone() noexcept {}
+    HFONT Font() const noexcept { return font_ ? font_->Get() : nullptr; }
+
+    FormPeer& form_;
+    TControl& control_;
+
+private:
+    static LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void Unhook() noexcept;
+    void ApplyHint();
+    void RemoveHint() noexcept;
+
+    UniqueHwnd hwnd_;
+    WNDPROC original_ = nullptr;  // the control's own window procedure
+    std::shared_ptr<const UniqueFont> font_;
+    int id_ = 0;
+    bool trackingMouse_ = false;
+    bool hasTool_ = false;
+};
+
+// The peer for a control of any kind the forms have (label, bevel, button, check
+// box, edit, tree view), created; null for a kind without a native window.
+std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control);
+std::unique_ptr<ChildPeer> MakeTreePeer(FormPeer& form, TTreeView& tree);
+
+}  // namespace NativeForms

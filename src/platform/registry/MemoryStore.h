@@ -1,0 +1,82 @@
+#pragma once
+// The registry in memory, with the rules of the real one: names compare without
+// regard to case (the registry's simple upper-casing), subkeys enumerate in that
+// case-insensitive order, every handle carries the access it was opened with, a key
+// with subkeys cannot be deleted directly, a handle outlives the deletion of its key
+// and then reports KeyDeleted, and key and value names keep the real length limits.
+//
+// Tests use it on every target; the host build uses it as the program's registry.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/registry/RegistryStore.h"
+
+class MemoryStore final : public RegistryStore {
+public:
+    MemoryStore();
+    ~MemoryStore() override;
+    MemoryStore(const MemoryStore&) = delete;
+    MemoryStore& operator=(const MemoryStore&) = delete;
+
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override;
+    RegStatus CloseKey(Handle key) override;
+    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override;
+    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override;
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override;
+    RegStatus DeleteValue(Handle key, StringView name) override;
+    RegStatus DeleteKey(Handle parent, StringView path) override;
+    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override;
+
+    // Refuses the rights in `mask` on the key at `path` (from the hive root) and on
+    // every key below it, now and for keys created later, the way the security of
+    // the real registry treats a user without administrator rights:
+    // - an open asking for any refused right fails with AccessDenied;
+    // - CreateSubKey refused on a key: no key can be created directly below it;
+    // - Delete refused: the key cannot be deleted;
+    // - SetValue or CreateSubKey refused: the key cannot be renamed.
+    // DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete)
+    // makes the whole hive read-only.
+    void DenyAccess(StringView path, std::uint32_t mask);
+    void ClearDeniedAccess() noexcept;
+
+    // Handles opened and not yet closed, so tests can find leaks.
+    std::size_t OpenHandleCount() const noexcept { return handles_.size(); }
+
+    // Case folding of one code unit as the registry does it: simple upper-casing of
+    // ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
+    static char16_t FoldCase(char16_t unit) noexcept;
+    // <0, 0, >0 as `a` sorts before, with or after `b` among a key's subkeys.
+    static int CompareNames(StringView a, StringView b) noexcept;
+
+private:
+    struct Key;
+    struct Value {
+        String name;
+        RegValue value;
+    };
+    struct OpenHandle {
+        std::shared_ptr<Key> key;
+        std::uint32_t access = 0;
+    };
+    struct Rule {
+        std::vector<String> path;  // folded components
+        std::uint32_t mask = 0;
+    };
+
+    RegStatus Resolve(Handle handle, std::shared_ptr<Key>& key) const;
+    RegStatus Lookup(Handle handle, std::uint32_t need, const OpenHandle*& open, bool nameValid = true) const;
+    RegStatus FindKey(Handle parent, StringView path, std::shared_ptr<Key>& key) const;
+    static std::vector<std::shared_ptr<Key>>::const_iterator FindChild(const Key& key, StringView name);
+    static std::vector<String> PathOf(const Key& key);  // folded components from the root
+    std::uint32_t DeniedRights(const std::vector<String>& foldedPath) const;
+    std::uint32_t DeniedRights(const Key& key) const;
+    Handle AddHandle(std::shared_ptr<Key> key, std::uint32_t access);
+
+    std::shared_ptr<Key> root_;
+    std::map<Handle, OpenHandle> handles_;
+    Handle nextHandle_ = 0x100;
+    std::vector<Rule> rules_;
+};

@@ -1,0 +1,89 @@
+#include "platform/registry/RegistryStore.h"
+
+const char* RegStatusName(RegStatus status)
+{
+    switch (status) {
+    case RegStatus::Ok: return "Ok";
+    case RegStatus::NotFound: return "NotFound";
+    case RegStatus::AccessDenied: return "AccessDenied";
+    case RegStatus::InvalidName: return "InvalidName";
+    case RegStatus::HasSubkeys: return "HasSubkeys";
+    case RegStatus::AlreadyExists: return "AlreadyExists";
+    case RegStatus::InvalidHandle: return "InvalidHandle";
+    case RegStatus::KeyDeleted: return "KeyDeleted";
+    case RegStatus::NotSupported: return "NotSupported";
+    case RegStatus::Failed: return "Failed";
+    }
+    return "Unknown";
+}
+
+RegValue RegValue::String(std::uint32_t type, StringView text)
+{
+    RegValue value;
+    value.type = type;
+    value.data.reserve((text.size() + 1) * 2);
+    for (const char16_t unit : text) {
+        value.data.push_back(static_cast<std::uint8_t>(unit & 0xFFu));
+        value.data.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    value.data.push_back(0);
+    value.data.push_back(0);
+    return value;
+}
+
+RegValue RegValue::Dword(std::uint32_t number)
+{
+    RegValue value;
+    value.type = RegType::Dword;
+    value.data = {
+        static_cast<std::uint8_t>(number & 0xFFu),
+        static_cast<std::uint8_t>((number >> 8) & 0xFFu),
+        static_cast<std::uint8_t>((number >> 16) & 0xFFu),
+        static_cast<std::uint8_t>(number >> 24),
+    };
+    return value;
+}
+
+String NormaliseRegistryPath(StringView path)
+{
+    String out;
+    out.reserve(path.size());
+    bool pendingSeparator = false;
+    for (const char16_t unit : path) {
+        if (unit == u'\\') {
+            pendingSeparator = !out.empty();
+            continue;
+        }
+        if (pendingSeparator) {
+            out.push_back(u'\\');
+            pendingSeparator = false;
+        }
+        out.push_back(unit);
+    }
+    return out;
+}
+
+bool IsValidKeyName(StringView name)
+{
+    return !name.empty() && name.size() <= RegistryStore::MaxKeyNameLength && name.find(u'\0') == StringView::npos &&
+           name.find(u'\\') == StringView::npos;
+}
+
+bool IsValidKeyPath(StringView path)
+{
+    const String normalised = NormaliseRegistryPath(path);
+    const StringView rest(normalised);
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find(u'\\', start);
+        if (end == StringView::npos) end = rest.size();
+        if (!IsValidKeyName(rest.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsValidValueName(StringView name)
+{
+    return name.size() <= RegistryStore::MaxValueNameLength && name.find(u'\0') == StringView::npos;
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The narrow registry interface the accessor (TRegistry) is built on.
+//
+// A store is one hive (the program uses HKEY_CLASSES_ROOT). Paths are relative to
+// the key they are opened from (the hive root when `parent` is 0). Both "\" runs and
+// a leading separator are folded away before the path is used, so
+// "\Directory\Background\shell\\cmd" and "Directory\Background\shell\cmd" name the
+// same key. Key and value names compare without regard to case.
+//
+// Every call reports a status; none throws.
+#include <cstdint>
+#include <vector>
+
+#include "platform/String.h"
+
+// Access rights, with the registry's own numbers.
+namespace RegAccess {
+inline constexpr std::uint32_t QueryValue = 0x0001;
+inline constexpr std::uint32_t SetValue = 0x0002;
+inline constexpr std::uint32_t CreateSubKey = 0x0004;
+inline constexpr std::uint32_t EnumerateSubKeys = 0x0008;
+inline constexpr std::uint32_t Notify = 0x0010;
+inline constexpr std::uint32_t Delete = 0x10000;  // DELETE: needed to delete the key
+inline constexpr std::uint32_t ReadControl = 0x20000;
+inline constexpr std::uint32_t Read = 0x20019;   // KEY_READ
+inline constexpr std::uint32_t Write = 0x20006;  // KEY_WRITE
+inline constexpr std::uint32_t Execute = 0x20019;
+inline constexpr std::uint32_t AllAccess = 0xF003F;
+}  // namespace RegAccess
+
+// Value types, with the registry's own numbers.
+namespace RegType {
+inline constexpr std::uint32_t None = 0;
+inline constexpr std::uint32_t Sz = 1;
+inline constexpr std::uint32_t ExpandSz = 2;
+inline constexpr std::uint32_t Binary = 3;
+inline constexpr std::uint32_t Dword = 4;
+inline constexpr std::uint32_t MultiSz = 7;
+inline constexpr std::uint32_t Qword = 11;
+}  // namespace RegType
+
+enum class RegStatus {
+    Ok,
+    NotFound,       // no such key or value
+    AccessDenied,   // the handle lacks the right, or the key is protected
+    InvalidName,    // empty where a name is needed, too long, or otherwise refused
+    HasSubkeys,     // a key with subkeys cannot be deleted directly
+    AlreadyExists,  // rename onto an existing name
+    InvalidHandle,  // a handle that is not open
+    KeyDeleted,     // the handle's key has been deleted since it was opened
+    NotSupported,   // the system lacks the operation (no RegRenameKey in advapi32)
+    Failed,         // anything else the store could not do
+};
+
+const char* RegStatusName(RegStatus status);
+
+// A value as the registry holds it: its type and its raw bytes.
+struct RegValue {
+    std::uint32_t type = RegType::None;
+    std::vector<std::uint8_t> data;
+
+    static RegValue String(std::uint32_t type, StringView text);  // adds the terminating null
+    static RegValue Dword(std::uint32_t number);
+    bool operator==(const RegValue&) const = default;
+};
+
+class RegistryStore {
+public:
+    using Handle = std::uintptr_t;  // 0 is "no key"; 0 as a parent means the hive root
+    static constexpr Handle NoKey = 0;
+
+    // Limits the registry itself sets.
+    static constexpr std::size_t MaxKeyNameLength = 255;     // code units per path component
+    static constexpr std::size_t MaxValueNameLength = 16383;  // code units
+
+    virtual ~RegistryStore() = default;
+
+    // Opens an existing key below `parent`, or creates it (and every missing key on
+    // the way) when `create` is set. `access` is checked on the returned handle.
+    // An empty path (after folding) opens `parent` itself again. As in the registry,
+    // the rights of the key decide whether subkeys may be created below it, not the
+    // access `parent` was opened with. On failure `out` is NoKey. A name longer than
+    // MaxKeyNameLength, or holding a null character, gives InvalidName and nothing is
+    // created.
+    virtual RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) = 0;
+    virtual RegStatus CloseKey(Handle key) = 0;
+
+    // Names of the direct subkeys, in the registry's enumeration order (by upper-cased
+    // name). Needs EnumerateSubKeys on the handle.
+    virtual RegStatus EnumKeyNames(Handle key, std::vector<String>& names) = 0;
+
+    // Values of the key itself; the empty name is the default value. Type and bytes
+    // are kept exactly as given, whatever the type (string data need not be
+    // terminated, nor of even length). Query needs QueryValue on the handle; set and
+    // delete need SetValue.
+    virtual RegStatus QueryValue(Handle key, StringView name, RegValue& out) = 0;
+    virtual RegStatus SetValue(Handle key, StringView name, const RegValue& value) = 0;
+    virtual RegStatus DeleteValue(Handle key, StringView name) = 0;
+
+    // Deletes the key at `path` below `parent`, only when it has no subkeys
+    // (HasSubkeys otherwise). An empty path deletes `parent`'s own key; the hive root
+    // itself is never deleted (AccessDenied). Handles still open on the deleted key
+    // report KeyDeleted from then on.
+    virtual RegStatus DeleteKey(Handle parent, StringView path) = 0;
+
+    // Renames the key at `path` below `parent` to `newName` (one component), keeping
+    // its values and subkeys; open handles follow the key. AlreadyExists when a
+    // sibling has that name in any case. An empty path renames `parent`'s own key,
+    // which needs write access on that handle.
+    virtual RegStatus RenameKey(Handle parent, StringView path, StringView newName) = 0;
+};
+
+// Folds a registry path: drops leading and trailing separators and turns every run of
+// "\" into one. Only the backslash separates; "/" is an ordinary character of a key name.
+String NormaliseRegistryPath(StringView path);
+
+// One key name: 1 to MaxKeyNameLength code units, no "\" and no null character (the
+// Win32 API could not pass it on without cutting the name short).
+bool IsValidKeyName(StringView name);
+// Every component of the path, after folding, is a valid key name (an empty path is valid).
+bool IsValidKeyPath(StringView path);
+// A value name: at most MaxValueNameLength code units and no null character; empty is
+// the default value.
+bool IsValidValueName(StringView name);

@@ -1,0 +1,224 @@
+#include "platform/registry/TRegistry.h"
+
+#include <array>
+
+#include "platform/forms/Exception.h"
+
+namespace {
+
+RegistryStore* g_installedStore = nullptr;
+
+[[noreturn]] void ThrowInvalidType(StringView name)
+{
+    throw ERegistryException(u"Invalid data type for '" + String(name) + u"'");
+}
+
+[[noreturn]] void ThrowGetFailed(StringView name)
+{
+    throw ERegistryException(u"Failed to get data for '" + String(name) + u"'");
+}
+
+[[noreturn]] void ThrowSetFailed(StringView name)
+{
+    throw ERegistryException(u"Failed to set data for '" + String(name) + u"'");
+}
+
+bool IsAbsolute(StringView key)
+{
+    return !key.empty() && key.front() == u'\\';
+}
+
+// The read rights OpenKeyReadOnly and KeyExists try, widest first: KEY_READ, then
+// KEY_READ without KEY_NOTIFY, then only KEY_QUERY_VALUE.
+constexpr std::array<std::uint32_t, 3> ReadAccessLadder = {
+    RegAccess::Read,
+    RegAccess::Read & ~RegAccess::Notify,
+    RegAccess::QueryValue,
+};
+
+}  // namespace
+
+RegistryStore& DefaultRegistryStore()
+{
+    return g_installedStore != nullptr ? *g_installedStore : PlatformRegistryStore();
+}
+
+ScopedRegistryStore::ScopedRegistryStore(RegistryStore& store) : previous_(g_installedStore)
+{
+    g_installedStore = &store;
+}
+
+ScopedRegistryStore::~ScopedRegistryStore()
+{
+    g_installedStore = previous_;
+}
+
+TRegistry::TRegistry(std::uint32_t access) : TRegistry(DefaultRegistryStore(), access) {}
+
+TRegistry::TRegistry(RegistryStore& store, std::uint32_t access) : store_(store), access_(access) {}
+
+TRegistry::~TRegistry()
+{
+    CloseKey();
+}
+
+void TRegistry::SetRootKey(RegRootKey root)
+{
+    CloseKey();
+    root_ = root;
+}
+
+// A path that begins with "\" starts at the root key; any other starts at the current
+// key when there is one.
+RegistryStore::Handle TRegistry::BaseFor(StringView key) const noexcept
+{
+    return IsAbsolute(key) ? RegistryStore::NoKey : current_;
+}
+
+void TRegistry::MakeCurrent(RegistryStore::Handle key) noexcept
+{
+    CloseKey();
+    current_ = key;
+}
+
+bool TRegistry::OpenKey(StringView key, bool canCreate)
+{
+    RegistryStore::Handle opened = RegistryStore::NoKey;
+    if (store_.OpenKey(BaseFor(key), key, access_, canCreate, opened) != RegStatus::Ok) return false;
+    MakeCurrent(opened);
+    return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(StringView key)
+{
+    for (const std::uint32_t access : ReadAccessLadder) {
+        RegistryStore::Handle opened = RegistryStore::NoKey;
+        if (store_.OpenKey(BaseFor(key), key, access, false, opened) == RegStatus::Ok) {
+            access_ = access;
+            MakeCurrent(opened);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TRegistry::KeyExists(StringView key)
+{
+    for (const std::uint32_t access : ReadAccessLadder) {
+        RegistryStore::Handle opened = RegistryStore::NoKey;
+        if (store_.OpenKey(BaseFor(key), key, access, false, opened) == RegStatus::Ok) {
+            store_.CloseKey(opened);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TRegistry::ValueExists(StringView name)
+{
+    if (!HasCurrentKey()) return false;
+    RegValue value;
+    return store_.QueryValue(current_, name, value) == RegStatus::Ok;
+}
+
+String TRegistry::ReadString(StringView name)
+{
+    RegValue value;
+    // A value that cannot be read (missing, no key open, no right to query) reads as
+    // an empty text.
+    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) return String();
+    if (value.type != RegType::Sz && value.type != RegType::ExpandSz) ThrowInvalidType(name);
+
+    // The text runs to the first null code unit or to the end of the data. Data of
+    // odd length ends in half a code unit: a zero byte there is half a terminator and
+    // is dropped; anything else cannot be read as text.
+    const std::vector<std::uint8_t>& data = value.data;
+    String text;
+    text.reserve(data.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < data.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit == u'\0') return text;
+        text.push_back(unit);
+    }
+    if (i < data.size() && data[i] != 0) ThrowInvalidType(name);
+    return text;
+}
+
+std::int32_t TRegistry::ReadInteger(StringView name)
+{
+    RegValue value;
+    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) ThrowGetFailed(name);
+    if (value.type != RegType::Dword) ThrowInvalidType(name);
+    if (value.data.size() != 4) ThrowGetFailed(name);
+    const std::uint32_t number = static_cast<std::uint32_t>(value.data[0]) |
+                                 (static_cast<std::uint32_t>(value.data[1]) << 8) |
+                                 (static_cast<std::uint32_t>(value.data[2]) << 16) |
+                                 (static_cast<std::uint32_t>(value.data[3]) << 24);
+    return static_cast<std::int32_t>(number);
+}
+
+void TRegistry::WriteString(StringView name, StringView value)
+{
+    if (!HasCurrentKey() || store_.SetValue(current_, name, RegValue::String(RegType::Sz, value)) != RegStatus::Ok) {
+        ThrowSetFailed(name);
+    }
+}
+
+void TRegistry::WriteInteger(StringView name, std::int32_t value)
+{
+    if (!HasCurrentKey() ||
+        store_.SetValue(current_, name, RegValue::Dword(static_cast<std::uint32_t>(value))) != RegStatus::Ok) {
+        ThrowSetFailed(name);
+    }
+}
+
+bool TRegistry::DeleteValue(StringView name)
+{
+    return HasCurrentKey() && store_.DeleteValue(current_, name) == RegStatus::Ok;
+}
+
+// Deletes every subkey below `key` that the accessor's access lets it list, deepest
+// first; what it cannot list stays.
+void TRegistry::DeleteSubkeys(RegistryStore::Handle key)
+{
+    std::vector<String> names;
+    if (store_.EnumKeyNames(key, names) != RegStatus::Ok) return;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        RegistryStore::Handle sub = RegistryStore::NoKey;
+        if (store_.OpenKey(key, *it, access_, false, sub) == RegStatus::Ok) {
+            DeleteSubkeys(sub);
+            store_.CloseKey(sub);
+        }
+        store_.DeleteKey(key, *it);
+    }
+}
+
+bool TRegistry::DeleteKey(StringView key)
+{
+    const RegistryStore::Handle base = BaseFor(key);
+    RegistryStore::Handle opened = RegistryStore::NoKey;
+    if (store_.OpenKey(base, key, access_, false, opened) == RegStatus::Ok) {
+        DeleteSubkeys(opened);
+        store_.CloseKey(opened);
+    }
+    return store_.DeleteKey(base, key) == RegStatus::Ok;
+}
+
+void TRegistry::GetKeyNames(TStringList& list)
+{
+    list.Clear();
+    if (!HasCurrentKey()) return;
+    std::vector<String> names;
+    if (store_.EnumKeyNames(current_, names) != RegStatus::Ok) return;
+    list.Reserve(names.size());
+    for (String& name : names) list.Add(std::move(name));
+}
+
+void TRegistry::CloseKey()
+{
+    if (current_ != RegistryStore::NoKey) {
+        store_.CloseKey(current_);
+        current_ = RegistryStore::NoKey;
+    }
+}

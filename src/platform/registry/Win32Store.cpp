@@ -1,0 +1,244 @@
+#include "platform/registry/Win32Store.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/registry/TRegistry.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide text is UTF-16");
+
+namespace {
+
+// A null-terminated String as the API's wide text; valid while `text` lives unchanged.
+const wchar_t* Wide(const String& text) noexcept
+{
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+using RegRenameKeyFn = LSTATUS(WINAPI*)(HKEY, LPCWSTR, LPCWSTR);
+
+// RegRenameKey is looked up at run time: a system without it then only loses
+// renaming (NotSupported) instead of refusing to start the program.
+RegRenameKeyFn LoadRegRenameKey() noexcept
+{
+    const HMODULE advapi = ::GetModuleHandleW(L"advapi32.dll");
+    if (advapi == nullptr) return nullptr;
+    const FARPROC proc = ::GetProcAddress(advapi, "RegRenameKey");
+    return reinterpret_cast<RegRenameKeyFn>(reinterpret_cast<void (*)()>(proc));
+}
+
+// True unless the key at `path` below `parent` is known to be missing.
+bool KeyMayExist(HKEY parent, const String& path)
+{
+    HKEY key = nullptr;
+    const LSTATUS error = ::RegOpenKeyExW(parent, Wide(path), 0, KEY_QUERY_VALUE, &key);
+    if (error == ERROR_SUCCESS) ::RegCloseKey(key);
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+bool CanOpen(HKEY parent, const String& path, REGSAM access)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, Wide(path), 0, access, &key) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+bool HasSubkeys(HKEY parent, const String& path)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(parent, Wide(path), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0;
+    const LSTATUS error = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr);
+    ::RegCloseKey(key);
+    return error == ERROR_SUCCESS && subkeys > 0;
+}
+
+}  // namespace
+
+Win32Store::Win32Store(HKEY root) : root_(root) {}
+
+Win32Store::~Win32Store() = default;
+
+RegStatus Win32Store::StatusFromError(LSTATUS error) noexcept
+{
+    switch (error) {
+    case ERROR_SUCCESS: return RegStatus::Ok;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return RegStatus::NotFound;
+    case ERROR_ACCESS_DENIED: return RegStatus::AccessDenied;
+    case ERROR_INVALID_HANDLE: return RegStatus::InvalidHandle;
+    case ERROR_KEY_DELETED: return RegStatus::KeyDeleted;
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE: return RegStatus::InvalidName;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: return RegStatus::AlreadyExists;
+    case ERROR_CALL_NOT_IMPLEMENTED:
+    case ERROR_PROC_NOT_FOUND:
+    case ERROR_NOT_SUPPORTED: return RegStatus::NotSupported;
+    default: return RegStatus::Failed;
+    }
+}
+
+HKEY Win32Store::NativeKey(Handle key) const noexcept
+{
+    if (key == NoKey) return root_;
+    const auto it = keys_.find(key);
+    return it == keys_.end() ? nullptr : it->second.Get();
+}
+
+RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out)
+{
+    out = NoKey;
+    const HKEY parentKey = NativeKey(parent);
+    if (parentKey == nullptr) return RegStatus::InvalidHandle;
+    const String folded = NormaliseRegistryPath(path);
+    if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
+
+    UniqueKey key;
+    const LSTATUS error = create ? ::RegCreateKeyExW(parentKey, Wide(folded), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                     access, nullptr, key.Put(), nullptr)
+                                 : ::RegOpenKeyExW(parentKey, Wide(folded), 0, access, key.Put());
+    if (error != ERROR_SUCCESS) return StatusFromError(error);
+    out = nextHandle_;
+    nextHandle_ += 4;  // never reused: a stale handle stays invalid
+    keys_.emplace(out, std::move(key));
+    return RegStatus::Ok;
+}
+
+RegStatus Win32Store::CloseKey(Handle key)
+{
+    return keys_.erase(key) == 1 ? RegStatus::Ok : RegStatus::InvalidHandle;
+}
+
+RegStatus Win32Store::EnumKeyNames(Handle handle, std::vector<String>& names)
+{
+    names.clear();
+    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    if (key == nullptr) return RegStatus::InvalidHandle;
+
+    String buffer(MaxKeyNameLength + 1, u'\0');
+    for (DWORD index = 0;;) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LSTATUS error = ::RegEnumKeyExW(key, index, reinterpret_cast<wchar_t*>(buffer.data()), &length, nullptr,
+                                              nullptr, nullptr, nullptr);
+        if (error == ERROR_NO_MORE_ITEMS) return RegStatus::Ok;
+        if (error == ERROR_MORE_DATA && buffer.size() < 0x8000) {
+            buffer.resize(buffer.size() * 2);  // a name longer than the registry's own limit
+            continue;
+        }
+        if (error != ERROR_SUCCESS) {
+            names.clear();
+            return StatusFromError(error);
+        }
+        names.emplace_back(buffer.data(), length);
+        ++index;
+    }
+}
+
+RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
+{
+    out = RegValue{};
+    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    if (key == nullptr) return RegStatus::InvalidHandle;
+    if (!IsValidValueName(name)) return RegStatus::InvalidName;
+    const String valueName(name);
+
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    LSTATUS error = ::RegQueryValueExW(key, Wide(valueName), nullptr, &type, nullptr, &size);
+    std::vector<std::uint8_t> data;
+    while (error == ERROR_SUCCESS && size > 0) {
+        data.resize(size);
+        DWORD got = size;
+        error = ::RegQueryValueExW(key, Wide(valueName), nullptr, &type, data.data(), &got);
+        if (error == ERROR_MORE_DATA) {  // the value grew between the two calls
+            size = got > size ? got : size * 2;
+            error = ERROR_SUCCESS;
+            continue;
+        }
+        data.resize(got);
+        break;
+    }
+    if (error != ERROR_SUCCESS) return StatusFromError(error);
+    out.type = type;
+    out.data = std::move(data);
+    return RegStatus::Ok;
+}
+
+RegStatus Win32Store::SetValue(Handle handle, StringView name, const RegValue& value)
+{
+    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    if (key == nullptr) return RegStatus::InvalidHandle;
+    if (!IsValidValueName(name)) return RegStatus::InvalidName;
+    if (value.data.size() > 0x7FFFFFF0u) return RegStatus::Failed;
+    const String valueName(name);
+
+    // RegSetValueExW counts a terminating null it finds right behind string data even
+    // when the size leaves it out, and for a one-byte string it looks at the code unit
+    // before the data. Framing the data with a null before and a non-null behind keeps
+    // the stored bytes exactly the bytes given.
+    std::vector<std::uint8_t> framed(value.data.size() + 4, 0);
+    if (!value.data.empty()) std::memcpy(framed.data() + 2, value.data.data(), value.data.size());
+    framed[framed.size() - 2] = 0xFF;
+    framed[framed.size() - 1] = 0xFF;
+    const LSTATUS error = ::RegSetValueExW(key, Wide(valueName), 0, value.type, framed.data() + 2,
+                                           static_cast<DWORD>(value.data.size()));
+    return StatusFromError(error);
+}
+
+RegStatus Win32Store::DeleteValue(Handle handle, StringView name)
+{
+    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    if (key == nullptr) return RegStatus::InvalidHandle;
+    if (!IsValidValueName(name)) return RegStatus::InvalidName;
+    const String valueName(name);
+    return StatusFromError(::RegDeleteValueW(key, Wide(valueName)));
+}
+
+RegStatus Win32Store::DeleteKey(Handle parent, StringView path)
+{
+    const HKEY parentKey = NativeKey(parent);
+    if (parentKey == nullptr) return RegStatus::InvalidHandle;
+    const String folded = NormaliseRegistryPath(path);
+    if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
+    if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+
+    const LSTATUS error = ::RegDeleteKeyW(parentKey, Wide(folded));
+    // The registry refuses a key with subkeys as "access denied"; tell the two apart.
+    if (error == ERROR_ACCESS_DENIED && HasSubkeys(parentKey, folded)) return RegStatus::HasSubkeys;
+    return StatusFromError(error);
+}
+
+RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newName)
+{
+    static const RegRenameKeyFn renameKey = LoadRegRenameKey();
+
+    const HKEY parentKey = NativeKey(parent);
+    if (parentKey == nullptr) return RegStatus::InvalidHandle;
+    if (!IsValidKeyName(newName)) return RegStatus::InvalidName;
+    const String folded = NormaliseRegistryPath(path);
+    if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
+    if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+    if (renameKey == nullptr) return RegStatus::NotSupported;
+
+    const String target(newName);
+    const LSTATUS error = renameKey(parentKey, folded.empty() ? nullptr : Wide(folded), Wide(target));
+    // A name already taken also comes back as "access denied"; the rights are checked
+    // first, as the registry does.
+    if (error == ERROR_ACCESS_DENIED && !folded.empty() && CanOpen(parentKey, folded, KEY_WRITE)) {
+        const std::size_t cut = folded.rfind(u'\\');
+        const String sibling = cut == String::npos ? target : folded.substr(0, cut + 1) + target;
+        if (KeyMayExist(parentKey, sibling)) return RegStatus::AlreadyExists;
+    }
+    return StatusFromError(error);
+}
+
+RegistryStore& PlatformRegistryStore()
+{
+    static Win32Store store(HKEY_CLASSES_ROOT);
+    return store;
+}

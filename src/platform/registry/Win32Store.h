@@ -1,0 +1,46 @@
+#pragma once
+// The registry store over the Win32 registry API (advapi32), one hive per store.
+// Every path is folded first (NormaliseRegistryPath) and checked against the
+// registry's own name limits before it reaches the API, so that every target
+// refuses the same names the same way. The HKEYs the store opens belong to it: a
+// handle given out is closed by CloseKey, or at the latest with the store.
+#include <windows.h>
+
+#include <map>
+
+#include "platform/UniqueHandle.h"
+#include "platform/registry/RegistryStore.h"
+
+class Win32Store final : public RegistryStore {
+public:
+    explicit Win32Store(HKEY root = HKEY_CLASSES_ROOT);
+    ~Win32Store() override;
+    Win32Store(const Win32Store&) = delete;
+    Win32Store& operator=(const Win32Store&) = delete;
+
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override;
+    RegStatus CloseKey(Handle key) override;
+    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override;
+    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override;
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override;
+    RegStatus DeleteValue(Handle key, StringView name) override;
+    RegStatus DeleteKey(Handle parent, StringView path) override;
+    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override;
+
+    // The HKEY behind a handle (the root for NoKey), or null for a handle not open.
+    HKEY NativeKey(Handle key) const noexcept;
+    std::size_t OpenHandleCount() const noexcept { return keys_.size(); }
+
+    // The status for a Win32 error code.
+    static RegStatus StatusFromError(LSTATUS error) noexcept;
+
+private:
+    struct KeyCloser {
+        void operator()(HKEY key) const noexcept { ::RegCloseKey(key); }
+    };
+    using UniqueKey = UniqueHandle<HKEY, KeyCloser>;
+
+    HKEY root_;
+    std::map<Handle, UniqueKey> keys_;
+    Handle nextHandle_ = 0x100;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The operating-system services the program uses, one small interface each. The
+// Windows program runs the Win32 implementations; tests install recording fakes.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/String.h"
+
+// Win32 numbers the program passes through these services.
+namespace Win {
+inline constexpr std::uint32_t MbOk = 0x0;
+inline constexpr std::uint32_t MbYesNo = 0x4;
+inline constexpr std::uint32_t MbIconError = 0x10;
+inline constexpr std::uint32_t MbIconWarning = 0x30;
+inline constexpr std::uint32_t MbIconInformation = 0x40;
+inline constexpr int IdOk = 1;
+inline constexpr int IdYes = 6;
+inline constexpr int IdNo = 7;
+inline constexpr std::uint32_t ErrorSuccess = 0;
+inline constexpr std::uint32_t ErrorAlreadyExists = 183;
+inline constexpr int SmCxScreen = 0;
+inline constexpr int SmCyScreen = 1;
+inline constexpr int SwShowNormal = 1;
+inline constexpr std::uint16_t VkUp = 0x26;
+inline constexpr std::uint16_t VkDown = 0x28;
+}  // namespace Win
+
+class MutexService {
+public:
+    virtual ~MutexService() = default;
+    // Creates (or opens) a named mutex and returns the thread's last error right
+    // after the call (ERROR_ALREADY_EXISTS when it existed). The handle stays open
+    // until the process ends.
+    virtual std::uint32_t CreateNamedMutex(StringView name, bool initialOwner) = 0;
+};
+
+class BeepService {
+public:
+    virtual ~BeepService() = default;
+    virtual bool MessageBeep(std::uint32_t type) = 0;
+};
+
+class ShellService {
+public:
+    virtual ~ShellService() = default;
+    // ShellExecuteW; returns its result (greater than 32 on success).
+    virtual std::intptr_t ShellExecute(void* owner, StringView verb, StringView file, const String* parameters,
+                                       const String* directory, int show) = 0;
+};
+
+class MessageBoxService {
+public:
+    virtual ~MessageBoxService() = default;
+    // A modal message box; returns the button pressed.
+    virtual int Show(void* owner, StringView text, StringView caption, std::uint32_t flags) = 0;
+};
+
+class ScreenService {
+public:
+    virtual ~ScreenService() = default;
+    virtual int GetSystemMetrics(int index) = 0;
+};
+
+class CommandLineService {
+public:
+    virtual ~CommandLineService() = default;
+    // The program's arguments, the program name excluded.
+    virtual std::vector<String> Arguments() = 0;
+};
+
+struct SystemServices {
+    MutexService* mutex = nullptr;
+    BeepService* beep = nullptr;
+    ShellService* shell = nullptr;
+    MessageBoxService* messageBox = nullptr;
+    ScreenService* screen = nullptr;
+    CommandLineService* commandLine = nullptr;
+};
+
+// The services in force: the Win32 ones on Windows, inert ones on the host
+// (no mutex exists, boxes answer IDOK, the screen is 1920 x 1080, no arguments).
+SystemServices& Services() noexcept;
+
+// Replaces the services that are set in `replacement` for the lifetime of the scope.
+class ScopedServices {
+public:
+    explicit ScopedServices(const SystemServices& replacement);
+    ~ScopedServices();
+    ScopedServices(const ScopedServices&) = delete;
+    ScopedServices& operator=(const ScopedServices&) = delete;
+
+private:
+    SystemServices previous_;
+};
+
+// The first argument, as the program reads its switch; empty when there is none.
+String ParamStr1();

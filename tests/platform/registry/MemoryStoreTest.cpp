@@ -1,0 +1,180 @@
+// What only MemoryStore has: the real registry's order for the characters Wine sorts
+// differently, its case folding, and the refusals that play a user without
+// administrator rights. The shared behaviour is in RegistryContractTest.cpp.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/registry/MemoryStore.h"
+#include "platform/registry/StoreTraits.h"
+
+namespace {
+
+using Handle = RegistryStore::Handle;
+constexpr Handle NoKey = RegistryStore::NoKey;
+
+class MemoryStoreTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(store.OpenHandleCount(), 0u) << "the test left a handle open"; }
+
+    void Create(StringView path)
+    {
+        ScopedKey key(store, NoKey, path, RegAccess::AllAccess, true);
+        ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
+    }
+    RegStatus Open(StringView path, std::uint32_t access, bool create = false)
+    {
+        ScopedKey key(store, NoKey, path, access, create);
+        return key.Status();
+    }
+    std::vector<String> Names(StringView path)
+    {
+        ScopedKey key(store, NoKey, path, RegAccess::Read, false);
+        std::vector<String> names;
+        EXPECT_EQ(store.EnumKeyNames(key, names), RegStatus::Ok);
+        return names;
+    }
+
+    MemoryStore store;
+};
+
+TEST_F(MemoryStoreTest, OrdersLikeWindowsByUpperCasedNames)
+{
+    // Windows compares the upper-cased names, so "[", "_" and "`" (between "Z" and "a")
+    // sort after every letter; Wine lower-cases and puts them before.
+    for (const String name : {u"_x", u"b", u"`tick", u"A", u"[q", u"ax", u"Zed", u"a1", u"B2", u"ż", u"Ł"}) Create(u"Order\\" + name);
+    EXPECT_EQ(Names(u"Order"),
+              (std::vector<String>{u"A", u"a1", u"ax", u"b", u"B2", u"Zed", u"[q", u"_x", u"`tick", u"Ł", u"ż"}));
+}
+
+TEST_F(MemoryStoreTest, FoldsCaseLikeTheRegistry)
+{
+    struct Case {
+        char16_t lower, upper;
+    };
+    const Case letters[] = {
+        {u'a', u'A'}, {u'z', u'Z'}, {u'à', u'À'}, {u'þ', u'Þ'}, {u'ÿ', u'Ÿ'}, {u'ą', u'Ą'}, {u'ć', u'Ć'},
+        {u'ę', u'Ę'}, {u'ł', u'Ł'}, {u'ń', u'Ń'}, {u'ó', u'Ó'}, {u'ś', u'Ś'}, {u'ź', u'Ź'}, {u'ż', u'Ż'},
+        {u'ž', u'Ž'}, {u'ŋ', u'Ŋ'}, {u'α', u'Α'}, {u'ω', u'Ω'}, {u'я', u'Я'}, {u'ё', u'Ё'}, {u'џ', u'Џ'},
+    };
+    for (const Case& c : letters) {
+        EXPECT_EQ(MemoryStore::FoldCase(c.lower), c.upper) << static_cast<int>(c.lower);
+        EXPECT_EQ(MemoryStore::FoldCase(c.upper), c.upper) << static_cast<int>(c.upper);
+    }
+    for (const char16_t same : {u'_', u'[', u'`', u'0', u' ', u'÷', u'ß', u'ĸ', u'ı', u'ſ', u'\0', u'\uFFFF'}) {
+        EXPECT_EQ(MemoryStore::FoldCase(same), same) << static_cast<int>(same);
+    }
+    EXPECT_EQ(MemoryStore::CompareNames(u"abc", u"ABC"), 0);
+    EXPECT_LT(MemoryStore::CompareNames(u"ab", u"ABC"), 0);
+    EXPECT_GT(MemoryStore::CompareNames(u"_", u"z"), 0);
+}
+
+TEST_F(MemoryStoreTest, ReadOnlyHiveRefusesEveryChange)
+{
+    Create(u"Directory\\shell\\cmd\\command");
+    store.DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
+
+    EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Read), RegStatus::Ok);
+    EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Write), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::AllAccess, true), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Directory\\shell\\new", RegAccess::Read, true), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Directory\\shell\\new", RegAccess::Read), RegStatus::NotFound) << "nothing was created";
+    EXPECT_EQ(store.DeleteKey(NoKey, u"Directory\\shell\\cmd\\command"), RegStatus::AccessDenied);
+    EXPECT_EQ(store.RenameKey(NoKey, u"Directory\\shell\\cmd", u"cmd2"), RegStatus::AccessDenied);
+    EXPECT_EQ(Names(u"Directory\\shell"), std::vector<String>{u"cmd"});
+
+    store.ClearDeniedAccess();
+    EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Write), RegStatus::Ok);
+    EXPECT_EQ(store.DeleteKey(NoKey, u"Directory\\shell\\cmd\\command"), RegStatus::Ok);
+}
+
+TEST_F(MemoryStoreTest, DeniedPathCoversItsSubtreeOnly)
+{
+    Create(u"Locked\\Inner");
+    Create(u"Open");
+    Create(u"LockedNot");
+    store.DenyAccess(u"\\\\LOCKED\\", RegAccess::AllAccess);
+
+    EXPECT_EQ(Open(u"locked", RegAccess::Read), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Locked\\Inner", RegAccess::QueryValue), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Locked\\Later", RegAccess::Read, true), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Open", RegAccess::AllAccess), RegStatus::Ok);
+    EXPECT_EQ(Open(u"LockedNot", RegAccess::AllAccess), RegStatus::Ok) << "a name that only begins alike is another key";
+    EXPECT_EQ(Open(u"", RegAccess::AllAccess), RegStatus::Ok);
+    EXPECT_EQ(store.DeleteKey(NoKey, u"Locked\\Inner"), RegStatus::AccessDenied);
+}
+
+TEST_F(MemoryStoreTest, DeniedPathAlsoCoversKeysMadeLater)
+{
+    store.DenyAccess(u"Later\\Key", RegAccess::SetValue);
+    EXPECT_EQ(Open(u"Later\\Key\\Below", RegAccess::Read, true), RegStatus::Ok) << "creating is not refused";
+    EXPECT_EQ(Open(u"Later\\Key\\Other\\Deeper", RegAccess::AllAccess, true), RegStatus::AccessDenied);
+    EXPECT_EQ(Names(u"Later\\Key"), std::vector<String>{u"Below"}) << "a refused open creates nothing";
+    EXPECT_EQ(Open(u"Later\\Key", RegAccess::Read), RegStatus::Ok);
+    EXPECT_EQ(Open(u"Later\\Key\\Below", RegAccess::SetValue), RegStatus::AccessDenied);
+    EXPECT_EQ(Open(u"Later", RegAccess::SetValue), RegStatus::Ok);
+}
+
+TEST_F(MemoryStoreTest, GenericRightsMapToKeyRights)
+{
+    Create(u"K\\Sub");
+    constexpr std::uint32_t GenericRead = 0x80000000u;
+    constexpr std::uint32_t GenericWrite = 0x40000000u;
+    ScopedKey read(store, NoKey, u"K", GenericRead, false);
+    ScopedKey write(store, NoKey, u"K", GenericWrite | 0x100u /* KEY_WOW64_64KEY */, false);
+    std::vector<String> names;
+    EXPECT_EQ(store.EnumKeyNames(read, names), RegStatus::Ok);
+    EXPECT_EQ(store.SetValue(read, u"v", RegValue::Dword(1)), RegStatus::AccessDenied);
+    EXPECT_EQ(store.SetValue(write, u"v", RegValue::Dword(1)), RegStatus::Ok);
+    EXPECT_EQ(store.EnumKeyNames(write, names), RegStatus::AccessDenied);
+}
+
+TEST_F(MemoryStoreTest, HandlesAreCountedAndNeverReused)
+{
+    Handle first = NoKey;
+    Handle second = NoKey;
+    ASSERT_EQ(store.OpenKey(NoKey, u"K", RegAccess::AllAccess, true, first), RegStatus::Ok);
+    EXPECT_EQ(store.OpenHandleCount(), 1u);
+    ASSERT_EQ(store.CloseKey(first), RegStatus::Ok);
+    ASSERT_EQ(store.OpenKey(NoKey, u"K", RegAccess::AllAccess, false, second), RegStatus::Ok);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(store.CloseKey(first), RegStatus::InvalidHandle);
+    EXPECT_EQ(store.OpenHandleCount(), 1u);
+    EXPECT_EQ(store.CloseKey(second), RegStatus::Ok);
+}
+
+TEST_F(MemoryStoreTest, StatusNamesAreReadable)
+{
+    EXPECT_STREQ(RegStatusName(RegStatus::Ok), "Ok");
+    EXPECT_STREQ(RegStatusName(RegStatus::HasSubkeys), "HasSubkeys");
+    EXPECT_STREQ(RegStatusName(RegStatus::KeyDeleted), "KeyDeleted");
+    EXPECT_STREQ(RegStatusName(RegStatus::NotSupported), "NotSupported");
+    EXPECT_STREQ(RegStatusName(static_cast<RegStatus>(99)), "Unknown");
+}
+
+TEST(RegValueTest, StringAndDwordEncodeLittleEndian)
+{
+    EXPECT_EQ(RegValue::String(RegType::Sz, u"Aą").data, (std::vector<std::uint8_t>{0x41, 0, 0x05, 0x01, 0, 0}));
+    EXPECT_EQ(RegValue::String(RegType::ExpandSz, u"").data, (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_EQ(RegValue::String(RegType::ExpandSz, u"").type, RegType::ExpandSz);
+    EXPECT_EQ(RegValue::Dword(0x11223344).data, (std::vector<std::uint8_t>{0x44, 0x33, 0x22, 0x11}));
+    EXPECT_EQ(RegValue::Dword(0).type, RegType::Dword);
+}
+
+TEST(RegistryPathTest, ValidNames)
+{
+    EXPECT_TRUE(IsValidKeyName(String(255, u'x')));
+    EXPECT_FALSE(IsValidKeyName(String(256, u'x')));
+    EXPECT_FALSE(IsValidKeyName(u""));
+    EXPECT_FALSE(IsValidKeyName(u"a\\b"));
+    EXPECT_TRUE(IsValidKeyName(u"a/b"));
+    EXPECT_TRUE(IsValidKeyPath(u"\\\\a\\\\" + String(255, u'x') + u"\\"));
+    EXPECT_FALSE(IsValidKeyPath(u"a\\" + String(256, u'x') + u"\\b"));
+    EXPECT_TRUE(IsValidKeyPath(u"\\\\"));
+    EXPECT_TRUE(IsValidValueName(u""));
+    EXPECT_TRUE(IsValidValueName(String(16383, u'v')));
+    EXPECT_FALSE(IsValidValueName(String(16384, u'v')));
+    EXPECT_FALSE(IsValidValueName(String(u"a\0", 2)));
+}
+
+}  // namespace

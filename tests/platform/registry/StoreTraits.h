@@ -1,0 +1,116 @@
+#pragma once
+// The stores the registry-layer tests run against, as types for typed test suites:
+// MemoryStore everywhere, and Win32Store (the real registry) on Windows, only in a
+// throwaway registry (KX_THROWAWAY_REGISTRY=1, which wine-run.sh sets for its prefix).
+//
+// Each test works in its own scratch key below the hive root, named after the suite
+// and the test; the fixture wipes it before and after the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/registry/MemoryStore.h"
+#ifdef _WIN32
+#include "platform/registry/Win32Store.h"
+#endif
+
+struct MemoryStoreTraits {
+    using Store = MemoryStore;
+    static constexpr const char* Name = "Memory";
+    static constexpr bool IsReal = false;
+    static bool Available() { return true; }
+    static std::unique_ptr<Store> Make() { return std::make_unique<MemoryStore>(); }
+    static void Wipe(StringView) {}  // every test has a store of its own
+};
+
+#ifdef _WIN32
+struct Win32StoreTraits {
+    using Store = Win32Store;
+    static constexpr const char* Name = "Win32";
+    static constexpr bool IsReal = true;
+    static bool Available()
+    {
+        const char* flag = std::getenv("KX_THROWAWAY_REGISTRY");
+        return flag != nullptr && std::string(flag) == "1";
+    }
+    static std::unique_ptr<Store> Make() { return std::make_unique<Win32Store>(HKEY_CLASSES_ROOT); }
+    // Removes the scratch key and everything below it, without going through the store
+    // under test; then the common parent when nothing else is left in it.
+    static void Wipe(StringView path)
+    {
+        const String key(path);
+        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, reinterpret_cast<const wchar_t*>(key.c_str()));
+        const std::size_t cut = key.find(u'\\');
+        if (cut != String::npos) {
+            const String parent = key.substr(0, cut);
+            ::RegDeleteKeyW(HKEY_CLASSES_ROOT, reinterpret_cast<const wchar_t*>(parent.c_str()));
+        }
+    }
+};
+using StoreTypes = ::testing::Types<MemoryStoreTraits, Win32StoreTraits>;
+#else
+using StoreTypes = ::testing::Types<MemoryStoreTraits>;
+#endif
+
+struct StoreTypeNames {
+    template <class T>
+    static std::string GetName(int) { return T::Name; }
+};
+
+// "<Suite>_<Test>" of the running test, usable as a key name.
+inline String CurrentTestKeyName()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    return Utf8ToString(name);
+}
+
+// A store handle closed at the end of the scope.
+class ScopedKey {
+public:
+    ScopedKey(RegistryStore& store, RegistryStore::Handle parent, StringView path, std::uint32_t access, bool create)
+        : store_(store), status_(store.OpenKey(parent, path, access, create, handle_))
+    {
+    }
+    ~ScopedKey()
+    {
+        if (handle_ != RegistryStore::NoKey) store_.CloseKey(handle_);
+    }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+    RegStatus Status() const { return status_; }
+    RegistryStore::Handle Get() const { return handle_; }
+    operator RegistryStore::Handle() const { return handle_; }  // NOLINT: reads as a handle
+
+private:
+    RegistryStore& store_;
+    RegistryStore::Handle handle_ = RegistryStore::NoKey;
+    RegStatus status_;
+};
+
+inline void PrintTo(RegStatus status, std::ostream* os)
+{
+    *os << RegStatusName(status);
+}
+
+inline void PrintTo(const RegValue& value, std::ostream* os)
+{
+    *os << "{type " << value.type << ", " << value.data.size() << " bytes:";
+    static const char* const hex = "0123456789abcdef";
+    for (const std::uint8_t byte : value.data) *os << ' ' << hex[byte >> 4] << hex[byte & 15];
+    *os << '}';
+}
+
+inline RegValue Raw(std::uint32_t type, std::vector<std::uint8_t> bytes)
+{
+    RegValue value;
+    value.type = type;
+    value.data = std::move(bytes);
+    return value;
+}
