@@ -1,0 +1,64 @@
+#include "app/Form5.h"
+
+#include "app/layout/Layout.h"
+#include "platform/system/System.h"
+#include "registry/Schema.h"
+#include "ui/HintStyle.h"
+
+TForm5* Form5 = nullptr;
+
+TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
+{
+    CreateLayout();
+
+    PositionValue.clear();
+    SelectedKeyName.clear();
+    MainMenuRoot.clear();
+    FolderMenuRoot.clear();
+    FileMenuRoot.clear();
+
+    CentreOnScreen();
+    SetColor(Layout::FormColor);
+    Label1->SetFontColor(Layout::LabelColor);
+    Label3->SetFontColor(Layout::LabelColor);
+    Label1->SetCaption(u"");
+    Label3->SetCaption(u"");
+
+    KeyPaths = std::make_unique<TStringList>();
+    Registry = std::make_unique<TRegistry>(Schema::ReadAccess);
+    Registry->SetRootKey(RegRootKey::ClassesRoot);
+    CurrentView = Schema::NoView;
+    MainMenuRoot = String(Schema::MainMenuRoot);
+    FolderMenuRoot = String(Schema::FolderMenuRoot);
+    FileMenuRoot = String(Schema::FileMenuRoot);
+
+    // Hints stay up to 30 seconds.
+    Application->HintHidePause = 30000;
+
+    // The look of the context menu.
+    MenuStyle = std::make_unique<TMenuStyle>();
+    SetMenuStyle(*MenuStyle, RGBColor(233, 236, 243), RGBColor(250, 251, 235), RGBColor(68, 102, 136),
+                 RGBColor(50, 50, 50), 25, 6, 12, TFontStyles{}, TFontStyles{});
+    SetMenuFrame(*MenuStyle, RGBColor(230, 207, 136));
+
+    // "i" as the first argument (exactly that) shows Label1 below the buttons. The
+    // window was centred for the normal height and grows downwards.
+    if (ParamStr1() == u"i") SetClientHeight(Layout::TallClientHeight);
+}
+
+TForm5::~TForm5()
+{
+    // Native windows go first, then what the constructor created, in its order.
+    DestroyPeers();
+    Registry.reset();
+    KeyPaths.reset();
+    MenuStyle.reset();
+}
+
+void TForm5::CentreOnScreen()
+{
+    ScreenService& screen = *Services().screen;
+    const int left = screen.GetSystemMetrics(Win::SmCxScreen) / 2 - ClientWidth() / 2;
+    const int top = screen.GetSystemMetrics(Win::SmCyScreen) / 2 - ClientHeight() / 2;
+    SetPosition(left, top);
+}

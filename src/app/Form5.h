@@ -1,0 +1,104 @@
+#pragma once
+// The main window: every control, every field of shared state and every operation of
+// the program. Member functions are defined in the folder of their concern:
+//   app/         construction, single instance, close confirmation
+//   app/layout/  the controls, captions, hints and events
+//   registry/    the key tree and the selected entry view
+//   ops/         the editing operations, the popup menu commands, message boxes
+//   ui/          hints and the owner-drawn menu
+#include <cstdint>
+#include <memory>
+
+#include "platform/forms/Forms.h"
+#include "platform/forms/TStringList.h"
+#include "platform/registry/TRegistry.h"
+#include "ui/MenuStyle.h"
+
+class TForm5 : public TForm {
+public:
+    explicit TForm5(TObject* owner);
+    ~TForm5() override;
+
+    // ---- controls, in layout order (owned by the form)
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TBevel* Bevel1 = nullptr;
+    TLabel* Label3 = nullptr;
+    TBevel* Bevel2 = nullptr;
+    TButton* Button1 = nullptr;
+    TTreeView* TreeView1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TCheckBox* CheckBox2 = nullptr;
+    TCheckBox* CheckBox3 = nullptr;
+    TCheckBox* CheckBox4 = nullptr;
+    TCheckBox* CheckBox5 = nullptr;
+    TCheckBox* CheckBox6 = nullptr;
+    TCheckBox* CheckBox7 = nullptr;
+    TCheckBox* CheckBox8 = nullptr;
+    TCheckBox* CheckBox9 = nullptr;
+    TEdit* Edit3 = nullptr;
+    TButton* Button2 = nullptr;
+    TCheckBox* CheckBox10 = nullptr;
+    TButton* Button3 = nullptr;
+    TButton* Button4 = nullptr;
+    TButton* Button5 = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* InfooDodajmenu1 = nullptr;
+    TMenuItem* UruchomRegedit1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* Pokamenugwne1 = nullptr;
+    TMenuItem* Pokamenudlaplikw1 = nullptr;
+    TMenuItem* Pokamenudlafolderw1 = nullptr;
+
+    // ---- fields, in declaration order
+    std::unique_ptr<TRegistry> Registry;
+    std::unique_ptr<TStringList> KeyPaths;
+    std::unique_ptr<TMenuStyle> MenuStyle;
+    String PositionValue;
+    String SelectedKeyName;
+    String MainMenuRoot;
+    String FolderMenuRoot;
+    String FileMenuRoot;
+    std::int32_t CommandFlagsValue = 0;
+    std::int32_t SelectedIndex = 0;
+    std::int32_t CurrentView = 0;
+
+    // ---- start-up and shutdown (app/)
+    void CentreOnScreen();
+    void FormCreate(TObject* sender);
+    void FormCloseQuery(TObject* sender, bool& canClose);
+
+    // ---- key tree (registry/KeyTree.cpp)
+    void Button1Click(TObject* sender);
+    void ReloadTree(std::int32_t view);
+    void ClearEntryView();
+    void FillBranch(const String& path, TTreeNode* parent);
+
+    // ---- selected entry view (registry/EntryView.cpp)
+    void TreeView1Click(TObject* sender);
+    void TreeView1KeyUp(TObject* sender, std::uint16_t& key, TShiftState shift);
+    void ShowSelectedEntry();
+
+    // ---- popup menu commands (ops/PopupCommands.cpp)
+    void InfooDodajmenu1Click(TObject* sender);
+    void UruchomRegedit1Click(TObject* sender);
+    void Pokamenugwne1Click(TObject* sender);
+    void Pokamenudlaplikw1Click(TObject* sender);
+    void Pokamenudlafolderw1Click(TObject* sender);
+
+private:
+    // Builds the controls, menu and images from the layout table (app/layout/).
+    void CreateLayout();
+    void SwitchView(std::int32_t view, StringView title);
+};
+
+// The main window, created by Application->CreateForm.
+extern TForm5* Form5;
+
+// Start-up helpers (app/SingleInstance.cpp).
+inline constexpr StringView SingleInstanceMutexName = u"KOLVEX10_22023";
+void EnsureSingleInstance(StringView mutexName);
+bool ConfirmClose();

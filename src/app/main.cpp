@@ -1,0 +1,21 @@
+// The program's entry point (a GUI-subsystem executable).
+#include "app/Form5.h"
+#include "platform/forms/win32/Win32Forms.h"
+
+int main()
+{
+    UseWin32Forms();
+    try {
+        Application->Initialize();
+        Application->MainFormOnTaskBar = true;
+        Application->CreateForm(Form5);
+        Application->Run();
+    } catch (const Exception& e) {
+        Application->ShowException(e);
+    } catch (...) {
+        Application->ShowException(Exception(u""));
+    }
+    Application->DestroyForms();
+    Form5 = nullptr;
+    return 0;
+}

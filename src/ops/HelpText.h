@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/String.h"
+
+// The program's help text, shown by "Podstawowe informacje".
+extern const String HelpText;

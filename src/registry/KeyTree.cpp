@@ -1,0 +1,105 @@
+// The key tree: every key below the root of the current view, with KeyPaths holding
+// the node path of every node in the same order.
+#include "app/Form5.h"
+#include "app/layout/Layout.h"
+#include "registry/Schema.h"
+#include "util/Shell.h"
+#include "util/Text.h"
+
+namespace {
+
+// Keeps the tree's update open for the scope, so it is redrawn once at the end even
+// when the load is cut short.
+class TreeUpdate {
+public:
+    explicit TreeUpdate(TTreeNodes& nodes) : nodes_(nodes) { nodes_.BeginUpdate(); }
+    ~TreeUpdate() { nodes_.EndUpdate(); }
+    TreeUpdate(const TreeUpdate&) = delete;
+    TreeUpdate& operator=(const TreeUpdate&) = delete;
+
+private:
+    TTreeNodes& nodes_;
+};
+
+// The icons of a node, chosen by its key name (exact, case-sensitive).
+void SetNodeIcons(TTreeNode& node, StringView keyName)
+{
+    int image = Layout::EntryImage;
+    int selected = Layout::EntrySelectedImage;
+    if (keyName == Schema::ShellKey) {
+        image = selected = Layout::ShellImage;
+    } else if (keyName == Schema::CommandKey) {
+        image = selected = Layout::CommandImage;
+    }
+    node.SetImageIndex(image);
+    node.SetSelectedIndex(selected);
+}
+
+}  // namespace
+
+void TForm5::Button1Click(TObject* /*sender*/)
+{
+    SwitchView(Schema::MainMenuView, Schema::MainMenuTitle);
+}
+
+void TForm5::SwitchView(std::int32_t view, StringView title)
+{
+    Label3->SetCaption(String(title));
+    CurrentView = view;
+    ReloadTree(CurrentView);
+}
+
+void TForm5::ReloadTree(std::int32_t view)
+{
+    ClearEntryView();
+    TTreeNodes& nodes = TreeView1->Items();
+    nodes.Clear();
+    KeyPaths->Clear();
+    {
+        TreeUpdate update(nodes);
+        switch (view) {
+        case Schema::MainMenuView: FillBranch(MainMenuRoot, nullptr); break;
+        case Schema::FileMenuView: FillBranch(FileMenuRoot, nullptr); break;
+        case Schema::FolderMenuView: FillBranch(FolderMenuRoot, nullptr); break;
+        default: break;
+        }
+        // Node i and KeyPaths item i name the same key: walk both in order.
+        int i = 0;
+        for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext(), ++i) {
+            SetNodeIcons(*node, LastPathComponent(KeyPaths->Strings(i)));
+        }
+    }
+    PlayInfoBeep();
+}
+
+void TForm5::FillBranch(const String& path, TTreeNode* parent)
+{
+    // Each level reads all its names before it descends: the accessor holds one open
+    // key at a time, and opening a child replaces it.
+    TStringList names;
+    if (Registry->OpenKeyReadOnly(path)) {
+        Registry->GetKeyNames(names);
+        for (int i = 0; i < names.Count(); ++i) {
+            const String& name = names.Strings(i);
+            TTreeNode* node = TreeView1->Items().AddChild(parent, name);
+            String childPath;
+            childPath.reserve(path.size() + 1 + name.size());
+            childPath.append(path).append(1, Schema::Separator).append(name);
+            KeyPaths->Add(childPath);
+            FillBranch(childPath, node);
+        }
+    }
+    Registry->CloseKey();
+}
+
+void TForm5::ClearEntryView()
+{
+    Edit1->SetText(u"");
+    Edit2->SetText(u"");
+    Edit3->SetText(u"");
+    Label1->SetCaption(u"");
+    for (TCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
+                           CheckBox9}) {
+        box->SetChecked(false);
+    }
+}

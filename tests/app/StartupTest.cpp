@@ -1,0 +1,263 @@
+// The main window as the constructor leaves it, the "i" switch, the single-instance
+// rule and the close confirmation, headless.
+#include <gtest/gtest.h>
+
+#include "app/Form5.h"
+#include "app/layout/Layout.h"
+#include "platform/registry/MemoryStore.h"
+#include "support/FakeSystem.h"
+#include "ui/HintStyle.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TForm5> Create() { return std::make_unique<TForm5>(nullptr); }
+
+    MemoryStore store;
+    ScopedRegistryStore storeScope{store};
+    FakeSystem system;
+};
+
+TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
+{
+    auto form = Create();
+    EXPECT_EQ(form->Caption(), u"Kontekstor");
+    EXPECT_EQ(form->ClientWidth(), 689);
+    EXPECT_EQ(form->ClientHeight(), 748);
+    EXPECT_EQ(form->BorderStyle(), TBorderStyle::bsSingle);
+    EXPECT_FALSE(form->MaximizeBox());
+    EXPECT_TRUE(form->KeyPreview());
+    EXPECT_EQ(form->Color(), 0xEBD7C3);
+    EXPECT_EQ(form->Font().Name, u"Segoe UI");
+    EXPECT_EQ(form->Font().Height, 12);
+    EXPECT_EQ(form->PopupMenu(), form->PopupMenu1);
+
+    EXPECT_EQ(form->Label1->Caption(), u"");
+    EXPECT_EQ(form->Label3->Caption(), u"");
+    EXPECT_EQ(form->Label1->Font().Color, 200);
+    EXPECT_EQ(form->Label3->Font().Color, 200);
+    EXPECT_FALSE(form->Label2->Enabled());
+    EXPECT_TRUE(form->CheckBox10->Checked());
+    EXPECT_FALSE(form->Button2->Enabled());
+    for (TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
+                           form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9}) {
+        EXPECT_FALSE(box->Checked()) << StringToUtf8(box->Name());
+    }
+    EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
+    EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
+    EXPECT_EQ(form->ImageList1->Count(), 7);
+    EXPECT_EQ(form->TreeView1->Indent(), 19);
+    EXPECT_TRUE(form->TreeView1->ReadOnly());
+}
+
+TEST_F(StartupTest, ConstructorSetsUpTheFieldsAndReadsNoKey)
+{
+    auto form = Create();
+    EXPECT_EQ(form->CurrentView, 0);
+    EXPECT_EQ(form->KeyPaths->Count(), 0);
+    EXPECT_EQ(form->MainMenuRoot, u"\\Directory\\Background\\shell\\");
+    EXPECT_EQ(form->FolderMenuRoot, u"\\Folder\\shell\\");
+    EXPECT_EQ(form->FileMenuRoot, u"\\*\\shell\\");
+    EXPECT_EQ(form->PositionValue, u"");
+    EXPECT_EQ(form->SelectedKeyName, u"");
+    EXPECT_EQ(form->SelectedIndex, 0);
+    EXPECT_EQ(form->CommandFlagsValue, 0);
+    ASSERT_TRUE(form->Registry);
+    EXPECT_EQ(form->Registry->Access(), 0x20019u);
+    EXPECT_EQ(form->Registry->RootKey(), RegRootKey::ClassesRoot);
+    EXPECT_FALSE(form->Registry->HasCurrentKey());
+    EXPECT_EQ(Application->HintHidePause, 30000);
+    EXPECT_TRUE(system.beeps.empty());
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_F(StartupTest, MenuStyleIsCompleteWhenTheConstructorEnds)
+{
+    auto form = Create();
+    ASSERT_TRUE(form->MenuStyle);
+    const TMenuStyle& s = *form->MenuStyle;
+    EXPECT_EQ(s.NormalBackColor, 0xF3ECE9);
+    EXPECT_EQ(s.SelectedBackColor, 0xEBFBFA);
+    EXPECT_EQ(s.NormalTextColor, 0x886644);
+    EXPECT_EQ(s.SelectedTextColor, 0x323232);
+    EXPECT_EQ(s.FrameColor, 0x88CFE6);
+    EXPECT_EQ(s.TextX, 25);
+    EXPECT_EQ(s.TextY, 6);
+    EXPECT_EQ(s.FontSize, 12);
+    EXPECT_TRUE(s.NormalStyle.Empty());
+    EXPECT_TRUE(s.SelectedStyle.Empty());
+}
+
+TEST_F(StartupTest, PopupMenuHasTheSixItemsInOrder)
+{
+    auto form = Create();
+    const std::vector<std::pair<String, String>> expected = {
+        {u"InfooDodajmenu1", u"Podstawowe informacje"}, {u"UruchomRegedit1", u"Uruchom Regedit"},
+        {u"N1", u"-"},
+        {u"Pokamenugwne1", u"Pokaż menu główne"},
+        {u"Pokamenudlaplikw1", u"Pokaż menu dla plików"},
+        {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów"},
+    };
+    ASSERT_EQ(form->PopupMenu1->Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(form->PopupMenu1->Item(i)->Name(), expected[i].first);
+        EXPECT_EQ(form->PopupMenu1->Item(i)->Caption(), expected[i].second);
+    }
+    EXPECT_TRUE(form->N1->IsSeparator());
+    EXPECT_FALSE(form->N1->OnClick);
+}
+
+TEST_F(StartupTest, EveryEditCheckBoxAndButtonHasItsHintSwitchedOn)
+{
+    auto form = Create();
+    int hinted = 0;
+    for (TControl* control : form->Controls()) {
+        const bool wantsHint = dynamic_cast<TEdit*>(control) || dynamic_cast<TCheckBox*>(control) ||
+                               dynamic_cast<TButton*>(control);
+        EXPECT_EQ(control->ShowHint(), wantsHint) << StringToUtf8(control->Name());
+        EXPECT_EQ(!control->Hint().empty(), wantsHint) << StringToUtf8(control->Name());
+        hinted += wantsHint ? 1 : 0;
+    }
+    EXPECT_EQ(hinted, 18);
+    EXPECT_EQ(form->CheckBox10->Hint(), u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.");
+    EXPECT_EQ(form->CheckBox10->Caption(), u"Zablokuj\\Odblokuj Usuń");
+}
+
+TEST_F(StartupTest, TabOrderFollowsTheLayout)
+{
+    auto form = Create();
+    const std::vector<TControl*> order = {form->Button1,   form->TreeView1, form->Edit1,      form->Edit2,
+                                          form->CheckBox1, form->CheckBox2, form->CheckBox3,  form->CheckBox4,
+                                          form->CheckBox5, form->CheckBox6, form->CheckBox7,  form->CheckBox8,
+                                          form->CheckBox9, form->Edit3,     form->Button2,    form->CheckBox10,
+                                          form->Button3,   form->Button4,   form->Button5};
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->TabOrder(), static_cast<int>(i));
+}
+
+struct CentreCase {
+    int screenWidth, screenHeight;
+    int left, top;
+};
+
+class CentreOnScreenTest : public StartupTest, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(CentreOnScreenTest, DividesEachTermBeforeSubtracting)
+{
+    system.screenWidth = GetParam().screenWidth;
+    system.screenHeight = GetParam().screenHeight;
+    auto form = Create();
+    EXPECT_EQ(form->Left(), GetParam().left);
+    EXPECT_EQ(form->Top(), GetParam().top);
+}
+
+// 689 / 2 = 344 and 748 / 2 = 374, remainders dropped before the subtraction.
+INSTANTIATE_TEST_SUITE_P(Screens, CentreOnScreenTest,
+                         ::testing::Values(CentreCase{1920, 1080, 960 - 344, 540 - 374},
+                                           CentreCase{1281, 1023, 640 - 344, 511 - 374},
+                                           CentreCase{640, 480, 320 - 344, 240 - 374}));
+
+struct SwitchCase {
+    std::vector<String> arguments;
+    int clientHeight;
+};
+
+class TallSwitchTest : public StartupTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(TallSwitchTest, OnlyExactlyIAsFirstArgumentShowsLabel1)
+{
+    system.arguments = GetParam().arguments;
+    auto form = Create();
+    EXPECT_EQ(form->ClientHeight(), GetParam().clientHeight);
+    // The window was centred for the normal height and grows downwards.
+    EXPECT_EQ(form->Top(), 1080 / 2 - 748 / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, TallSwitchTest,
+                         ::testing::Values(SwitchCase{{}, 748}, SwitchCase{{u"i"}, 787}, SwitchCase{{u"i", u"x"}, 787},
+                                           SwitchCase{{u"I"}, 748}, SwitchCase{{u"-i"}, 748},
+                                           SwitchCase{{u"/i"}, 748}, SwitchCase{{u"ii"}, 748},
+                                           SwitchCase{{u"x", u"i"}, 748}, SwitchCase{{u""}, 748}));
+
+TEST_F(StartupTest, FirstInstanceCreatesTheOwnedMutexAndRuns)
+{
+    Application->Initialize();
+    TForm5* form = nullptr;
+    Application->CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Application->MainForm(), form);
+    EXPECT_EQ(system.createdMutexes, std::vector<String>{u"KOLVEX10_22023"});
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(system.boxes.empty());
+    Application->DestroyForms();
+}
+
+TEST_F(StartupTest, SecondInstanceTerminatesSilently)
+{
+    system.existingMutexes.insert(u"KOLVEX10_22023");
+    Application->Initialize();
+    TForm5* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(system.boxes.empty());
+    // Run returns at once: the window is never shown.
+    Application->Run();
+    EXPECT_FALSE(form->Visible() && form->Handle());
+    Application->DestroyForms();
+    Application->Initialize();
+}
+
+TEST_F(StartupTest, CloseAsksAndOnlyNoKeepsTheWindow)
+{
+    Application->Initialize();
+    TForm5* form = nullptr;
+    Application->CreateForm(form);
+    const RecordedBox question{u"Na pewno chcesz zamknąć program ?", u"Potwierdź zamknięcie programu", 0x44};
+
+    system.answers = {Win::IdNo};
+    EXPECT_FALSE(form->Close());
+    EXPECT_FALSE(Application->Terminated());
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0], question);
+
+    system.answers = {Win::IdYes};
+    EXPECT_TRUE(form->Close());
+    EXPECT_TRUE(Application->Terminated());
+    ASSERT_EQ(system.boxes.size(), 2u);
+    EXPECT_EQ(system.boxes[1], question);
+
+    Application->DestroyForms();
+    Application->Initialize();
+}
+
+TEST_F(StartupTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)
+{
+    auto form = Create();
+    form->Button3->OnClick = [](TObject*) { throw Exception(u"Failed to set data for 'icon'"); };
+    form->Button3->Click();
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0].text, u"Failed to set data for 'icon'.");
+    EXPECT_EQ(system.boxes[0].flags, Win::MbIconError);
+    form->Button3->Click();
+    EXPECT_EQ(system.boxes.size(), 2u);
+}
+
+TEST(HintStyleTest, StartsEmptyAndResetKeepsTheLook)
+{
+    THintStyle style;
+    EXPECT_EQ(style.Width, 0);
+    EXPECT_TRUE(style.TextStyle.Empty());
+    SetHintStyle(style, 340, 40, 0xF3ECE9, 20, 10, 12, 0x886644, {TFontStyle::fsBold});
+    SetHintOffset(style, -200, 0);
+    ResetHintSize(style);
+    EXPECT_EQ(style.Width, 0);
+    EXPECT_EQ(style.Height, 0);
+    EXPECT_EQ(style.OffsetX, 0);
+    EXPECT_EQ(style.BackColor, 0xF3ECE9);
+    EXPECT_EQ(style.TextColor, 0x886644);
+    EXPECT_EQ(style.TextX, 20);
+    EXPECT_EQ(style.TextSize, 12);
+    EXPECT_TRUE(style.TextStyle.Contains(TFontStyle::fsBold));
+}
+
+}  // namespace

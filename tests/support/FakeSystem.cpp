@@ -1,0 +1,54 @@
+#include "support/FakeSystem.h"
+
+#include <memory>
+
+struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
+                                CommandLineService {
+    explicit Impl(FakeSystem& owner)
+        : fake(owner), scope(SystemServices{this, this, this, this, this, this})
+    {
+    }
+
+    std::uint32_t CreateNamedMutex(StringView name, bool) override
+    {
+        fake.createdMutexes.emplace_back(name);
+        const bool existed = !fake.existingMutexes.insert(String(name)).second;
+        return existed ? Win::ErrorAlreadyExists : Win::ErrorSuccess;
+    }
+    bool MessageBeep(std::uint32_t type) override
+    {
+        fake.beeps.push_back(type);
+        return true;
+    }
+    std::intptr_t ShellExecute(void* owner, StringView verb, StringView file, const String* parameters,
+                               const String* directory, int show) override
+    {
+        RecordedShellStart start{String(verb), String(file), std::nullopt, std::nullopt, show, owner};
+        if (parameters) start.parameters = *parameters;
+        if (directory) start.directory = *directory;
+        fake.shellStarts.push_back(std::move(start));
+        return fake.shellResult;
+    }
+    int Show(void*, StringView text, StringView caption, std::uint32_t flags) override
+    {
+        fake.boxes.push_back({String(text), String(caption), flags});
+        if (!fake.answers.empty()) {
+            const int answer = fake.answers.front();
+            fake.answers.pop_front();
+            return answer;
+        }
+        return (flags & 0xF) == Win::MbYesNo ? Win::IdYes : Win::IdOk;
+    }
+    int GetSystemMetrics(int index) override
+    {
+        return index == Win::SmCxScreen ? fake.screenWidth : index == Win::SmCyScreen ? fake.screenHeight : 0;
+    }
+    std::vector<String> Arguments() override { return fake.arguments; }
+
+    FakeSystem& fake;
+    ScopedServices scope;
+};
+
+FakeSystem::FakeSystem() : impl_(std::make_unique<Impl>(*this)) {}
+
+FakeSystem::~FakeSystem() = default;

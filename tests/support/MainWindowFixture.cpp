@@ -1,0 +1,59 @@
+#include "support/MainWindowFixture.h"
+
+namespace {
+void EmptyViewRoots(RegistryStore& store)
+{
+    for (const String* root : {&MainRoot, &FileRoot, &FolderRoot}) DeleteTree(store, *root);
+}
+}  // namespace
+
+void MainWindowTest::SetUp()
+{
+    store = GetParam().make();
+    EmptyViewRoots(*store);
+    storeScope.emplace(*store);
+    form = std::make_unique<TForm5>(nullptr);
+}
+
+void MainWindowTest::TearDown()
+{
+    form.reset();
+    storeScope.reset();
+    EmptyViewRoots(*store);
+}
+
+std::vector<String> MainWindowTest::TreeLines() const
+{
+    std::vector<String> lines;
+    for (TTreeNode* n = form->TreeView1->Items().GetFirstNode(); n; n = n->GetNext()) {
+        lines.push_back(String(static_cast<std::size_t>(2 * n->Level()), u' ') + n->Text());
+    }
+    return lines;
+}
+
+TTreeNode* MainWindowTest::NodeAt(StringView path) const
+{
+    const auto& paths = form->KeyPaths->Items();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i] == path) return form->TreeView1->Items().GetNodeFromIndex(static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+void MainWindowTest::ClickNode(StringView path)
+{
+    TTreeNode* node = NodeAt(path);
+    ASSERT_NE(node, nullptr) << StringToUtf8(path);
+    form->TreeView1->SetSelected(node);
+    form->TreeView1->Click();
+}
+
+std::string MainWindowTest::Checks() const
+{
+    std::string marks;
+    for (const TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
+                                 form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9}) {
+        marks += box->Checked() ? '1' : '0';
+    }
+    return marks;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A main window over a chosen registry store, with the system services faked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/Form5.h"
+#include "support/FakeSystem.h"
+#include "support/RegistryFixture.h"
+
+// The three view roots, below the hive root, for fixtures.
+inline const String MainRoot = u"Directory\\Background\\shell";
+inline const String FileRoot = u"*\\shell";
+inline const String FolderRoot = u"Folder\\shell";
+
+class MainWindowTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a fixture (after the view roots were emptied by SetUp).
+    void Seed(const std::vector<FixtureKey>& keys) { WriteFixture(*store, keys); }
+
+    // The tree as lines, two spaces of indent per level: "cmd", "  command".
+    std::vector<String> TreeLines() const;
+    std::vector<String> Paths() const { return form->KeyPaths->Items(); }
+    // The node whose node path is `path`, or null.
+    TTreeNode* NodeAt(StringView path) const;
+    // Selects the node of `path` and clicks the tree, as the user does.
+    void ClickNode(StringView path);
+    // The check marks of CheckBox1 to CheckBox9, as a text of nine 0/1 digits.
+    std::string Checks() const;
+
+    std::unique_ptr<RegistryStore> store;
+    FakeSystem system;
+    std::optional<ScopedRegistryStore> storeScope;
+    std::unique_ptr<TForm5> form;
+};
+
+// Names the parameter in test output: ...Memory, ...Win32.
+inline std::string StoreName(const ::testing::TestParamInfo<StoreKind>& info)
+{
+    return info.param.name;
+}
+
+#define INSTANTIATE_FOR_STORES(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Stores, Suite, ::testing::ValuesIn(ScenarioStores()), StoreName)

@@ -1,0 +1,38 @@
+#pragma once
+// Small registry fixtures: keys with their values, written into any store, and the
+// stores the scenario tests run against (in memory everywhere, and the real registry
+// under Windows).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/registry/RegistryStore.h"
+
+struct FixtureKey {
+    String path;  // below the hive root; "\" separated
+    std::vector<std::pair<String, RegValue>> values;
+};
+
+RegValue Sz(StringView text);
+RegValue ExpandSz(StringView text);
+RegValue Dword(std::uint32_t number);
+
+// Creates every key of the fixture (and the keys on its path) and sets its values.
+void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys);
+// Deletes a key and everything below it; a missing key is fine.
+void DeleteTree(RegistryStore& store, StringView path);
+// True when the key exists.
+bool KeyPresent(RegistryStore& store, StringView path);
+// The value, or nothing when the key or the value is missing.
+std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, StringView name);
+
+// A store for the scenario tests, named for test output.
+struct StoreKind {
+    std::string name;
+    std::function<std::unique_ptr<RegistryStore>()> make;
+};
+// MemoryStore on every target; also the real registry (Win32Store) on Windows.
+std::vector<StoreKind> ScenarioStores();

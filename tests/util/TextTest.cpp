@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "util/Text.h"
+
+namespace {
+
+struct PathCase {
+    const char* label;
+    String path;
+    String expected;
+};
+
+class LastPathComponentTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(LastPathComponentTest, TakesTheTextAfterTheLastSeparator)
+{
+    EXPECT_EQ(LastPathComponent(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastPathComponentTest,
+    ::testing::Values(PathCase{"empty", u"", u""},
+                      PathCase{"first_level_node", u"\\Directory\\Background\\shell\\\\cmd", u"cmd"},
+                      PathCase{"command_subkey", u"\\Directory\\Background\\shell\\\\cmd\\command", u"command"},
+                      PathCase{"trailing_separator", u"\\Folder\\shell\\", u""},
+                      PathCase{"no_separator", u"command", u"command"},
+                      PathCase{"slash_after_backslash", u"a\\b/c", u"c"},
+                      PathCase{"backslash_after_slash", u"a/b\\c", u"c"},
+                      PathCase{"only_separators", u"\\/\\", u""},
+                      PathCase{"surrogate_pair_kept_whole", u"x\\\U0001F600y", u"\U0001F600y"},
+                      PathCase{"polish_letters", u"\\*\\shell\\\\Otwórz źródło", u"Otwórz źródło"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+TEST(ReverseTextTest, ReversesByCodeUnit)
+{
+    String empty;
+    ReverseText(empty);
+    EXPECT_EQ(empty, u"");
+
+    String one = u"x";
+    ReverseText(one);
+    EXPECT_EQ(one, u"x");
+
+    String word = u"abc";
+    ReverseText(word);
+    EXPECT_EQ(word, u"cba");
+
+    // A character outside the Basic Multilingual Plane has its halves swapped...
+    String pair = u"\U0001F600";
+    ReverseText(pair);
+    EXPECT_EQ(pair, String({u'\xDE00', u'\xD83D'}));
+    // ...and a second reversal restores it.
+    ReverseText(pair);
+    EXPECT_EQ(pair, u"\U0001F600");
+}
+
+TEST(AsciiLowerTest, ChangesOnlyAsciiCapitals)
+{
+    EXPECT_EQ(AsciiLower(u"PowerShell"), u"powershell");
+    EXPECT_EQ(AsciiLower(u"CMD"), u"cmd");
+    EXPECT_EQ(AsciiLower(u"ŻÓŁW Shell"), u"ŻÓŁw shell");
+    EXPECT_EQ(AsciiLower(u"@[`{"), u"@[`{");
+}
+
+}  // namespace

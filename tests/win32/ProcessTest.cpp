@@ -1,0 +1,303 @@
+// The program as a user starts it: a real process under Windows (Wine), its window,
+// the single-instance rule and the close confirmation answered in the real box.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/layout/Layout.h"
+#include "platform/forms/win32/Handles.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::wstring ExePath()
+{
+    const char* exe = std::getenv("KX_EXE");
+    if (!exe) return {};
+    std::string unixPath(exe);
+    // Wine maps the Unix root to drive Z:.
+    std::wstring path = L"Z:";
+    for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return path;
+}
+
+struct HandleCloser {
+    void operator()(HANDLE h) const noexcept { CloseHandle(h); }
+};
+using UniqueProcess = UniqueHandle<HANDLE, HandleCloser>;
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+struct FindData {
+    DWORD pid;
+    std::wstring className;  // empty: any class
+    std::wstring title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM param)
+{
+    auto* data = reinterpret_cast<FindData*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != data->pid || !IsWindowVisible(hwnd)) return TRUE;
+    wchar_t text[256] = {};
+    GetWindowTextW(hwnd, text, 256);
+    wchar_t cls[256] = {};
+    GetClassNameW(hwnd, cls, 256);
+    if (data->title == text && (data->className.empty() || data->className == cls)) {
+        data->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindWindowOf(DWORD pid, const std::wstring& title, const std::wstring& className = L"")
+{
+    FindData data{pid, className, title};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+class Program {
+public:
+    explicit Program(const std::wstring& arguments = L"")
+    {
+        std::wstring commandLine = L"\"" + ExePath() + L"\"";
+        if (!arguments.empty()) commandLine += L" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &info)) {
+            process_.Reset(info.hProcess);
+            CloseHandle(info.hThread);
+            pid_ = info.dwProcessId;
+        }
+    }
+    ~Program()
+    {
+        if (process_ && Running()) TerminateProcess(process_.Get(), 1);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return static_cast<bool>(process_); }
+    bool Running() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
+    bool WaitExit(std::chrono::milliseconds limit) const
+    {
+        return WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    }
+    DWORD ExitCode() const
+    {
+        DWORD code = 0;
+        GetExitCodeProcess(process_.Get(), &code);
+        return code;
+    }
+    HWND WaitWindow(std::chrono::milliseconds limit = 30s) const
+    {
+        HWND found = nullptr;
+        WaitFor([&] { return (found = FindWindowOf(pid_, L"Kontekstor")) != nullptr; }, limit);
+        return found;
+    }
+    // The close confirmation box, once it shows.
+    HWND WaitCloseBox() const
+    {
+        HWND box = nullptr;
+        WaitFor([&] { return (box = FindWindowOf(pid_, L"Potwierdź zamknięcie programu", L"#32770")) != nullptr; },
+                20s);
+        return box;
+    }
+    // Closes the window and answers the box; returns the box's text.
+    std::wstring CloseAnswering(HWND window, int button) const
+    {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        HWND box = WaitCloseBox();
+        if (!box) return L"<no box>";
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 512);
+        EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+        EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+        WaitFor([&] { return !IsWindow(box); }, 10s);
+        return text;
+    }
+    DWORD Pid() const { return pid_; }
+
+private:
+    UniqueProcess process_;
+    DWORD pid_ = 0;
+};
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (ExePath().empty()) GTEST_SKIP() << "KX_EXE names no program to start";
+    }
+};
+
+TEST_F(ProcessTest, SecondStartEndsSilentlyAndTheFirstRunsOn)
+{
+    Program first;
+    ASSERT_TRUE(first.Started());
+    HWND window = first.WaitWindow();
+    ASSERT_NE(window, nullptr);
+
+    Program second;
+    ASSERT_TRUE(second.Started());
+    ASSERT_TRUE(second.WaitExit(20s));
+    EXPECT_EQ(second.ExitCode(), 0u);
+    EXPECT_EQ(FindWindowOf(second.Pid(), L"Potwierdź zamknięcie programu"), nullptr);
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(IsWindow(window));
+
+    // No keeps the window; Yes ends the program with exit code 0.
+    EXPECT_EQ(first.CloseAnswering(window, IDNO), L"Na pewno chcesz zamknąć program ?");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(first.CloseAnswering(window, IDYES), L"Na pewno chcesz zamknąć program ?");
+    ASSERT_TRUE(first.WaitExit(20s));
+    EXPECT_EQ(first.ExitCode(), 0u);
+
+    // With the first instance gone the mutex is gone too: a new start runs.
+    Program again;
+    HWND againWindow = again.WaitWindow();
+    ASSERT_NE(againWindow, nullptr);
+    again.CloseAnswering(againWindow, IDYES);
+    EXPECT_TRUE(again.WaitExit(20s));
+}
+
+struct ArgumentCase {
+    const wchar_t* arguments;
+    int clientHeight;
+};
+
+class ProcessSwitchTest : public ProcessTest, public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ProcessSwitchTest, ClientSizeFollowsTheFirstArgument)
+{
+    Program program(GetParam().arguments);
+    HWND window = program.WaitWindow();
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, 689);
+    EXPECT_EQ(client.bottom - client.top, GetParam().clientHeight);
+    // Centred for the normal height by client size: the window's top-left corner.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, GetSystemMetrics(SM_CXSCREEN) / 2 - 689 / 2);
+    EXPECT_EQ(outer.top, GetSystemMetrics(SM_CYSCREEN) / 2 - 748 / 2);
+    program.CloseAnswering(window, IDYES);
+    EXPECT_TRUE(program.WaitExit(20s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ProcessSwitchTest,
+                         ::testing::Values(ArgumentCase{L"", 748}, ArgumentCase{L"i", 787}, ArgumentCase{L"I", 748},
+                                           ArgumentCase{L"-i", 748}, ArgumentCase{L"/i", 748},
+                                           ArgumentCase{L"ii", 748}, ArgumentCase{L"x i", 748}));
+
+struct ChildData {
+    std::vector<HWND> children;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param)
+{
+    reinterpret_cast<ChildData*>(param)->children.push_back(hwnd);
+    return TRUE;
+}
+
+std::wstring Wide(StringView text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
+{
+    Program program(L"i");
+    HWND window = program.WaitWindow();
+    ASSERT_NE(window, nullptr);
+    std::this_thread::sleep_for(500ms);  // let it paint
+
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+
+    ChildData data;
+    EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&data));
+    for (const Layout::ControlSpec& spec : Layout::Controls()) {
+        SCOPED_TRACE(StringToUtf8(spec.name));
+        HWND match = nullptr;
+        for (HWND child : data.children) {
+            if (GetParent(child) != window) continue;
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+            if (r.left == spec.left && r.top == spec.top && r.right - r.left == spec.width &&
+                r.bottom - r.top == spec.height) {
+                match = child;
+                break;
+            }
+        }
+        ASSERT_NE(match, nullptr) << "no child window at the layout's place and size";
+        wchar_t cls[64] = {};
+        GetClassNameW(match, cls, 64);
+        const std::wstring className = cls;
+        switch (spec.kind) {
+        case Layout::Kind::Label:
+        case Layout::Kind::Bevel: EXPECT_EQ(_wcsicmp(cls, L"Static"), 0) << className; break;
+        case Layout::Kind::Button:
+        case Layout::Kind::CheckBox: EXPECT_EQ(_wcsicmp(cls, L"Button"), 0) << className; break;
+        case Layout::Kind::Edit: EXPECT_EQ(_wcsicmp(cls, L"Edit"), 0) << className; break;
+        case Layout::Kind::TreeView: EXPECT_EQ(className, L"SysTreeView32"); break;
+        }
+        wchar_t text[256] = {};
+        GetWindowTextW(match, text, 256);
+        const bool emptiedByConstructor = spec.name == u"Label1" || spec.name == u"Label3";
+        if (spec.kind == Layout::Kind::Button || spec.kind == Layout::Kind::CheckBox ||
+            (spec.kind == Layout::Kind::Label && !emptiedByConstructor)) {
+            EXPECT_EQ(std::wstring(text), Wide(spec.caption));
+        } else if (spec.kind != Layout::Kind::TreeView) {
+            EXPECT_EQ(std::wstring(text), L"");
+        }
+        EXPECT_EQ(IsWindowEnabled(match) != FALSE, spec.enabled);
+        if (spec.kind == Layout::Kind::CheckBox) {
+            EXPECT_EQ(SendMessageW(match, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.checked);
+        }
+    }
+
+    // The client background, read off the screen in an empty spot right of the tree.
+    POINT spot{600, 150};
+    ClientToScreen(window, &spot);
+    WindowDC screen(nullptr);
+    const COLORREF pixel = GetPixel(screen.Get(), spot.x, spot.y);
+    EXPECT_EQ(GetRValue(pixel), 195);
+    EXPECT_EQ(GetGValue(pixel), 215);
+    EXPECT_EQ(GetBValue(pixel), 235);
+
+    program.CloseAnswering(window, IDYES);
+    EXPECT_TRUE(program.WaitExit(20s));
+    EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "win32/support/NativeInput.h"
+
+#include <thread>
+
+#include "platform/forms/win32/Handles.h"
+#include "platform/forms/win32/Win32Forms.h"
+
+namespace NativeTest {
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        ProcessPendingMessages();
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+void PumpFor(std::chrono::milliseconds time)
+{
+    PumpUntil([] { return false; }, time);
+}
+
+namespace {
+
+// Absolute mouse coordinates run from 0 to 65536 across the primary screen; the
+// system maps them back by dx * width / 65536, rounding down, so round up here.
+LONG Normalised(LONG value, int extent)
+{
+    return static_cast<LONG>((static_cast<long long>(value) * 65536 + extent - 1) / extent);
+}
+
+INPUT MouseInput(POINT screen, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = Normalised(screen.x, GetSystemMetrics(SM_CXSCREEN));
+    input.mi.dy = Normalised(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+}  // namespace
+
+void SendMouseMoveTo(POINT screen)
+{
+    INPUT input = MouseInput(screen, MOUSEEVENTF_MOVE);
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+void SendClickAt(POINT screen)
+{
+    INPUT inputs[3] = {MouseInput(screen, MOUSEEVENTF_MOVE), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
+                       MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
+void SendKey(WORD key)
+{
+    INPUT inputs[2]{};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+HWND NativeOf(const TControl& control)
+{
+    return static_cast<HWND>(control.Peer() ? control.Peer()->NativeHandle() : nullptr);
+}
+
+RECT BoundsInParent(HWND child)
+{
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+POINT ScreenPoint(HWND window, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return p;
+}
+
+std::wstring TextOf(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring Wide(StringView text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+COLORREF ScreenPixel(POINT screen)
+{
+    WindowDC screenDc(nullptr);
+    UniqueDC memory(CreateCompatibleDC(screenDc.Get()));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screenDc.Get(), 1, 1));
+    SelectObjectGuard select(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, 1, 1, screenDc.Get(), screen.x, screen.y, SRCCOPY);
+    return GetPixel(memory.Get(), 0, 0);
+}
+
+std::vector<COLORREF> ClientPixels(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT origin = ScreenPoint(window, 0, 0);
+    WindowDC screenDc(nullptr);
+    UniqueDC memory(CreateCompatibleDC(screenDc.Get()));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screenDc.Get(), client.right, client.bottom));
+    SelectObjectGuard select(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, client.right, client.bottom, screenDc.Get(), origin.x, origin.y, SRCCOPY);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<std::size_t>(client.right) * static_cast<std::size_t>(client.bottom));
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(memory.Get(), x, y));
+    }
+    return pixels;
+}
+
+ScopedWin32Forms::ScopedWin32Forms() : previous_(CurrentFormsBackend())
+{
+    UseWin32Forms();
+}
+
+ScopedWin32Forms::~ScopedWin32Forms()
+{
+    SetFormsBackend(previous_);
+}
+
+}  // namespace NativeTest

@@ -1,0 +1,55 @@
+#pragma once
+// Helpers for tests that show real windows: pumping the message queue, input
+// through the system (SendInput), reading windows and screen pixels back.
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Forms.h"
+
+namespace NativeTest {
+
+using namespace std::chrono_literals;
+
+// Handles the queued messages until `condition` holds or `limit` has passed;
+// answers the condition.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
+// Handles the queued messages for `time`.
+void PumpFor(std::chrono::milliseconds time);
+
+// Mouse and keyboard input as the user gives it, at screen coordinates.
+void SendMouseMoveTo(POINT screen);
+void SendClickAt(POINT screen);
+void SendKey(WORD key);
+
+// The native window of a control (null when it has none).
+HWND NativeOf(const TControl& control);
+// A window's rectangle in its parent's client coordinates.
+RECT BoundsInParent(HWND child);
+// A point of a window's client area on the screen.
+POINT ScreenPoint(HWND window, int x, int y);
+std::wstring TextOf(HWND window);
+std::wstring ClassOf(HWND window);
+std::wstring Wide(StringView text);
+
+// The colour of one pixel of the screen, copied out with BitBlt.
+COLORREF ScreenPixel(POINT screen);
+// The colours of every pixel of a window's client area on the screen, row by row.
+std::vector<COLORREF> ClientPixels(HWND window);
+
+// Installs the Win32 backend for the scope and puts the one before back.
+class ScopedWin32Forms {
+public:
+    ScopedWin32Forms();
+    ~ScopedWin32Forms();
+    ScopedWin32Forms(const ScopedWin32Forms&) = delete;
+    ScopedWin32Forms& operator=(const ScopedWin32Forms&) = delete;
+
+private:
+    FormsBackend* previous_;
+};
+
+}  // namespace NativeTest
