@@ -1,0 +1,68 @@
+// The host side of the benchmark: the in-memory registry and the headless tree.
+#ifndef _WIN32
+#include <optional>
+#include <vector>
+
+#include "BenchPlatform.h"
+#include "platform/forms/TreeView.h"
+#include "platform/registry/MemoryStore.h"
+
+namespace {
+
+struct BareTree {
+    TTreeView view{nullptr, u"Bare"};
+};
+std::optional<BareTree> g_tree;
+
+int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTreeNode* parent)
+{
+    std::vector<String> names;
+    store.EnumKeyNames(key, names);
+    int count = 0;
+    for (const String& name : names) {
+        TTreeNode* node = nodes.AddChild(parent, name);
+        ++count;
+        RegistryStore::Handle child = RegistryStore::NoKey;
+        if (store.OpenKey(key, name, RegAccess::Read, false, child) == RegStatus::Ok) {
+            count += Fill(store, child, nodes, node);
+            store.CloseKey(child);
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+std::unique_ptr<RegistryStore> MakeBenchStore()
+{
+    return std::make_unique<MemoryStore>();
+}
+
+void PrepareBenchForm(TForm5&) {}
+
+int LoadFloor(RegistryStore& store, StringView rootPath)
+{
+    if (!g_tree) g_tree.emplace();
+    TTreeNodes& nodes = g_tree->view.Items();
+    nodes.Clear();
+    nodes.BeginUpdate();
+    int count = 0;
+    RegistryStore::Handle root = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, rootPath, RegAccess::Read, false, root) == RegStatus::Ok) {
+        count = Fill(store, root, nodes, nullptr);
+        store.CloseKey(root);
+    }
+    nodes.EndUpdate();
+    return count;
+}
+
+void ReleaseFloor()
+{
+    g_tree.reset();
+}
+
+const char* BenchTargetName()
+{
+    return "host (in-memory registry, headless tree)";
+}
+#endif

@@ -1,0 +1,147 @@
+// Reload benchmark: seeds the main-menu view root with N keys shaped like real
+// context menus, then times ReloadTree against a floor measured in the same run on
+// the same keys. Prints figures; never fails on time.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchPlatform.h"
+#include "app/Form5.h"
+#include "platform/system/System.h"
+
+namespace {
+
+const String Root = u"Directory\\Background\\shell";
+
+// Writes `total` keys: entries with a command subkey, and every eighth entry a
+// submenu (its shell key holding four entries, one of them a further submenu).
+int Seed(RegistryStore& store, int total)
+{
+    int written = 0;
+    auto create = [&](const String& path) {
+        RegistryStore::Handle h = RegistryStore::NoKey;
+        if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::AllAccess, true, h) == RegStatus::Ok) {
+            store.SetValue(h, u"", RegValue::String(RegType::Sz, u"C:\\Program Files\\Tool\\tool.exe \"%V\""));
+            store.CloseKey(h);
+        }
+        ++written;
+    };
+    auto entry = [&](const String& parent, const String& name) {
+        create(parent + u"\\" + name);
+        create(parent + u"\\" + name + u"\\command");
+    };
+    for (int i = 0; written < total; ++i) {
+        const std::string n = std::to_string(i);
+        const String name = u"Entry " + String(n.begin(), n.end());
+        if (i % 8 == 7) {
+            const String sub = Root + u"\\" + name;
+            create(sub);
+            create(sub + u"\\shell");
+            for (int k = 0; k < 3 && written < total; ++k) {
+                entry(sub + u"\\shell", u"Item " + String(1, static_cast<char16_t>(u'A' + k)));
+            }
+            if (written < total) {
+                const String deeper = sub + u"\\shell\\More";
+                create(deeper);
+                create(deeper + u"\\shell");
+                for (int k = 0; k < 2 && written < total; ++k) {
+                    entry(deeper + u"\\shell", u"Deep " + String(1, static_cast<char16_t>(u'A' + k)));
+                }
+            }
+        } else {
+            entry(Root, name);
+        }
+    }
+    return written;
+}
+
+void DeleteTree(RegistryStore& store, const String& path)
+{
+    RegistryStore::Handle h = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, h) != RegStatus::Ok) return;
+    std::vector<String> names;
+    store.EnumKeyNames(h, names);
+    store.CloseKey(h);
+    for (const String& name : names) DeleteTree(store, path + u"\\" + name);
+    store.DeleteKey(RegistryStore::NoKey, path);
+}
+
+template <class Fn>
+double MedianSeconds(int runs, Fn&& fn)
+{
+    std::vector<double> times;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        fn();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+class QuietSystem final : public BeepService {
+public:
+    bool MessageBeep(std::uint32_t) override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef _WIN32
+    const char* throwaway = std::getenv("KX_THROWAWAY_REGISTRY");
+    if (!throwaway || std::string(throwaway) != "1") {
+        std::fprintf(stderr, "This benchmark rewrites HKEY_CLASSES_ROOT\\Directory\\Background\\shell; "
+                             "run it only in a throwaway Wine prefix (KX_THROWAWAY_REGISTRY=1).\n");
+        return 2;
+    }
+#endif
+    std::vector<int> sizes = {1000, 10000, 100000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    }
+
+    QuietSystem quiet;
+    ScopedServices services(SystemServices{nullptr, &quiet, nullptr, nullptr, nullptr, nullptr});
+    auto store = MakeBenchStore();
+    ScopedRegistryStore storeScope(*store);
+
+    std::printf("reload benchmark on %s\n", BenchTargetName());
+    std::printf("%8s %8s %12s %12s %12s %12s %7s\n", "N", "nodes", "reload ms", "us/key", "floor ms", "floor us/key",
+                "ratio");
+    double perKeyFirst = 0;
+    double perKeyLast = 0;
+    for (int n : sizes) {
+        DeleteTree(*store, Root);
+        const int keys = Seed(*store, n);
+        TForm5 form(nullptr);
+        PrepareBenchForm(form);
+        form.CurrentView = 1;
+        const int runs = n >= 100000 ? 3 : 5;
+        // Each timed run replaces a loaded tree, as every reload after the first does.
+        form.ReloadTree(1);
+        const double reload = MedianSeconds(runs, [&] { form.ReloadTree(1); });
+        const int nodes = form.TreeView1->Items().GetCount();
+        int floorNodes = LoadFloor(*store, Root);
+        const double floor = MedianSeconds(runs, [&] { floorNodes = LoadFloor(*store, Root); });
+        ReleaseFloor();
+        if (nodes != keys || floorNodes != keys) {
+            std::printf("warning: seeded %d keys, reload shows %d, floor %d\n", keys, nodes, floorNodes);
+        }
+        const double perKey = reload / keys * 1e6;
+        if (n == sizes.front()) perKeyFirst = perKey;
+        perKeyLast = perKey;
+        std::printf("%8d %8d %12.2f %12.3f %12.2f %12.3f %7.2f\n", n, nodes, reload * 1e3, perKey, floor * 1e3,
+                    floor / keys * 1e6, reload / floor);
+        std::fflush(stdout);
+    }
+    DeleteTree(*store, Root);
+    if (sizes.size() > 1) {
+        std::printf("time per key at N=%d / at N=%d: %.2f\n", sizes.back(), sizes.front(), perKeyLast / perKeyFirst);
+    }
+    return 0;
+}

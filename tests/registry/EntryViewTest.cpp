@@ -1,0 +1,200 @@
+// What the controls show for the selected node.
+#include <gtest/gtest.h>
+
+#include "support/MainWindowFixture.h"
+
+namespace {
+
+const String R1 = u"\\Directory\\Background\\shell\\";
+
+struct EntryCase {
+    const char* label;
+    std::vector<std::pair<String, RegValue>> values;  // of the entry key "Entry"
+    String edit1, edit2;
+    std::string checks;  // CheckBox1..9
+};
+
+// Values of one entry key, and the controls they fill.
+const EntryCase kEntryCases[] = {
+    {"nothing", {}, u"", u"", "000000000"},
+    {"default_and_icon",
+     {{u"", Sz(u"Otwórz tutaj")}, {u"icon", ExpandSz(u"%SystemRoot%\\notepad.exe,0")}},
+     u"Otwórz tutaj",
+     u"%SystemRoot%\\notepad.exe,0",
+     "000000000"},
+    {"presence_flags_any_type",
+     {{u"separatorbefore", Sz(u"")}, {u"separatorafter", Dword(0)}, {u"subcommands", Sz(u"x")}, {u"Extended", Sz(u"")}},
+     u"",
+     u"",
+     "110001100"},
+    {"extended_lower_case", {{u"extended", Dword(0)}}, u"", u"", "000000100"},
+    {"position_top_capitals", {{u"position", Sz(u"TOP")}}, u"", u"", "001000000"},
+    {"position_middle", {{u"position", Sz(u"Middle")}}, u"", u"", "000100000"},
+    {"position_bottom", {{u"position", Sz(u"bottom")}}, u"", u"", "000010000"},
+    {"position_other", {{u"position", Sz(u"Top-Left")}}, u"", u"", "000000000"},
+    {"flags_32", {{u"CommandFlags", Dword(32)}}, u"", u"", "000000010"},
+    {"flags_64", {{u"CommandFlags", Dword(64)}}, u"", u"", "000000001"},
+    {"flags_96_checks_neither", {{u"CommandFlags", Dword(96)}}, u"", u"", "000000000"},
+    {"everything",
+     {{u"", Sz(u"Menu")},
+      {u"icon", Sz(u"a.ico")},
+      {u"separatorbefore", Sz(u"")},
+      {u"position", Sz(u"middle")},
+      {u"CommandFlags", Dword(64)}},
+     u"Menu",
+     u"a.ico",
+     "100100001"},
+};
+
+class EntryViewTest : public MainWindowTest {};
+
+TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
+{
+    for (const EntryCase& c : kEntryCases) {
+        SCOPED_TRACE(c.label);
+        DeleteTree(*store, MainRoot + u"\\Entry");
+        Seed({{MainRoot + u"\\Entry", c.values}, {MainRoot + u"\\Entry\\command", {{u"", Sz(u"run.exe")}}}});
+        form->Button1->Click();
+        ClickNode(R1 + u"\\Entry");
+        EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Entry");
+        EXPECT_EQ(form->Edit3->Text(), u"Entry");
+        EXPECT_EQ(form->SelectedKeyName, u"Entry");
+        EXPECT_EQ(form->SelectedIndex, 0);
+        EXPECT_EQ(form->Edit1->Text(), c.edit1);
+        EXPECT_EQ(form->Edit2->Text(), c.edit2);
+        EXPECT_EQ(Checks(), c.checks);
+        EXPECT_TRUE(system.boxes.empty());
+        EXPECT_FALSE(form->Registry->HasCurrentKey());
+        EXPECT_EQ(form->Registry->Access(), 0x20019u);
+    }
+}
+
+TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
+{
+    Seed({{MainRoot + u"\\cmd\\command", {{u"", Sz(u"cmd.exe /k")}}},
+          {MainRoot + u"\\Sub\\shell", {{u"", Sz(u"")}}},
+          {MainRoot + u"\\Sub\\shell\\Inner\\command", {}},
+          {MainRoot + u"\\Sub\\SHELL2", {}}});
+    form->Button1->Click();
+
+    ClickNode(R1 + u"\\cmd\\command");
+    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\cmd\\command");
+    EXPECT_EQ(form->Edit3->Text(), u"");
+    EXPECT_EQ(form->Edit1->Text(), u"cmd.exe /k");
+    EXPECT_EQ(form->SelectedIndex, 1);
+
+    ClickNode(R1 + u"\\Sub\\shell");
+    EXPECT_EQ(form->Edit3->Text(), u"");
+    EXPECT_EQ(form->Edit1->Text(), u"");
+    EXPECT_EQ(form->SelectedKeyName, u"shell");
+
+    ClickNode(R1 + u"\\Sub\\SHELL2");
+    EXPECT_EQ(form->Edit3->Text(), u"SHELL2");
+}
+
+TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)
+{
+    Seed({{MainRoot + u"\\First\\command", {}}, {MainRoot + u"\\Second", {{u"icon", Sz(u"2.ico")}}}});
+    form->Button1->Click();
+    ClickNode(R1 + u"\\Second");
+    form->ReloadTree(form->CurrentView);  // selects nothing
+    ASSERT_EQ(form->TreeView1->Selected(), nullptr);
+    form->TreeView1->Click();
+    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\First");
+    EXPECT_EQ(form->Edit3->Text(), u"First");
+    EXPECT_EQ(form->SelectedIndex, 0);
+}
+
+TEST_P(EntryViewTest, EmptyTreeClearsTheControlsAndReadsNothing)
+{
+    form->Edit1->SetText(u"stale");
+    form->Label1->SetCaption(u"stale");
+    form->CheckBox3->SetChecked(true);
+    form->TreeView1->Click();
+    EXPECT_EQ(form->Edit1->Text(), u"");
+    EXPECT_EQ(form->Label1->Caption(), u"");
+    EXPECT_EQ(Checks(), "000000000");
+    EXPECT_TRUE(form->CheckBox10->Checked());  // not touched
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_P(EntryViewTest, VanishedKeyShowsOnlyItsPathAndName)
+{
+    Seed({{MainRoot + u"\\Gone", {{u"icon", Sz(u"g.ico")}}}});
+    form->Button1->Click();
+    DeleteTree(*store, MainRoot + u"\\Gone");
+    ClickNode(R1 + u"\\Gone");
+    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Gone");
+    EXPECT_EQ(form->Edit3->Text(), u"Gone");
+    EXPECT_EQ(form->Edit2->Text(), u"");
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_P(EntryViewTest, OnlyUpAndDownRefreshTheView)
+{
+    Seed({{MainRoot + u"\\A", {{u"icon", Sz(u"a.ico")}}}, {MainRoot + u"\\B", {{u"icon", Sz(u"b.ico")}}}});
+    form->Button1->Click();
+    ClickNode(R1 + u"\\A");
+    form->TreeView1->SetSelected(NodeAt(R1 + u"\\B"));
+
+    for (std::uint16_t key : {0x25, 0x27, 0x24, 0x23, 0x21, 0x22, 0x0D}) {  // Left Right Home End PgUp PgDn Enter
+        form->TreeView1->KeyUp(key, {});
+        EXPECT_EQ(form->Label1->Caption(), R1 + u"\\A") << key;
+        EXPECT_EQ(form->Edit2->Text(), u"a.ico") << key;
+    }
+    form->TreeView1->KeyUp(Win::VkDown, {TShiftFlag::ssShift});
+    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\B");
+    EXPECT_EQ(form->Edit2->Text(), u"b.ico");
+
+    form->TreeView1->SetSelected(NodeAt(R1 + u"\\A"));
+    form->TreeView1->KeyUp(Win::VkUp, {});
+    EXPECT_EQ(form->Edit2->Text(), u"a.ico");
+}
+
+struct BadValueCase {
+    const char* label;
+    std::vector<std::pair<String, RegValue>> positionAndFlags;
+    String message;
+    std::string checks;  // filled before the failing read
+};
+
+TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
+{
+    const BadValueCase cases[] = {
+        {"position_not_text",
+         {{u"position", Dword(1)}, {u"CommandFlags", Dword(64)}},
+         u"Invalid data type for 'position'.",
+         "110001100"},
+        {"flags_not_dword",
+         {{u"position", Sz(u"top")}, {u"CommandFlags", Sz(u"32")}},
+         u"Invalid data type for 'CommandFlags'.",
+         "111001100"},
+    };
+    for (const BadValueCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteTree(*store, MainRoot + u"\\Bad");
+        std::vector<std::pair<String, RegValue>> values = {
+            {u"", Sz(u"shown")},          {u"icon", Sz(u"bad.ico")},   {u"separatorbefore", Sz(u"")},
+            {u"separatorafter", Sz(u"")}, {u"subcommands", Sz(u"")}, {u"extended", Sz(u"")},
+        };
+        values.insert(values.end(), c.positionAndFlags.begin(), c.positionAndFlags.end());
+        Seed({{MainRoot + u"\\Bad", values}});
+        form->Button1->Click();
+        system.boxes.clear();
+        ClickNode(R1 + u"\\Bad");
+        ASSERT_EQ(system.boxes.size(), 1u);
+        EXPECT_EQ(system.boxes[0].text, c.message);
+        EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Bad");
+        EXPECT_EQ(form->Edit1->Text(), u"shown");
+        EXPECT_EQ(form->Edit2->Text(), u"bad.ico");
+        EXPECT_EQ(Checks(), c.checks);
+        // The program goes on: the next reload and click work as before.
+        form->ReloadTree(form->CurrentView);
+        ClickNode(R1 + u"\\Bad");
+        EXPECT_EQ(system.boxes.size(), 2u);
+    }
+}
+
+INSTANTIATE_FOR_STORES(EntryViewTest);
+
+}  // namespace
