@@ -82,6 +82,20 @@ double MedianSeconds(int runs, Fn&& fn)
     return times[times.size() / 2];
 }
 
+// The registry half of a reload on its own: the accessor walks every key by its
+// path, as the reload does, without a tree.
+int WalkWithAccessor(TRegistry& registry, const String& path)
+{
+    TStringList names;
+    int count = 0;
+    if (registry.OpenKeyReadOnly(path)) {
+        registry.GetKeyNames(names);
+        for (const String& name : names.Items()) count += 1 + WalkWithAccessor(registry, path + u"\\" + name);
+    }
+    registry.CloseKey();
+    return count;
+}
+
 class QuietSystem final : public BeepService {
 public:
     bool MessageBeep(std::uint32_t) override { return true; }
@@ -111,8 +125,19 @@ int main(int argc, char** argv)
     ScopedRegistryStore storeScope(*store);
 
     std::printf("reload benchmark on %s\n", BenchTargetName());
-    std::printf("%8s %8s %12s %12s %12s %12s %7s\n", "N", "nodes", "reload ms", "us/key", "floor ms", "floor us/key",
-                "ratio");
+    std::printf("%8s %8s %12s %12s %12s %12s %7s %12s\n", "N", "nodes", "reload ms", "us/key", "floor ms",
+                "floor us/key", "ratio", "accessor ms");
+    // Warm-up: the first window of the process pays for loading fonts, classes and
+    // the like, which no reload after it does.
+    {
+        DeleteTree(*store, Root);
+        Seed(*store, 200);
+        TForm5 warm(nullptr);
+        PrepareBenchForm(warm);
+        for (int i = 0; i < 3; ++i) warm.ReloadTree(1);
+        LoadFloor(*store, Root);
+        ReleaseFloor();
+    }
     double perKeyFirst = 0;
     double perKeyLast = 0;
     for (int n : sizes) {
@@ -129,14 +154,16 @@ int main(int argc, char** argv)
         int floorNodes = LoadFloor(*store, Root);
         const double floor = MedianSeconds(runs, [&] { floorNodes = LoadFloor(*store, Root); });
         ReleaseFloor();
+        TRegistry accessor(RegAccess::Read);
+        const double walk = MedianSeconds(runs, [&] { WalkWithAccessor(accessor, u"\\" + Root + u"\\"); });
         if (nodes != keys || floorNodes != keys) {
             std::printf("warning: seeded %d keys, reload shows %d, floor %d\n", keys, nodes, floorNodes);
         }
         const double perKey = reload / keys * 1e6;
         if (n == sizes.front()) perKeyFirst = perKey;
         perKeyLast = perKey;
-        std::printf("%8d %8d %12.2f %12.3f %12.2f %12.3f %7.2f\n", n, nodes, reload * 1e3, perKey, floor * 1e3,
-                    floor / keys * 1e6, reload / floor);
+        std::printf("%8d %8d %12.2f %12.3f %12.2f %12.3f %7.2f %12.2f\n", n, nodes, reload * 1e3, perKey,
+                    floor * 1e3, floor / keys * 1e6, reload / floor, walk * 1e3);
         std::fflush(stdout);
     }
     DeleteTree(*store, Root);

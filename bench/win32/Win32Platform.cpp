@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../BenchPlatform.h"
 #include "app/Form5.h"
@@ -39,27 +40,51 @@ BareTree& Tree()
     return *g_tree;
 }
 
-int Fill(HKEY key, HWND tree, HTREEITEM parent)
+struct BareNode {
+    std::wstring name;
+    int parent;  // index into the list, -1 for the first level
+    int level;
+};
+
+// Enumerates the subtree depth-first with bare registry calls, each key opened
+// relative to its parent.
+void Walk(HKEY key, int parent, int level, std::vector<BareNode>& nodes)
 {
-    int count = 0;
     wchar_t name[256];
     for (DWORD index = 0;; ++index) {
         DWORD length = 256;
         if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        TVINSERTSTRUCTW insert{};
-        insert.hParent = parent;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT;
-        insert.item.pszText = name;
-        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
-        ++count;
+        nodes.push_back({std::wstring(name, length), parent, level});
+        const int self = static_cast<int>(nodes.size()) - 1;
         HKEY child = nullptr;
         if (RegOpenKeyExW(key, name, 0, KEY_READ, &child) == ERROR_SUCCESS) {
-            count += Fill(child, tree, item);
+            Walk(child, self, level + 1, nodes);
             RegCloseKey(child);
         }
     }
-    return count;
+}
+
+// Inserts level by level, parents before children and siblings in order: Wine's
+// tree control finds a parent item by a search from the oldest item, so this is the
+// cheapest order for it.
+void Insert(HWND tree, std::vector<BareNode>& nodes)
+{
+    std::vector<HTREEITEM> items(nodes.size(), nullptr);
+    for (int level = 0;; ++level) {
+        bool any = false;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i].level != level) continue;
+            any = true;
+            TVINSERTSTRUCTW insert{};
+            insert.hParent = nodes[i].parent < 0 ? TVI_ROOT : items[static_cast<std::size_t>(nodes[i].parent)];
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT;
+            insert.item.pszText = nodes[i].name.data();
+            items[i] = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        }
+        if (!any) break;
+    }
 }
 
 }  // namespace
@@ -73,6 +98,11 @@ void PrepareBenchForm(TForm5& form)
 {
     UseWin32Forms();
     form.Show();
+    // The window is up and painted before the user asks for a load.
+    for (int i = 0; i < 20; ++i) {
+        ProcessPendingMessages();
+        Sleep(10);
+    }
 }
 
 int LoadFloor(RegistryStore&, StringView rootPath)
@@ -80,13 +110,15 @@ int LoadFloor(RegistryStore&, StringView rootPath)
     HWND tree = Tree().tree;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    int count = 0;
     const std::wstring root(rootPath.begin(), rootPath.end());
+    std::vector<BareNode> nodes;
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, root.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        count = Fill(key, tree, TVI_ROOT);
+        Walk(key, -1, 0, nodes);
         RegCloseKey(key);
     }
+    Insert(tree, nodes);
+    const int count = static_cast<int>(nodes.size());
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, nullptr, TRUE);
     return count;
