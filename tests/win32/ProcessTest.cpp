@@ -253,8 +253,11 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
             RECT r{};
             GetWindowRect(child, &r);
             MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
-            if (r.left == spec.left && r.top == spec.top && r.right - r.left == spec.width &&
-                r.bottom - r.top == spec.height) {
+            // Labels size themselves to their caption, never below the layout's size.
+            const bool sized = spec.kind == Layout::Kind::Label
+                                   ? r.right - r.left >= spec.width && r.bottom - r.top >= spec.height
+                                   : r.right - r.left == spec.width && r.bottom - r.top == spec.height;
+            if (r.left == spec.left && r.top == spec.top && sized) {
                 match = child;
                 break;
             }

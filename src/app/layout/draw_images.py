@@ -138,7 +138,7 @@ class Canvas:
         self.width, self.height, self.samples = width, height, samples
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
-    def fill(self, shape, colour, opacity=1.0, clip=None):
+    def fill(self, shape, colour, opacity=1.0):
         n = self.samples
         offsets = [(k + 0.5) / n for k in range(n)]
         for j in range(self.height):
@@ -156,8 +156,6 @@ class Canvas:
                             if shape(i + ox, j + oy) <= 0:
                                 hits += 1
                     cover = hits / (n * n)
-                if clip is not None:
-                    cover *= clip(i + 0.5, j + 0.5)
                 a = cover * opacity
                 if a <= 0:
                     continue
