@@ -70,16 +70,11 @@ void DeleteTree(RegistryStore& store, const String& path)
 }
 
 template <class Fn>
-double MedianSeconds(int runs, Fn&& fn)
+double Seconds(Fn&& fn)
 {
-    std::vector<double> times;
-    for (int r = 0; r < runs; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        fn();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const auto start = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The registry half of a reload on its own: the accessor walks every key by its
@@ -138,37 +133,49 @@ int main(int argc, char** argv)
         LoadFloor(*store, Root);
         ReleaseFloor();
     }
-    double perKeyFirst = 0;
-    double perKeyLast = 0;
+    double perKeyFirst = 0, perKeyLast = 0;
+    double floorPerKeyFirst = 0, floorPerKeyLast = 0;
     for (int n : sizes) {
         DeleteTree(*store, Root);
         const int keys = Seed(*store, n);
         TForm5 form(nullptr);
         PrepareBenchForm(form);
         form.CurrentView = 1;
-        const int runs = n >= 100000 ? 3 : 5;
-        // Each timed run replaces a loaded tree, as every reload after the first does.
+        const int runs = n >= 100000 ? 3 : 7;
+        // Each timed reload replaces a loaded tree, as every reload after the first
+        // does. The reload, the floor and the accessor's walk take turns, so a change
+        // in the machine's speed during the run touches all three alike; the fastest
+        // run of each counts.
         form.ReloadTree(1);
-        const double reload = MedianSeconds(runs, [&] { form.ReloadTree(1); });
-        const int nodes = form.TreeView1->Items().GetCount();
         int floorNodes = LoadFloor(*store, Root);
-        const double floor = MedianSeconds(runs, [&] { floorNodes = LoadFloor(*store, Root); });
-        ReleaseFloor();
         TRegistry accessor(RegAccess::Read);
-        const double walk = MedianSeconds(runs, [&] { WalkWithAccessor(accessor, u"\\" + Root + u"\\"); });
+        double reload = 1e30, floor = 1e30, walk = 1e30;
+        for (int r = 0; r < runs; ++r) {
+            reload = std::min(reload, Seconds([&] { form.ReloadTree(1); }));
+            floor = std::min(floor, Seconds([&] { floorNodes = LoadFloor(*store, Root); }));
+            walk = std::min(walk, Seconds([&] { WalkWithAccessor(accessor, u"\\" + Root + u"\\"); }));
+        }
+        ReleaseFloor();
+        const int nodes = form.TreeView1->Items().GetCount();
         if (nodes != keys || floorNodes != keys) {
             std::printf("warning: seeded %d keys, reload shows %d, floor %d\n", keys, nodes, floorNodes);
         }
         const double perKey = reload / keys * 1e6;
-        if (n == sizes.front()) perKeyFirst = perKey;
+        const double floorPerKey = floor / keys * 1e6;
+        if (n == sizes.front()) {
+            perKeyFirst = perKey;
+            floorPerKeyFirst = floorPerKey;
+        }
         perKeyLast = perKey;
+        floorPerKeyLast = floorPerKey;
         std::printf("%8d %8d %12.2f %12.3f %12.2f %12.3f %7.2f %12.2f\n", n, nodes, reload * 1e3, perKey,
-                    floor * 1e3, floor / keys * 1e6, reload / floor, walk * 1e3);
+                    floor * 1e3, floorPerKey, reload / floor, walk * 1e3);
         std::fflush(stdout);
     }
     DeleteTree(*store, Root);
     if (sizes.size() > 1) {
-        std::printf("time per key at N=%d / at N=%d: %.2f\n", sizes.back(), sizes.front(), perKeyLast / perKeyFirst);
+        std::printf("time per key at N=%d / at N=%d: reload %.2f, floor %.2f\n", sizes.back(), sizes.front(),
+                    perKeyLast / perKeyFirst, floorPerKeyLast / floorPerKeyFirst);
     }
     return 0;
 }

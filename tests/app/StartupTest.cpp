@@ -155,11 +155,16 @@ TEST_P(CentreOnScreenTest, DividesEachTermBeforeSubtracting)
 INSTANTIATE_TEST_SUITE_P(Screens, CentreOnScreenTest,
                          ::testing::Values(CentreCase{1920, 1080, 960 - 344, 540 - 374},
                                            CentreCase{1281, 1023, 640 - 344, 511 - 374},
-                                           CentreCase{640, 480, 320 - 344, 240 - 374}));
+                                           CentreCase{640, 480, 320 - 344, 240 - 374}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.screenWidth) + "x" +
+                                    std::to_string(param.param.screenHeight);
+                         });
 
 struct SwitchCase {
     std::vector<String> arguments;
     int clientHeight;
+    const char* label;
 };
 
 class TallSwitchTest : public StartupTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -174,10 +179,13 @@ TEST_P(TallSwitchTest, OnlyExactlyIAsFirstArgumentShowsLabel1)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, TallSwitchTest,
-                         ::testing::Values(SwitchCase{{}, 748}, SwitchCase{{u"i"}, 787}, SwitchCase{{u"i", u"x"}, 787},
-                                           SwitchCase{{u"I"}, 748}, SwitchCase{{u"-i"}, 748},
-                                           SwitchCase{{u"/i"}, 748}, SwitchCase{{u"ii"}, 748},
-                                           SwitchCase{{u"x", u"i"}, 748}, SwitchCase{{u""}, 748}));
+                         ::testing::Values(SwitchCase{{}, 748, "none"}, SwitchCase{{u"i"}, 787, "i"},
+                                           SwitchCase{{u"i", u"x"}, 787, "i_then_x"},
+                                           SwitchCase{{u"I"}, 748, "capital_I"}, SwitchCase{{u"-i"}, 748, "dash_i"},
+                                           SwitchCase{{u"/i"}, 748, "slash_i"}, SwitchCase{{u"ii"}, 748, "ii"},
+                                           SwitchCase{{u"x", u"i"}, 748, "i_second"},
+                                           SwitchCase{{u""}, 748, "empty"}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(StartupTest, FirstInstanceCreatesTheOwnedMutexAndRuns)
 {

@@ -188,6 +188,7 @@ TEST_F(ProcessTest, SecondStartEndsSilentlyAndTheFirstRunsOn)
 struct ArgumentCase {
     const wchar_t* arguments;
     int clientHeight;
+    const char* label;
 };
 
 class ProcessSwitchTest : public ProcessTest, public ::testing::WithParamInterface<ArgumentCase> {};
@@ -211,9 +212,11 @@ TEST_P(ProcessSwitchTest, ClientSizeFollowsTheFirstArgument)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ProcessSwitchTest,
-                         ::testing::Values(ArgumentCase{L"", 748}, ArgumentCase{L"i", 787}, ArgumentCase{L"I", 748},
-                                           ArgumentCase{L"-i", 748}, ArgumentCase{L"/i", 748},
-                                           ArgumentCase{L"ii", 748}, ArgumentCase{L"x i", 748}));
+                         ::testing::Values(ArgumentCase{L"", 748, "none"}, ArgumentCase{L"i", 787, "i"},
+                                           ArgumentCase{L"I", 748, "capital_I"}, ArgumentCase{L"-i", 748, "dash_i"},
+                                           ArgumentCase{L"/i", 748, "slash_i"}, ArgumentCase{L"ii", 748, "ii"},
+                                           ArgumentCase{L"x i", 748, "i_second"}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 struct ChildData {
     std::vector<HWND> children;

@@ -1,7 +1,15 @@
-// The program's own boxes shown by the system and answered through the real dialog.
+// The program's own boxes shown by the system and answered through the real dialog,
+// and the registry editor started through the real shell.
 #include "platform/system/System.h"  // before <windows.h>, whose macros it avoids
 
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/Form5.h"
 #include "ops/HelpText.h"
@@ -46,6 +54,43 @@ TEST_F(RealBoxTest, CloseConfirmationKeepsTheWindowOnNoAndEndsOnYes)
     }
     Application->DestroyForms();
     Application->Initialize();
+}
+
+// Processes running regedit.exe, by id.
+std::vector<DWORD> RegeditProcesses()
+{
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, L"regedit.exe") == 0) ids.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+TEST_F(RealBoxTest, UruchomRegeditStartsTheRegistryEditor)
+{
+    ASSERT_TRUE(RegeditProcesses().empty());
+    TForm5 form(nullptr);
+    BoxAnswerer answerer({});  // the program itself shows no box
+    form.UruchomRegedit1->Click();
+    std::vector<DWORD> started;
+    for (int i = 0; i < 100 && started.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        started = RegeditProcesses();
+    }
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_TRUE(answerer.Boxes().empty());
+    for (DWORD id : started) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    }
 }
 
 }  // namespace
