@@ -11,9 +11,10 @@ class TForm5;
 std::unique_ptr<RegistryStore> MakeBenchStore();
 // Gives the form its native windows where the target has them.
 void PrepareBenchForm(TForm5& form);
-// Loads the subtree below `rootPath` (below the hive root) into a bare tree, the
-// previous load cleared first. Returns the number of keys inserted.
-int LoadFloor(RegistryStore& store, StringView rootPath);
-// Releases whatever LoadFloor kept between runs.
+// Loads the subtree below `rootPath` (below the hive root) into bare tree number
+// `slot` (0 to 2), the previous load of that tree cleared first. Returns the number
+// of keys inserted.
+int LoadFloor(RegistryStore& store, StringView rootPath, int slot);
+// Releases the bare trees.
 void ReleaseFloor();
 const char* BenchTargetName();

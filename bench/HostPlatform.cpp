@@ -12,7 +12,7 @@ namespace {
 struct BareTree {
     TTreeView view{nullptr, u"Bare"};
 };
-std::optional<BareTree> g_tree;
+std::optional<BareTree> g_trees[3];
 
 int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTreeNode* parent)
 {
@@ -40,10 +40,11 @@ std::unique_ptr<RegistryStore> MakeBenchStore()
 
 void PrepareBenchForm(TForm5&) {}
 
-int LoadFloor(RegistryStore& store, StringView rootPath)
+int LoadFloor(RegistryStore& store, StringView rootPath, int slot)
 {
-    if (!g_tree) g_tree.emplace();
-    TTreeNodes& nodes = g_tree->view.Items();
+    std::optional<BareTree>& tree = g_trees[slot];
+    if (!tree) tree.emplace();
+    TTreeNodes& nodes = tree->view.Items();
     nodes.Clear();
     nodes.BeginUpdate();
     int count = 0;
@@ -58,7 +59,7 @@ int LoadFloor(RegistryStore& store, StringView rootPath)
 
 void ReleaseFloor()
 {
-    g_tree.reset();
+    for (auto& tree : g_trees) tree.reset();
 }
 
 const char* BenchTargetName()

@@ -1,10 +1,11 @@
-// Reload benchmark: seeds the main-menu view root with N keys shaped like real
+// Reload benchmark: seeds a view root with N keys shaped like real
 // context menus, then times ReloadTree against a floor measured in the same run on
 // the same keys. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,9 @@
 
 namespace {
 
-const String Root = u"Directory\\Background\\shell";
-
 // Writes `total` keys: entries with a command subkey, and every eighth entry a
 // submenu (its shell key holding four entries, one of them a further submenu).
-int Seed(RegistryStore& store, int total)
+int Seed(RegistryStore& store, const String& root, int total)
 {
     int written = 0;
     auto create = [&](const String& path) {
@@ -37,7 +36,7 @@ int Seed(RegistryStore& store, int total)
         const std::string n = std::to_string(i);
         const String name = u"Entry " + String(n.begin(), n.end());
         if (i % 8 == 7) {
-            const String sub = Root + u"\\" + name;
+            const String sub = root + u"\\" + name;
             create(sub);
             create(sub + u"\\shell");
             for (int k = 0; k < 3 && written < total; ++k) {
@@ -52,7 +51,7 @@ int Seed(RegistryStore& store, int total)
                 }
             }
         } else {
-            entry(Root, name);
+            entry(root, name);
         }
     }
     return written;
@@ -103,7 +102,7 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     const char* throwaway = std::getenv("KX_THROWAWAY_REGISTRY");
     if (!throwaway || std::string(throwaway) != "1") {
-        std::fprintf(stderr, "This benchmark rewrites HKEY_CLASSES_ROOT\\Directory\\Background\\shell; "
+        std::fprintf(stderr, "This benchmark rewrites the three view roots below HKEY_CLASSES_ROOT; "
                              "run it only in a throwaway Wine prefix (KX_THROWAWAY_REGISTRY=1).\n");
         return 2;
     }
@@ -111,7 +110,7 @@ int main(int argc, char** argv)
     std::vector<int> sizes = {1000, 10000, 100000};
     if (argc > 1) {
         sizes.clear();
-        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+        for (int i = 1; i < argc && sizes.size() < 3; ++i) sizes.push_back(std::atoi(argv[i]));
     }
 
     QuietSystem quiet;
@@ -119,63 +118,71 @@ int main(int argc, char** argv)
     auto store = MakeBenchStore();
     ScopedRegistryStore storeScope(*store);
 
-    std::printf("reload benchmark on %s\n", BenchTargetName());
-    std::printf("%8s %8s %12s %12s %12s %12s %7s %12s\n", "N", "nodes", "reload ms", "us/key", "floor ms",
-                "floor us/key", "ratio", "accessor ms");
-    // Warm-up: the first window of the process pays for loading fonts, classes and
-    // the like, which no reload after it does.
-    {
-        DeleteTree(*store, Root);
-        Seed(*store, 200);
-        TForm5 warm(nullptr);
-        PrepareBenchForm(warm);
-        for (int i = 0; i < 3; ++i) warm.ReloadTree(1);
-        LoadFloor(*store, Root);
-        ReleaseFloor();
-    }
-    double perKeyFirst = 0, perKeyLast = 0;
-    double floorPerKeyFirst = 0, floorPerKeyLast = 0;
-    for (int n : sizes) {
-        DeleteTree(*store, Root);
-        const int keys = Seed(*store, n);
-        TForm5 form(nullptr);
-        PrepareBenchForm(form);
-        form.CurrentView = 1;
-        const int runs = n >= 100000 ? 3 : 7;
-        // Each timed reload replaces a loaded tree, as every reload after the first
-        // does. The reload, the floor and the accessor's walk take turns, so a change
-        // in the machine's speed during the run touches all three alike; the fastest
-        // run of each counts.
-        form.ReloadTree(1);
-        int floorNodes = LoadFloor(*store, Root);
-        TRegistry accessor(RegAccess::Read);
+    // Each size gets a view of its own, so that all sizes are measured side by side:
+    // a change in the machine's speed during the run touches every size alike.
+    struct Case {
+        int size = 0;
+        int view = 0;
+        String root;
+        int keys = 0;
+        std::unique_ptr<TForm5> form;
         double reload = 1e30, floor = 1e30, walk = 1e30;
-        for (int r = 0; r < runs; ++r) {
-            reload = std::min(reload, Seconds([&] { form.ReloadTree(1); }));
-            floor = std::min(floor, Seconds([&] { floorNodes = LoadFloor(*store, Root); }));
-            walk = std::min(walk, Seconds([&] { WalkWithAccessor(accessor, u"\\" + Root + u"\\"); }));
-        }
-        ReleaseFloor();
-        const int nodes = form.TreeView1->Items().GetCount();
-        if (nodes != keys || floorNodes != keys) {
-            std::printf("warning: seeded %d keys, reload shows %d, floor %d\n", keys, nodes, floorNodes);
-        }
-        const double perKey = reload / keys * 1e6;
-        const double floorPerKey = floor / keys * 1e6;
-        if (n == sizes.front()) {
-            perKeyFirst = perKey;
-            floorPerKeyFirst = floorPerKey;
-        }
-        perKeyLast = perKey;
-        floorPerKeyLast = floorPerKey;
-        std::printf("%8d %8d %12.2f %12.3f %12.2f %12.3f %7.2f %12.2f\n", n, nodes, reload * 1e3, perKey,
-                    floor * 1e3, floorPerKey, reload / floor, walk * 1e3);
-        std::fflush(stdout);
+        int nodes = 0, floorNodes = 0;
+    };
+    const std::pair<int, String> views[] = {{1, u"Directory\\Background\\shell"}, {2, u"*\\shell"}, {3, u"Folder\\shell"}};
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        Case c;
+        c.size = sizes[i];
+        c.view = views[i].first;
+        c.root = views[i].second;
+        DeleteTree(*store, c.root);
+        c.keys = Seed(*store, c.root, c.size);
+        c.form = std::make_unique<TForm5>(nullptr);
+        PrepareBenchForm(*c.form);
+        c.form->CurrentView = c.view;
+        // The first load pays for loading fonts, classes and the like; every timed
+        // reload after it replaces a loaded tree, as reloads after the first do.
+        c.form->ReloadTree(c.view);
+        LoadFloor(*store, c.root, static_cast<int>(i));
+        cases.push_back(std::move(c));
     }
-    DeleteTree(*store, Root);
-    if (sizes.size() > 1) {
-        std::printf("time per key at N=%d / at N=%d: reload %.2f, floor %.2f\n", sizes.back(), sizes.front(),
-                    perKeyLast / perKeyFirst, floorPerKeyLast / floorPerKeyFirst);
+
+    // The reload, the floor and the accessor's walk take turns; the fastest run of
+    // each counts.
+    TRegistry accessor(RegAccess::Read);
+    const int runs = sizes.back() >= 100000 ? 3 : 7;
+    for (int r = 0; r < runs; ++r) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            Case& c = cases[i];
+            c.reload = std::min(c.reload, Seconds([&] { c.form->ReloadTree(c.view); }));
+            c.floor = std::min(c.floor, Seconds([&] { c.floorNodes = LoadFloor(*store, c.root, static_cast<int>(i)); }));
+            c.walk = std::min(c.walk, Seconds([&] { WalkWithAccessor(accessor, u"\\" + c.root + u"\\"); }));
+            c.nodes = c.form->TreeView1->Items().GetCount();
+        }
+    }
+    ReleaseFloor();
+
+    std::printf("reload benchmark on %s, fastest of %d runs\n", BenchTargetName(), runs);
+    std::printf("%8s %12s %12s %12s %12s %7s %12s\n", "N", "reload ms", "us/key", "floor ms", "floor us/key", "ratio",
+                "accessor ms");
+    for (const Case& c : cases) {
+        if (c.nodes != c.keys || c.floorNodes != c.keys) {
+            std::printf("warning: seeded %d keys, reload shows %d, floor %d\n", c.keys, c.nodes, c.floorNodes);
+        }
+        std::printf("%8d %12.2f %12.3f %12.2f %12.3f %7.2f %12.2f\n", c.keys, c.reload * 1e3, c.reload / c.keys * 1e6,
+                    c.floor * 1e3, c.floor / c.keys * 1e6, c.reload / c.floor, c.walk * 1e3);
+    }
+    if (cases.size() > 1) {
+        const Case& first = cases.front();
+        const Case& last = cases.back();
+        std::printf("time per key at N=%d / at N=%d: reload %.2f, floor %.2f\n", last.keys, first.keys,
+                    (last.reload / last.keys) / (first.reload / first.keys),
+                    (last.floor / last.keys) / (first.floor / first.keys));
+    }
+    for (Case& c : cases) {
+        c.form.reset();
+        DeleteTree(*store, c.root);
     }
     return 0;
 }

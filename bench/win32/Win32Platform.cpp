@@ -24,20 +24,21 @@ struct BareTree {
     Window frame;
     HWND tree = nullptr;
 };
-std::unique_ptr<BareTree> g_tree;
+std::unique_ptr<BareTree> g_trees[3];
 
-BareTree& Tree()
+BareTree& Tree(int slot)
 {
-    if (!g_tree) {
-        g_tree = std::make_unique<BareTree>();
-        g_tree->frame.reset(CreateWindowExW(0, L"STATIC", L"Floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 460, 620,
+    std::unique_ptr<BareTree>& bare = g_trees[slot];
+    if (!bare) {
+        bare = std::make_unique<BareTree>();
+        bare->frame.reset(CreateWindowExW(0, L"STATIC", L"Floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 460, 620,
                                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
-        g_tree->tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS |
+        bare->tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS |
                                                                  TVS_LINESATROOT,
-                                       8, 8, 425, 569, g_tree->frame.get(), nullptr, GetModuleHandleW(nullptr),
+                                       8, 8, 425, 569, bare->frame.get(), nullptr, GetModuleHandleW(nullptr),
                                        nullptr);
     }
-    return *g_tree;
+    return *bare;
 }
 
 struct BareNode {
@@ -105,9 +106,9 @@ void PrepareBenchForm(TForm5& form)
     }
 }
 
-int LoadFloor(RegistryStore&, StringView rootPath)
+int LoadFloor(RegistryStore&, StringView rootPath, int slot)
 {
-    HWND tree = Tree().tree;
+    HWND tree = Tree(slot).tree;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     const std::wstring root(rootPath.begin(), rootPath.end());
@@ -126,7 +127,7 @@ int LoadFloor(RegistryStore&, StringView rootPath)
 
 void ReleaseFloor()
 {
-    g_tree.reset();
+    for (auto& tree : g_trees) tree.reset();
 }
 
 const char* BenchTargetName()

@@ -248,8 +248,8 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
 
     ChildData data;
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&data));
-    for (const Layout::ControlSpec& spec : Layout::Controls()) {
-        SCOPED_TRACE(StringToUtf8(spec.name));
+    for (const Layout::ControlSpec& entry : Layout::Controls()) {
+        SCOPED_TRACE(StringToUtf8(entry.name));
         HWND match = nullptr;
         for (HWND child : data.children) {
             if (GetParent(child) != window) continue;
@@ -257,10 +257,10 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
             GetWindowRect(child, &r);
             MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
             // Labels size themselves to their caption, never below the layout's size.
-            const bool sized = spec.kind == Layout::Kind::Label
-                                   ? r.right - r.left >= spec.width && r.bottom - r.top >= spec.height
-                                   : r.right - r.left == spec.width && r.bottom - r.top == spec.height;
-            if (r.left == spec.left && r.top == spec.top && sized) {
+            const bool sized = entry.kind == Layout::Kind::Label
+                                   ? r.right - r.left >= entry.width && r.bottom - r.top >= entry.height
+                                   : r.right - r.left == entry.width && r.bottom - r.top == entry.height;
+            if (r.left == entry.left && r.top == entry.top && sized) {
                 match = child;
                 break;
             }
@@ -269,7 +269,7 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
         wchar_t cls[64] = {};
         GetClassNameW(match, cls, 64);
         const std::wstring className = cls;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case Layout::Kind::Label:
         case Layout::Kind::Bevel: EXPECT_EQ(_wcsicmp(cls, L"Static"), 0) << className; break;
         case Layout::Kind::Button:
@@ -279,16 +279,16 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
         }
         wchar_t text[256] = {};
         GetWindowTextW(match, text, 256);
-        const bool emptiedByConstructor = spec.name == u"Label1" || spec.name == u"Label3";
-        if (spec.kind == Layout::Kind::Button || spec.kind == Layout::Kind::CheckBox ||
-            (spec.kind == Layout::Kind::Label && !emptiedByConstructor)) {
-            EXPECT_EQ(std::wstring(text), Wide(spec.caption));
-        } else if (spec.kind != Layout::Kind::TreeView) {
+        const bool emptiedByConstructor = entry.name == u"Label1" || entry.name == u"Label3";
+        if (entry.kind == Layout::Kind::Button || entry.kind == Layout::Kind::CheckBox ||
+            (entry.kind == Layout::Kind::Label && !emptiedByConstructor)) {
+            EXPECT_EQ(std::wstring(text), Wide(entry.caption));
+        } else if (entry.kind != Layout::Kind::TreeView) {
             EXPECT_EQ(std::wstring(text), L"");
         }
-        EXPECT_EQ(IsWindowEnabled(match) != FALSE, spec.enabled);
-        if (spec.kind == Layout::Kind::CheckBox) {
-            EXPECT_EQ(SendMessageW(match, BM_GETCHECK, 0, 0) == BST_CHECKED, spec.checked);
+        EXPECT_EQ(IsWindowEnabled(match) != FALSE, entry.enabled);
+        if (entry.kind == Layout::Kind::CheckBox) {
+            EXPECT_EQ(SendMessageW(match, BM_GETCHECK, 0, 0) == BST_CHECKED, entry.checked);
         }
     }
 

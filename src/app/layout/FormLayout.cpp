@@ -16,27 +16,27 @@ T* Named(TForm& form, StringView name)
     return control;
 }
 
-TControl* CreateControl(TForm& form, const Layout::ControlSpec& spec)
+TControl* CreateControl(TForm& form, const Layout::ControlSpec& entry)
 {
-    const String name(spec.name);
-    switch (spec.kind) {
+    const String name(entry.name);
+    switch (entry.kind) {
     case Layout::Kind::Label: {
         auto* label = form.Own<TLabel>(&form, name);
-        label->SetCaption(String(spec.caption));
+        label->SetCaption(String(entry.caption));
         return label;
     }
     case Layout::Kind::Bevel: return form.Own<TBevel>(&form, name);
     case Layout::Kind::Button: {
         auto* button = form.Own<TButton>(&form, name);
-        button->SetCaption(String(spec.caption));
+        button->SetCaption(String(entry.caption));
         return button;
     }
     case Layout::Kind::TreeView: return form.Own<TTreeView>(&form, name);
     case Layout::Kind::Edit: return form.Own<TEdit>(&form, name);
     case Layout::Kind::CheckBox: {
         auto* box = form.Own<TCheckBox>(&form, name);
-        box->SetCaption(String(spec.caption));
-        box->SetChecked(spec.checked);
+        box->SetCaption(String(entry.caption));
+        box->SetChecked(entry.checked);
         return box;
     }
     }
@@ -57,14 +57,14 @@ void TForm5::CreateLayout()
     SetKeyPreview(true);
     SetIconResource(KX_IDI_MAIN);
 
-    for (const Layout::ControlSpec& spec : Layout::Controls()) {
-        TControl* control = CreateControl(*this, spec);
-        control->SetBounds(spec.left, spec.top, spec.width, spec.height);
-        control->SetFont(spec.font);
-        control->SetEnabled(spec.enabled);
-        control->SetTabOrder(spec.tabOrder);
-        if (!spec.hint.empty()) {
-            control->SetHint(String(spec.hint));
+    for (const Layout::ControlSpec& entry : Layout::Controls()) {
+        TControl* control = CreateControl(*this, entry);
+        control->SetBounds(entry.left, entry.top, entry.width, entry.height);
+        control->SetFont(entry.font);
+        control->SetEnabled(entry.enabled);
+        control->SetTabOrder(entry.tabOrder);
+        if (!entry.hint.empty()) {
+            control->SetHint(String(entry.hint));
             control->SetShowHint(true);
         }
     }
