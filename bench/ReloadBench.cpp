@@ -151,7 +151,8 @@ int main(int argc, char** argv)
     // The reload, the floor and the accessor's walk take turns; the fastest run of
     // each counts.
     TRegistry accessor(RegAccess::Read);
-    const int runs = sizes.back() >= 100000 ? 3 : 7;
+    int runs = sizes.back() >= 100000 ? 5 : 9;
+    if (const char* wanted = std::getenv("KX_BENCH_RUNS")) runs = std::max(1, std::atoi(wanted));
     for (int r = 0; r < runs; ++r) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
             Case& c = cases[i];
