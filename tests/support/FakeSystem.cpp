@@ -9,9 +9,10 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     {
     }
 
-    std::uint32_t CreateNamedMutex(StringView name, bool) override
+    std::uint32_t CreateNamedMutex(StringView name, bool initialOwner) override
     {
         fake.createdMutexes.emplace_back(name);
+        fake.mutexInitialOwners.push_back(initialOwner);
         const bool existed = !fake.existingMutexes.insert(String(name)).second;
         return existed ? Win::ErrorAlreadyExists : Win::ErrorSuccess;
     }

@@ -42,6 +42,7 @@ public:
     std::intptr_t shellResult = 42;
     std::set<String> existingMutexes;  // names that exist before the program starts
     std::vector<String> createdMutexes;
+    std::vector<bool> mutexInitialOwners;  // per created mutex
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::vector<String> arguments;
