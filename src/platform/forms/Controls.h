@@ -175,7 +175,6 @@ private:
     String text_;
 };
 
-enum class TBevelShape { bsTopLine };
 class TBevel : public TControl {
 public:
     using TControl::TControl;
