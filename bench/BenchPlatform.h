@@ -18,3 +18,6 @@ int LoadFloor(RegistryStore& store, StringView rootPath, int slot);
 // Releases the bare trees.
 void ReleaseFloor();
 const char* BenchTargetName();
+// Null when the benchmark may rewrite the view roots of this target's registry;
+// otherwise why it may not.
+const char* RegistryRefusal();

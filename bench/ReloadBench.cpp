@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,13 @@ int Seed(RegistryStore& store, const String& root, int total)
     int written = 0;
     auto create = [&](const String& path) {
         RegistryStore::Handle h = RegistryStore::NoKey;
-        if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::AllAccess, true, h) == RegStatus::Ok) {
-            store.SetValue(h, u"", RegValue::String(RegType::Sz, u"C:\\Program Files\\Tool\\tool.exe \"%V\""));
-            store.CloseKey(h);
+        RegStatus status = store.OpenKey(RegistryStore::NoKey, path, RegAccess::AllAccess, true, h);
+        if (status == RegStatus::Ok) {
+            status = store.SetValue(h, u"", RegValue::String(RegType::Sz, u"C:\\Program Files\\Tool\\tool.exe \"%V\""));
+            store.Release(h);
+        }
+        if (status != RegStatus::Ok) {
+            throw std::runtime_error("cannot seed " + StringToUtf8(path) + ": " + RegStatusName(status));
         }
         ++written;
     };
@@ -62,10 +67,13 @@ void DeleteTree(RegistryStore& store, const String& path)
     RegistryStore::Handle h = RegistryStore::NoKey;
     if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, h) != RegStatus::Ok) return;
     std::vector<String> names;
-    store.EnumKeyNames(h, names);
-    store.CloseKey(h);
+    const RegStatus listed = store.EnumKeyNames(h, names);
+    store.Release(h);
     for (const String& name : names) DeleteTree(store, path + u"\\" + name);
-    store.DeleteKey(RegistryStore::NoKey, path);
+    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, path);
+    if (listed != RegStatus::Ok || (deleted != RegStatus::Ok && deleted != RegStatus::NotFound)) {
+        throw std::runtime_error("cannot clear " + StringToUtf8(path));
+    }
 }
 
 template <class Fn>
@@ -99,14 +107,10 @@ public:
 
 int main(int argc, char** argv)
 {
-#ifdef _WIN32
-    const char* throwaway = std::getenv("KX_THROWAWAY_REGISTRY");
-    if (!throwaway || std::string(throwaway) != "1") {
-        std::fprintf(stderr, "This benchmark rewrites the three view roots below HKEY_CLASSES_ROOT; "
-                             "run it only in a throwaway Wine prefix (KX_THROWAWAY_REGISTRY=1).\n");
+    if (const char* refusal = RegistryRefusal()) {
+        std::fprintf(stderr, "%s\n", refusal);
         return 2;
     }
-#endif
     std::vector<int> sizes = {1000, 10000, 100000};
     if (argc > 1) {
         sizes.clear();

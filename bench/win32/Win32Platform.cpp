@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,17 +12,14 @@
 #include "../BenchPlatform.h"
 #include "app/Form5.h"
 #include "platform/forms/win32/Win32Forms.h"
-#include "platform/registry/Win32Store.h"
+#include "platform/registry/win32/Win32Store.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
-struct WindowDeleter {
-    void operator()(HWND hwnd) const noexcept { DestroyWindow(hwnd); }
-};
-using Window = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
-
 struct BareTree {
-    Window frame;
+    UniqueHwnd frame;
     HWND tree = nullptr;
 };
 std::unique_ptr<BareTree> g_trees[3];
@@ -31,11 +29,11 @@ BareTree& Tree(int slot)
     std::unique_ptr<BareTree>& bare = g_trees[slot];
     if (!bare) {
         bare = std::make_unique<BareTree>();
-        bare->frame.reset(CreateWindowExW(0, L"STATIC", L"Floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 460, 620,
+        bare->frame.Reset(CreateWindowExW(0, L"STATIC", L"Floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 460, 620,
                                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
         bare->tree = CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS |
                                                                  TVS_LINESATROOT,
-                                       8, 8, 425, 569, bare->frame.get(), nullptr, GetModuleHandleW(nullptr),
+                                       8, 8, 425, 569, bare->frame.Get(), nullptr, GetModuleHandleW(nullptr),
                                        nullptr);
     }
     return *bare;
@@ -57,11 +55,8 @@ void Walk(HKEY key, int parent, int level, std::vector<BareNode>& nodes)
         if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         nodes.push_back({std::wstring(name, length), parent, level});
         const int self = static_cast<int>(nodes.size()) - 1;
-        HKEY child = nullptr;
-        if (RegOpenKeyExW(key, name, 0, KEY_READ, &child) == ERROR_SUCCESS) {
-            Walk(child, self, level + 1, nodes);
-            RegCloseKey(child);
-        }
+        UniqueHkey child;
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, child.Put()) == ERROR_SUCCESS) Walk(child.Get(), self, level + 1, nodes);
     }
 }
 
@@ -111,12 +106,11 @@ int LoadFloor(RegistryStore&, StringView rootPath, int slot)
     HWND tree = Tree(slot).tree;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    const std::wstring root(rootPath.begin(), rootPath.end());
+    const std::wstring root = ToWide(rootPath);
     std::vector<BareNode> nodes;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, root.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-        Walk(key, -1, 0, nodes);
-        RegCloseKey(key);
+    UniqueHkey key;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, root.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS) {
+        Walk(key.Get(), -1, 0, nodes);
     }
     Insert(tree, nodes);
     const int count = static_cast<int>(nodes.size());
@@ -133,4 +127,12 @@ void ReleaseFloor()
 const char* BenchTargetName()
 {
     return "Windows under Wine (real registry, real tree-view control)";
+}
+
+const char* RegistryRefusal()
+{
+    const char* throwaway = std::getenv("KX_THROWAWAY_REGISTRY");
+    if (throwaway && std::string(throwaway) == "1") return nullptr;
+    return "This benchmark rewrites the three view roots below HKEY_CLASSES_ROOT; "
+           "run it only in a throwaway Wine prefix (KX_THROWAWAY_REGISTRY=1).";
 }

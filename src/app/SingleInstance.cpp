@@ -13,7 +13,7 @@ void EnsureSingleInstance(StringView mutexName)
 
 bool ConfirmClose()
 {
-    const int answer = Application->MessageBox(u"Na pewno chcesz zamknąć program ?", u"Potwierdź zamknięcie programu",
+    const int answer = Application->MessageDialog(u"Na pewno chcesz zamknąć program ?", u"Potwierdź zamknięcie programu",
                                                static_cast<int>(Win::MbIconInformation | Win::MbYesNo));
     return answer != Win::IdNo;
 }

@@ -5,10 +5,10 @@
 
 void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags)
 {
-    Application->MessageBox(message, caption, static_cast<int>(flags | Win::MbOk));
+    Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbOk));
 }
 
 bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags)
 {
-    return Application->MessageBox(message, caption, static_cast<int>(flags | Win::MbYesNo)) != Win::IdNo;
+    return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) != Win::IdNo;
 }

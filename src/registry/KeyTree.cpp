@@ -1,8 +1,8 @@
 // The key tree: every key below the root of the current view, with KeyPaths holding
 // the node path of every node in the same order.
 #include "app/Form5.h"
-#include "app/layout/Layout.h"
 #include "registry/Schema.h"
+#include "registry/TreeImages.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
@@ -24,12 +24,12 @@ private:
 // The icons of a node, chosen by its key name (exact, case-sensitive).
 void SetNodeIcons(TTreeNode& node, StringView keyName)
 {
-    int image = Layout::EntryImage;
-    int selected = Layout::EntrySelectedImage;
+    int image = TreeImages::Entry;
+    int selected = TreeImages::EntrySelected;
     if (keyName == Schema::ShellKey) {
-        image = selected = Layout::ShellImage;
+        image = selected = TreeImages::Shell;
     } else if (keyName == Schema::CommandKey) {
-        image = selected = Layout::CommandImage;
+        image = selected = TreeImages::Command;
     }
     node.SetImageIndex(image);
     node.SetSelectedIndex(selected);

@@ -4,7 +4,7 @@
 
 std::intptr_t ShellOpen(void* owner, StringView file, const String* parameters)
 {
-    return Services().shell->ShellExecute(owner, u"open", file, parameters, nullptr, Win::SwShowNormal);
+    return Services().shell->Execute(owner, u"open", file, parameters, nullptr, Win::SwShowNormal);
 }
 
 void PlayInfoBeep()

@@ -21,7 +21,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         fake.beeps.push_back(type);
         return true;
     }
-    std::intptr_t ShellExecute(void* owner, StringView verb, StringView file, const String* parameters,
+    std::intptr_t Execute(void* owner, StringView verb, StringView file, const String* parameters,
                                const String* directory, int show) override
     {
         RecordedShellStart start{String(verb), String(file), std::nullopt, std::nullopt, show, owner};

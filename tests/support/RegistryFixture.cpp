@@ -4,9 +4,6 @@
 #include <stdexcept>
 
 #include "platform/registry/MemoryStore.h"
-#ifdef _WIN32
-#include "platform/registry/Win32Store.h"
-#endif
 
 RegValue Sz(StringView text)
 {
@@ -35,11 +32,11 @@ void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
         for (const auto& [name, value] : key.values) {
             const RegStatus set = store.SetValue(handle, name, value);
             if (set != RegStatus::Ok) {
-                store.CloseKey(handle);
+                store.Release(handle);
                 throw std::runtime_error("fixture: cannot set " + StringToUtf8(name) + ": " + RegStatusName(set));
             }
         }
-        store.CloseKey(handle);
+        store.Release(handle);
     }
 }
 
@@ -48,17 +45,23 @@ void DeleteTree(RegistryStore& store, StringView path)
     RegistryStore::Handle handle = RegistryStore::NoKey;
     if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
     std::vector<String> names;
-    store.EnumKeyNames(handle, names);
-    store.CloseKey(handle);
+    const RegStatus listed = store.EnumKeyNames(handle, names);
+    store.Release(handle);
+    if (listed != RegStatus::Ok) {
+        throw std::runtime_error("fixture: cannot list " + StringToUtf8(path) + ": " + RegStatusName(listed));
+    }
     for (const String& name : names) DeleteTree(store, String(path) + u"\\" + name);
-    store.DeleteKey(RegistryStore::NoKey, path);
+    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, path);
+    if (deleted != RegStatus::Ok && deleted != RegStatus::NotFound) {
+        throw std::runtime_error("fixture: cannot delete " + StringToUtf8(path) + ": " + RegStatusName(deleted));
+    }
 }
 
 bool KeyPresent(RegistryStore& store, StringView path)
 {
     RegistryStore::Handle handle = RegistryStore::NoKey;
     if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return false;
-    store.CloseKey(handle);
+    store.Release(handle);
     return true;
 }
 
@@ -70,21 +73,12 @@ std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, Stri
     }
     RegValue value;
     const RegStatus status = store.QueryValue(handle, name, value);
-    store.CloseKey(handle);
+    store.Release(handle);
     if (status != RegStatus::Ok) return std::nullopt;
     return value;
 }
 
-std::vector<StoreKind> ScenarioStores()
+StoreKind MemoryStoreKind()
 {
-    std::vector<StoreKind> kinds;
-    kinds.push_back({"Memory", [] { return std::make_unique<MemoryStore>(); }});
-#ifdef _WIN32
-    // The real registry only in a throwaway Wine prefix, where the view roots may be
-    // wiped: never on somebody's own machine.
-    if (const char* flag = std::getenv("KX_THROWAWAY_REGISTRY"); flag && std::string(flag) == "1") {
-        kinds.push_back({"Win32", [] { return std::make_unique<Win32Store>(); }});
-    }
-#endif
-    return kinds;
+    return {"Memory", [] { return std::make_unique<MemoryStore>(); }};
 }

@@ -22,7 +22,8 @@ RegValue Dword(std::uint32_t number);
 
 // Creates every key of the fixture (and the keys on its path) and sets its values.
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys);
-// Deletes a key and everything below it; a missing key is fine.
+// Deletes a key and everything below it; a missing key is fine, a key that cannot
+// go throws.
 void DeleteTree(RegistryStore& store, StringView path);
 // True when the key exists.
 bool KeyPresent(RegistryStore& store, StringView path);
@@ -34,5 +35,7 @@ struct StoreKind {
     std::string name;
     std::function<std::unique_ptr<RegistryStore>()> make;
 };
+StoreKind MemoryStoreKind();
 // MemoryStore on every target; also the real registry (Win32Store) on Windows.
+// Defined once per target.
 std::vector<StoreKind> ScenarioStores();

@@ -28,7 +28,7 @@ TEST_P(RealMessageBoxTest, AnswersWithTheChosenButtonAndRecordsTheBox)
     const String caption = u"Potwierdź zamknięcie programu";
 
     BoxAnswerer answerer({c.press});
-    const int answer = MessageBoxW(nullptr, NativeTest::Wide(text).c_str(), NativeTest::Wide(caption).c_str(), c.flags);
+    const int answer = MessageBoxW(nullptr, ToWide(text).c_str(), ToWide(caption).c_str(), c.flags);
 
     EXPECT_EQ(answer, c.expected);
     ASSERT_EQ(answerer.Boxes().size(), 1u);

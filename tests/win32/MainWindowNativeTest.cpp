@@ -134,7 +134,7 @@ TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
     form->Button1->Click();
     ClickNode(R1 + u"\\Long\\command");
     EXPECT_EQ(form->Edit1->Text(), longCommand);
-    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), Wide(longCommand));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(longCommand));
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);

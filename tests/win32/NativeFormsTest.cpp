@@ -266,7 +266,7 @@ TEST_F(NativeFormTest, EveryControlHasAWindowWithTheModelsPlaceTextAndState)
         const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
         EXPECT_EQ((style & WS_TABSTOP) != 0, c.tabStop);
         if (auto* captioned = dynamic_cast<TCaptionControl*>(control)) {
-            EXPECT_EQ(TextOf(hwnd), Wide(captioned->Caption()));
+            EXPECT_EQ(TextOf(hwnd), ToWide(captioned->Caption()));
         }
     }
     // Check boxes are not automatic: the model does the toggling.
@@ -445,12 +445,12 @@ TEST_F(NativeFormTest, AHundredThousandCharacterTextGoesIntoTheEditAndComesBackU
     edit->SetText(text);
     HWND hwnd = NativeOf(*edit);
     EXPECT_EQ(GetWindowTextLengthW(hwnd), 100000);
-    EXPECT_TRUE(TextOf(hwnd) == Wide(text));
+    EXPECT_TRUE(TextOf(hwnd) == ToWide(text));
     EXPECT_EQ(edit->Text(), text);  // no echo changed the model
 
     // The same text typed in (here: set on the window) reaches the model.
     const String typed = text.substr(1) + u"!";
-    SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(typed).c_str()));
+    SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ToWide(typed).c_str()));
     EXPECT_EQ(edit->Text().size(), typed.size());
     EXPECT_TRUE(edit->Text() == typed);
 }

@@ -13,6 +13,7 @@
 
 #include "app/layout/ResourceIds.h"
 #include "platform/forms/Forms.h"
+#include "registry/TreeImages.h"
 #include "win32/support/NativeInput.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         form->SetClientWidth(460);
         form->SetClientHeight(420);
         form->SetPosition(30, 30);
-        images = form->Own<TImageList>(KX_TREE_IMAGE_SIZE, KX_TREE_IMAGE_SIZE, KX_TREE_IMAGE_COUNT);
+        images = form->Own<TImageList>(TreeImages::Size, TreeImages::Size, TreeImages::Count);
         images->SetBitmapResource(KX_IDB_TREE_IMAGES,
                                   RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
         tree = form->Own<TTreeView>(form.get(), u"TreeView1");
@@ -114,7 +115,7 @@ protected:
         for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext()) {
             // The model's "no image" (-1) is the native tree's I_IMAGENONE.
             auto image = [](int index) { return index < 0 ? I_IMAGENONE : index; };
-            items.push_back(Item{Wide(n->Text()), image(n->ImageIndex()), image(n->SelectedIndex()), n, n->Parent()});
+            items.push_back(Item{ToWide(n->Text()), image(n->ImageIndex()), image(n->SelectedIndex()), n, n->Parent()});
         }
         return items;
     }
@@ -193,7 +194,7 @@ TEST_F(NativeTreeTest, NativeTreeHasTheModelsStyleIndentAndImages)
     auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(native, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list, images->NativeHandle());
-    EXPECT_EQ(ImageList_GetImageCount(list), KX_TREE_IMAGE_COUNT);
+    EXPECT_EQ(ImageList_GetImageCount(list), TreeImages::Count);
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     EXPECT_EQ(cx, 16);

@@ -52,7 +52,7 @@ TEST(Win32ShellService, StartingAProgramThatDoesNotExistFails)
                           Case{"parameters", &parameters, nullptr},
                           Case{"parameters and directory", &parameters, &directory}}) {
         SCOPED_TRACE(c.what);
-        const std::intptr_t result = Win32SystemServices().shell->ShellExecute(
+        const std::intptr_t result = Win32SystemServices().shell->Execute(
             nullptr, u"open", u"kontekstor-no-such-program-3f9c1.exe", c.parameters, c.directory,
             Win::SwShowNormal);
         EXPECT_LE(result, 32);

@@ -5,11 +5,10 @@
 // The program icon. Id 1 sorts first, so Explorer shows it as the file's icon.
 #define KX_IDI_MAIN 1
 
-// The seven 16 x 16 tree images in one strip of 112 x 16 pixels, 24-bit;
-// magenta (255, 0, 255) marks the transparent pixels (load it masked).
+// The tree images (registry/TreeImages.h: seven of 16 x 16) in one strip of
+// 112 x 16 pixels, 24-bit; magenta (255, 0, 255) marks the transparent pixels
+// (load it masked).
 #define KX_IDB_TREE_IMAGES 101
-#define KX_TREE_IMAGE_SIZE 16
-#define KX_TREE_IMAGE_COUNT 7
 #define KX_TREE_IMAGE_MASK_RED 255
 #define KX_TREE_IMAGE_MASK_GREEN 0
 #define KX_TREE_IMAGE_MASK_BLUE 255

@@ -121,7 +121,7 @@ void TApplication::Terminate()
     if (FormsBackend* backend = CurrentFormsBackend()) backend->QuitMessageLoop();
 }
 
-int TApplication::MessageBox(StringView text, StringView caption, int flags)
+int TApplication::MessageDialog(StringView text, StringView caption, int flags)
 {
     void* owner = mainForm_ ? mainForm_->Handle() : nullptr;
     return Services().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));
@@ -136,7 +136,7 @@ void TApplication::ShowException(const std::exception& e)
         message = Utf8ToString(e.what());
     }
     if (!message.empty() && message.back() != u'.') message += u'.';
-    MessageBox(message, Title, static_cast<int>(Win::MbOk | Win::MbIconError));
+    MessageDialog(message, Title, static_cast<int>(Win::MbOk | Win::MbIconError));
 }
 
 void TApplication::DestroyForms() noexcept

@@ -124,7 +124,7 @@ public:
     bool Terminated() const noexcept { return terminated_; }
 
     // A message box over the active window; returns the button pressed (IDOK, IDYES, ...).
-    int MessageBox(StringView text, StringView caption, int flags);
+    int MessageDialog(StringView text, StringView caption, int flags);
     void ShowException(const std::exception& e);
 
     // Runs an event handler; an exception it throws is shown and swallowed, so the

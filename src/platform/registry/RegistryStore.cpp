@@ -2,7 +2,7 @@
 
 const char* RegStatusName(RegStatus status)
 {
-    switch (status) {
+    switch (status.Code()) {
     case RegStatus::Ok: return "Ok";
     case RegStatus::NotFound: return "NotFound";
     case RegStatus::AccessDenied: return "AccessDenied";
@@ -15,6 +15,25 @@ const char* RegStatusName(RegStatus status)
     case RegStatus::Failed: return "Failed";
     }
     return "Unknown";
+}
+
+std::uint32_t RegStatus::SystemError() const noexcept
+{
+    if (systemError_ != 0 || kind_ == Ok) return systemError_;
+    // The Win32 codes the registry reports for each kind.
+    switch (kind_) {
+    case Ok: return 0;
+    case NotFound: return 2;           // ERROR_FILE_NOT_FOUND
+    case AccessDenied: return 5;       // ERROR_ACCESS_DENIED
+    case InvalidName: return 123;      // ERROR_INVALID_NAME
+    case HasSubkeys: return 5;         // ERROR_ACCESS_DENIED: the registry's answer
+    case AlreadyExists: return 183;    // ERROR_ALREADY_EXISTS
+    case InvalidHandle: return 6;      // ERROR_INVALID_HANDLE
+    case KeyDeleted: return 1018;      // ERROR_KEY_DELETED
+    case NotSupported: return 50;      // ERROR_NOT_SUPPORTED
+    case Failed: return 31;            // ERROR_GEN_FAILURE
+    }
+    return 31;
 }
 
 RegValue RegValue::String(std::uint32_t type, StringView text)

@@ -39,17 +39,42 @@ inline constexpr std::uint32_t MultiSz = 7;
 inline constexpr std::uint32_t Qword = 11;
 }  // namespace RegType
 
-enum class RegStatus {
-    Ok,
-    NotFound,       // no such key or value
-    AccessDenied,   // the handle lacks the right, or the key is protected
-    InvalidName,    // empty where a name is needed, too long, or otherwise refused
-    HasSubkeys,     // a key with subkeys cannot be deleted directly
-    AlreadyExists,  // rename onto an existing name
-    InvalidHandle,  // a handle that is not open
-    KeyDeleted,     // the handle's key has been deleted since it was opened
-    NotSupported,   // the system lacks the operation (no RegRenameKey in advapi32)
-    Failed,         // anything else the store could not do
+// The outcome of a store call. Compare it with the kinds below (`status ==
+// RegStatus::Ok`); the operating system's own error code travels with it, so a
+// message can name the cause. Results must not be dropped unread.
+class [[nodiscard]] RegStatus {
+public:
+    enum Kind : std::uint8_t {
+        Ok,
+        NotFound,       // no such key or value
+        AccessDenied,   // the handle lacks the right, or the key is protected
+        InvalidName,    // empty where a name is needed, too long, or otherwise refused
+        HasSubkeys,     // a key with subkeys cannot be deleted directly
+        AlreadyExists,  // rename onto an existing name
+        InvalidHandle,  // a handle that is not open
+        KeyDeleted,     // the handle's key has been deleted since it was opened
+        NotSupported,   // the system lacks the operation (no RegRenameKey in advapi32)
+        Failed,         // anything else the store could not do
+    };
+
+    // A status of `kind`; `systemError` is the system's code behind it (0: the one
+    // the registry gives for that kind).
+    constexpr RegStatus(Kind kind = Ok, std::uint32_t systemError = 0) noexcept  // NOLINT: reads as its kind
+        : kind_(kind), systemError_(systemError)
+    {
+    }
+
+    constexpr Kind Code() const noexcept { return kind_; }
+    // The Win32 error code (ERROR_ACCESS_DENIED, ...): the one the system reported,
+    // else the one the registry reports for this kind; 0 for Ok.
+    std::uint32_t SystemError() const noexcept;
+
+    // Statuses of the same kind are equal, whatever their system codes.
+    friend constexpr bool operator==(RegStatus a, RegStatus b) noexcept { return a.kind_ == b.kind_; }
+
+private:
+    Kind kind_;
+    std::uint32_t systemError_;
 };
 
 const char* RegStatusName(RegStatus status);
@@ -84,6 +109,9 @@ public:
     // created.
     virtual RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) = 0;
     virtual RegStatus CloseKey(Handle key) = 0;
+    // Closes a handle the caller opened and is done with: the only failure is a
+    // handle that is not open, which the caller's own bookkeeping rules out.
+    void Release(Handle key) { static_cast<void>(CloseKey(key)); }
 
     // Names of the direct subkeys, in the registry's enumeration order (by upper-cased
     // name). Needs EnumerateSubKeys on the handle.

@@ -107,7 +107,7 @@ bool TRegistry::KeyExists(StringView key)
     for (const std::uint32_t access : ReadAccessLadder) {
         RegistryStore::Handle opened = RegistryStore::NoKey;
         if (store_.OpenKey(BaseFor(key), key, access, false, opened) == RegStatus::Ok) {
-            store_.CloseKey(opened);
+            store_.Release(opened);
             return true;
         }
     }
@@ -188,9 +188,10 @@ void TRegistry::DeleteSubkeys(RegistryStore::Handle key)
         RegistryStore::Handle sub = RegistryStore::NoKey;
         if (store_.OpenKey(key, *it, access_, false, sub) == RegStatus::Ok) {
             DeleteSubkeys(sub);
-            store_.CloseKey(sub);
+            store_.Release(sub);
         }
-        store_.DeleteKey(key, *it);
+        // What cannot go stays; the caller learns it from the last deletion.
+        static_cast<void>(store_.DeleteKey(key, *it));
     }
 }
 
@@ -200,7 +201,7 @@ bool TRegistry::DeleteKey(StringView key)
     RegistryStore::Handle opened = RegistryStore::NoKey;
     if (store_.OpenKey(base, key, access_, false, opened) == RegStatus::Ok) {
         DeleteSubkeys(opened);
-        store_.CloseKey(opened);
+        store_.Release(opened);
     }
     return store_.DeleteKey(base, key) == RegStatus::Ok;
 }
@@ -218,7 +219,7 @@ void TRegistry::GetKeyNames(TStringList& list)
 void TRegistry::CloseKey()
 {
     if (current_ != RegistryStore::NoKey) {
-        store_.CloseKey(current_);
+        store_.Release(current_);
         current_ = RegistryStore::NoKey;
     }
 }

@@ -44,8 +44,9 @@ public:
 class ShellService {
 public:
     virtual ~ShellService() = default;
-    // ShellExecuteW; returns its result (greater than 32 on success).
-    virtual std::intptr_t ShellExecute(void* owner, StringView verb, StringView file, const String* parameters,
+    // Starts `file` through the shell (ShellExecuteW); returns its result (greater
+    // than 32 on success).
+    virtual std::intptr_t Execute(void* owner, StringView verb, StringView file, const String* parameters,
                                        const String* directory, int show) = 0;
 };
 
@@ -78,9 +79,13 @@ struct SystemServices {
     CommandLineService* commandLine = nullptr;
 };
 
-// The services in force: the Win32 ones on Windows, inert ones on the host
-// (no mutex exists, boxes answer IDOK, the screen is 1920 x 1080, no arguments).
+// The services in force: the platform's own unless a ScopedServices replaced some.
 SystemServices& Services() noexcept;
+
+// The platform's own services, defined once per platform: the Win32 ones on Windows,
+// inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
+// 1920 x 1080, no arguments).
+SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.
 class ScopedServices {

@@ -149,7 +149,20 @@ TEST_F(MemoryStoreTest, StatusNamesAreReadable)
     EXPECT_STREQ(RegStatusName(RegStatus::HasSubkeys), "HasSubkeys");
     EXPECT_STREQ(RegStatusName(RegStatus::KeyDeleted), "KeyDeleted");
     EXPECT_STREQ(RegStatusName(RegStatus::NotSupported), "NotSupported");
-    EXPECT_STREQ(RegStatusName(static_cast<RegStatus>(99)), "Unknown");
+    EXPECT_STREQ(RegStatusName(RegStatus(static_cast<RegStatus::Kind>(99))), "Unknown");
+}
+
+TEST(RegStatusTest, ComparesByKindAndKeepsTheSystemsCode)
+{
+    const RegStatus reported(RegStatus::Failed, 1450);  // ERROR_NO_SYSTEM_RESOURCES
+    EXPECT_EQ(reported, RegStatus::Failed);
+    EXPECT_NE(reported, RegStatus::AccessDenied);
+    EXPECT_EQ(reported.SystemError(), 1450u);
+    // Without a reported code, the registry's own code for the kind.
+    EXPECT_EQ(RegStatus(RegStatus::Ok).SystemError(), 0u);
+    EXPECT_EQ(RegStatus(RegStatus::NotFound).SystemError(), 2u);
+    EXPECT_EQ(RegStatus(RegStatus::AccessDenied).SystemError(), 5u);
+    EXPECT_EQ(RegStatus(RegStatus::AlreadyExists).SystemError(), 183u);
 }
 
 TEST(RegValueTest, StringAndDwordEncodeLittleEndian)

@@ -12,9 +12,6 @@
 #include <string>
 
 #include "platform/registry/MemoryStore.h"
-#ifdef _WIN32
-#include "platform/registry/Win32Store.h"
-#endif
 
 struct MemoryStoreTraits {
     using Store = MemoryStore;
@@ -25,34 +22,8 @@ struct MemoryStoreTraits {
     static void Wipe(StringView) {}  // every test has a store of its own
 };
 
-#ifdef _WIN32
-struct Win32StoreTraits {
-    using Store = Win32Store;
-    static constexpr const char* Name = "Win32";
-    static constexpr bool IsReal = true;
-    static bool Available()
-    {
-        const char* flag = std::getenv("KX_THROWAWAY_REGISTRY");
-        return flag != nullptr && std::string(flag) == "1";
-    }
-    static std::unique_ptr<Store> Make() { return std::make_unique<Win32Store>(HKEY_CLASSES_ROOT); }
-    // Removes the scratch key and everything below it, without going through the store
-    // under test; then the common parent when nothing else is left in it.
-    static void Wipe(StringView path)
-    {
-        const String key(path);
-        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, reinterpret_cast<const wchar_t*>(key.c_str()));
-        const std::size_t cut = key.find(u'\\');
-        if (cut != String::npos) {
-            const String parent = key.substr(0, cut);
-            ::RegDeleteKeyW(HKEY_CLASSES_ROOT, reinterpret_cast<const wchar_t*>(parent.c_str()));
-        }
-    }
-};
-using StoreTypes = ::testing::Types<MemoryStoreTraits, Win32StoreTraits>;
-#else
-using StoreTypes = ::testing::Types<MemoryStoreTraits>;
-#endif
+// StoreTypes: the stores of this target (chosen by the build).
+#include "PlatformStoreTypes.h"
 
 struct StoreTypeNames {
     template <class T>
@@ -79,7 +50,7 @@ public:
     }
     ~ScopedKey()
     {
-        if (handle_ != RegistryStore::NoKey) store_.CloseKey(handle_);
+        if (handle_ != RegistryStore::NoKey) store_.Release(handle_);
     }
     ScopedKey(const ScopedKey&) = delete;
     ScopedKey& operator=(const ScopedKey&) = delete;

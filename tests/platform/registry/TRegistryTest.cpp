@@ -501,7 +501,7 @@ TEST_F(TRegistryRightsTest, WriteFailsWhenTheStoreRefusesTheValue)
     TRegistry reg(store, RegAccess::Write);
     ASSERT_TRUE(reg.OpenKey(Path(u"E"), false));
     reg.WriteString(u"ok", u"1");
-    store.DeleteKey(NoKey, u"Classes\\E");  // deleted under the accessor's feet
+    ASSERT_EQ(store.DeleteKey(NoKey, u"Classes\\E"), RegStatus::Ok);  // deleted under the accessor's feet
     EXPECT_EQ(ErrorOf([&] { reg.WriteString(u"icon", u"a"); }), u"Failed to set data for 'icon'");
     EXPECT_EQ(ErrorOf([&] { reg.WriteInteger(u"CommandFlags", 32); }), u"Failed to set data for 'CommandFlags'");
     EXPECT_EQ(ErrorOf([&] { reg.ReadInteger(u"ok"); }), u"Failed to get data for 'ok'");

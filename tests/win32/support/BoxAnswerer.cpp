@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/WideText.h"
+
 namespace {
 
 thread_local BoxAnswerer* t_answerer = nullptr;
@@ -20,10 +22,7 @@ std::wstring ClassName(HWND window)
 
 String TextOf(HWND window)
 {
-    if (!window) return String();
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return String(text.begin(), text.end());
+    return window ? WindowText(window) : String();
 }
 
 // The box's text control: id 0xFFFF, else the first static control with text that

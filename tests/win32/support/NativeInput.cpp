@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "platform/forms/win32/Handles.h"
 #include "platform/forms/win32/Win32Forms.h"
+#include "platform/win32/Handles.h"
 
 namespace NativeTest {
 
@@ -88,9 +88,7 @@ POINT ScreenPoint(HWND window, int x, int y)
 
 std::wstring TextOf(HWND window)
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+    return ToWide(WindowText(window));
 }
 
 std::wstring ClassOf(HWND window)
@@ -98,11 +96,6 @@ std::wstring ClassOf(HWND window)
     wchar_t name[64] = {};
     GetClassNameW(window, name, 64);
     return name;
-}
-
-std::wstring Wide(StringView text)
-{
-    return std::wstring(text.begin(), text.end());
 }
 
 COLORREF ScreenPixel(POINT screen)

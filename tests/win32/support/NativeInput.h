@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
+#include "platform/win32/WideText.h"
 
 namespace NativeTest {
 
@@ -33,7 +34,6 @@ RECT BoundsInParent(HWND child);
 POINT ScreenPoint(HWND window, int x, int y);
 std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);
-std::wstring Wide(StringView text);
 
 // The colour of one pixel of the screen, copied out with BitBlt.
 COLORREF ScreenPixel(POINT screen);

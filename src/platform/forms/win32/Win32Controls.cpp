@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/forms/win32/Win32Peers.h"
-#include "platform/forms/win32/WinText.h"
+#include "platform/win32/WideText.h"
 
 namespace NativeForms {
 

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "platform/forms/win32/Win32Peers.h"
-#include "platform/forms/win32/WinText.h"
+#include "platform/win32/WideText.h"
 
 namespace NativeForms {
 

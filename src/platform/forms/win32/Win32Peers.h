@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/forms/Forms.h"
-#include "platform/forms/win32/Handles.h"
+#include "platform/win32/Handles.h"
 
 namespace NativeForms {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/forms/win32/Win32Peers.h"
-#include "platform/forms/win32/WinText.h"
+#include "platform/win32/WideText.h"
 
 namespace NativeForms {
 

@@ -3,12 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// <shellapi.h> maps ShellExecute onto ShellExecuteW; our service has a method of
-// that name.
-#undef ShellExecute
-
 #include "platform/UniqueHandle.h"
-#include "platform/forms/win32/WinText.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -34,7 +30,7 @@ public:
 
 class Win32Shell final : public ShellService {
 public:
-    std::intptr_t ShellExecute(void* owner, StringView verb, StringView file, const String* parameters,
+    std::intptr_t Execute(void* owner, StringView verb, StringView file, const String* parameters,
                                const String* directory, int show) override
     {
         const std::wstring wideVerb = ToWide(verb);
@@ -105,4 +101,9 @@ std::vector<String> SplitCommandLine(StringView commandLine)
     items.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) items.push_back(FromWide(argv.Get()[i]));
     return items;
+}
+
+SystemServices PlatformServices()
+{
+    return Win32SystemServices();
 }

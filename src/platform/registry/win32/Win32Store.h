@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "platform/UniqueHandle.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/win32/Handles.h"
 
 class Win32Store final : public RegistryStore {
 public:
@@ -31,16 +31,11 @@ public:
     HKEY NativeKey(Handle key) const noexcept;
     std::size_t OpenHandleCount() const noexcept { return keys_.size(); }
 
-    // The status for a Win32 error code.
+    // The status for a Win32 error code, which it keeps.
     static RegStatus StatusFromError(LSTATUS error) noexcept;
 
 private:
-    struct KeyCloser {
-        void operator()(HKEY key) const noexcept { ::RegCloseKey(key); }
-    };
-    using UniqueKey = UniqueHandle<HKEY, KeyCloser>;
-
     HKEY root_;
-    std::map<Handle, UniqueKey> keys_;
+    std::map<Handle, UniqueHkey> keys_;
     Handle nextHandle_ = 0x100;
 };

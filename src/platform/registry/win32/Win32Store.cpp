@@ -1,19 +1,11 @@
-#include "platform/registry/Win32Store.h"
+#include "platform/registry/win32/Win32Store.h"
 
 #include <cstring>
 #include <utility>
 
-#include "platform/registry/TRegistry.h"
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Win32 wide text is UTF-16");
+#include "platform/win32/WideText.h"
 
 namespace {
-
-// A null-terminated String as the API's wide text; valid while `text` lives unchanged.
-const wchar_t* Wide(const String& text) noexcept
-{
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
 
 using RegRenameKeyFn = LSTATUS(WINAPI*)(HKEY, LPCWSTR, LPCWSTR);
 
@@ -27,31 +19,33 @@ RegRenameKeyFn LoadRegRenameKey() noexcept
     return reinterpret_cast<RegRenameKeyFn>(reinterpret_cast<void (*)()>(proc));
 }
 
+// Opens the key at `path` below `parent`; the error code of the attempt.
+LSTATUS OpenNative(HKEY parent, const String& path, REGSAM access, UniqueHkey& key)
+{
+    return ::RegOpenKeyExW(parent, WidePtr(path), 0, access, key.Put());
+}
+
 // True unless the key at `path` below `parent` is known to be missing.
 bool KeyMayExist(HKEY parent, const String& path)
 {
-    HKEY key = nullptr;
-    const LSTATUS error = ::RegOpenKeyExW(parent, Wide(path), 0, KEY_QUERY_VALUE, &key);
-    if (error == ERROR_SUCCESS) ::RegCloseKey(key);
+    UniqueHkey key;
+    const LSTATUS error = OpenNative(parent, path, KEY_QUERY_VALUE, key);
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
 bool CanOpen(HKEY parent, const String& path, REGSAM access)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(parent, Wide(path), 0, access, &key) != ERROR_SUCCESS) return false;
-    ::RegCloseKey(key);
-    return true;
+    UniqueHkey key;
+    return OpenNative(parent, path, access, key) == ERROR_SUCCESS;
 }
 
 bool HasSubkeys(HKEY parent, const String& path)
 {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(parent, Wide(path), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    UniqueHkey key;
+    if (OpenNative(parent, path, KEY_QUERY_VALUE, key) != ERROR_SUCCESS) return false;
     DWORD subkeys = 0;
-    const LSTATUS error = ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr);
-    ::RegCloseKey(key);
+    const LSTATUS error = ::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr, nullptr);
     return error == ERROR_SUCCESS && subkeys > 0;
 }
 
@@ -63,23 +57,24 @@ Win32Store::~Win32Store() = default;
 
 RegStatus Win32Store::StatusFromError(LSTATUS error) noexcept
 {
+    const auto code = static_cast<std::uint32_t>(error);
     switch (error) {
     case ERROR_SUCCESS: return RegStatus::Ok;
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return RegStatus::NotFound;
-    case ERROR_ACCESS_DENIED: return RegStatus::AccessDenied;
-    case ERROR_INVALID_HANDLE: return RegStatus::InvalidHandle;
-    case ERROR_KEY_DELETED: return RegStatus::KeyDeleted;
+    case ERROR_PATH_NOT_FOUND: return {RegStatus::NotFound, code};
+    case ERROR_ACCESS_DENIED: return {RegStatus::AccessDenied, code};
+    case ERROR_INVALID_HANDLE: return {RegStatus::InvalidHandle, code};
+    case ERROR_KEY_DELETED: return {RegStatus::KeyDeleted, code};
     case ERROR_INVALID_PARAMETER:
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_NAME:
-    case ERROR_FILENAME_EXCED_RANGE: return RegStatus::InvalidName;
+    case ERROR_FILENAME_EXCED_RANGE: return {RegStatus::InvalidName, code};
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: return RegStatus::AlreadyExists;
+    case ERROR_FILE_EXISTS: return {RegStatus::AlreadyExists, code};
     case ERROR_CALL_NOT_IMPLEMENTED:
     case ERROR_PROC_NOT_FOUND:
-    case ERROR_NOT_SUPPORTED: return RegStatus::NotSupported;
-    default: return RegStatus::Failed;
+    case ERROR_NOT_SUPPORTED: return {RegStatus::NotSupported, code};
+    default: return {RegStatus::Failed, code};
     }
 }
 
@@ -98,10 +93,10 @@ RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t acce
     const String folded = NormaliseRegistryPath(path);
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
 
-    UniqueKey key;
-    const LSTATUS error = create ? ::RegCreateKeyExW(parentKey, Wide(folded), 0, nullptr, REG_OPTION_NON_VOLATILE,
+    UniqueHkey key;
+    const LSTATUS error = create ? ::RegCreateKeyExW(parentKey, WidePtr(folded), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                                      access, nullptr, key.Put(), nullptr)
-                                 : ::RegOpenKeyExW(parentKey, Wide(folded), 0, access, key.Put());
+                                 : ::RegOpenKeyExW(parentKey, WidePtr(folded), 0, access, key.Put());
     if (error != ERROR_SUCCESS) return StatusFromError(error);
     out = nextHandle_;
     nextHandle_ += 4;  // never reused: a stale handle stays invalid
@@ -149,12 +144,12 @@ RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
 
     DWORD type = REG_NONE;
     DWORD size = 0;
-    LSTATUS error = ::RegQueryValueExW(key, Wide(valueName), nullptr, &type, nullptr, &size);
+    LSTATUS error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, nullptr, &size);
     std::vector<std::uint8_t> data;
     while (error == ERROR_SUCCESS && size > 0) {
         data.resize(size);
         DWORD got = size;
-        error = ::RegQueryValueExW(key, Wide(valueName), nullptr, &type, data.data(), &got);
+        error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, data.data(), &got);
         if (error == ERROR_MORE_DATA) {  // the value grew between the two calls
             size = got > size ? got : size * 2;
             error = ERROR_SUCCESS;
@@ -185,7 +180,7 @@ RegStatus Win32Store::SetValue(Handle handle, StringView name, const RegValue& v
     if (!value.data.empty()) std::memcpy(framed.data() + 2, value.data.data(), value.data.size());
     framed[framed.size() - 2] = 0xFF;
     framed[framed.size() - 1] = 0xFF;
-    const LSTATUS error = ::RegSetValueExW(key, Wide(valueName), 0, value.type, framed.data() + 2,
+    const LSTATUS error = ::RegSetValueExW(key, WidePtr(valueName), 0, value.type, framed.data() + 2,
                                            static_cast<DWORD>(value.data.size()));
     return StatusFromError(error);
 }
@@ -196,7 +191,7 @@ RegStatus Win32Store::DeleteValue(Handle handle, StringView name)
     if (key == nullptr) return RegStatus::InvalidHandle;
     if (!IsValidValueName(name)) return RegStatus::InvalidName;
     const String valueName(name);
-    return StatusFromError(::RegDeleteValueW(key, Wide(valueName)));
+    return StatusFromError(::RegDeleteValueW(key, WidePtr(valueName)));
 }
 
 RegStatus Win32Store::DeleteKey(Handle parent, StringView path)
@@ -207,9 +202,11 @@ RegStatus Win32Store::DeleteKey(Handle parent, StringView path)
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
     if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
 
-    const LSTATUS error = ::RegDeleteKeyW(parentKey, Wide(folded));
+    const LSTATUS error = ::RegDeleteKeyW(parentKey, WidePtr(folded));
     // The registry refuses a key with subkeys as "access denied"; tell the two apart.
-    if (error == ERROR_ACCESS_DENIED && HasSubkeys(parentKey, folded)) return RegStatus::HasSubkeys;
+    if (error == ERROR_ACCESS_DENIED && HasSubkeys(parentKey, folded)) {
+        return {RegStatus::HasSubkeys, static_cast<std::uint32_t>(error)};
+    }
     return StatusFromError(error);
 }
 
@@ -226,19 +223,13 @@ RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newNa
     if (renameKey == nullptr) return RegStatus::NotSupported;
 
     const String target(newName);
-    const LSTATUS error = renameKey(parentKey, folded.empty() ? nullptr : Wide(folded), Wide(target));
+    const LSTATUS error = renameKey(parentKey, folded.empty() ? nullptr : WidePtr(folded), WidePtr(target));
     // A name already taken also comes back as "access denied"; the rights are checked
     // first, as the registry does.
     if (error == ERROR_ACCESS_DENIED && !folded.empty() && CanOpen(parentKey, folded, KEY_WRITE)) {
         const std::size_t cut = folded.rfind(u'\\');
         const String sibling = cut == String::npos ? target : folded.substr(0, cut + 1) + target;
-        if (KeyMayExist(parentKey, sibling)) return RegStatus::AlreadyExists;
+        if (KeyMayExist(parentKey, sibling)) return {RegStatus::AlreadyExists, static_cast<std::uint32_t>(error)};
     }
     return StatusFromError(error);
-}
-
-RegistryStore& PlatformRegistryStore()
-{
-    static Win32Store store(HKEY_CLASSES_ROOT);
-    return store;
 }

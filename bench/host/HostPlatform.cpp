@@ -1,9 +1,8 @@
 // The host side of the benchmark: the in-memory registry and the headless tree.
-#ifndef _WIN32
 #include <optional>
 #include <vector>
 
-#include "BenchPlatform.h"
+#include "../BenchPlatform.h"
 #include "platform/forms/TreeView.h"
 #include "platform/registry/MemoryStore.h"
 
@@ -17,7 +16,7 @@ std::optional<BareTree> g_trees[3];
 int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTreeNode* parent)
 {
     std::vector<String> names;
-    store.EnumKeyNames(key, names);
+    if (store.EnumKeyNames(key, names) != RegStatus::Ok) return 0;
     int count = 0;
     for (const String& name : names) {
         TTreeNode* node = nodes.AddChild(parent, name);
@@ -25,7 +24,7 @@ int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTr
         RegistryStore::Handle child = RegistryStore::NoKey;
         if (store.OpenKey(key, name, RegAccess::Read, false, child) == RegStatus::Ok) {
             count += Fill(store, child, nodes, node);
-            store.CloseKey(child);
+            store.Release(child);
         }
     }
     return count;
@@ -51,7 +50,7 @@ int LoadFloor(RegistryStore& store, StringView rootPath, int slot)
     RegistryStore::Handle root = RegistryStore::NoKey;
     if (store.OpenKey(RegistryStore::NoKey, rootPath, RegAccess::Read, false, root) == RegStatus::Ok) {
         count = Fill(store, root, nodes, nullptr);
-        store.CloseKey(root);
+        store.Release(root);
     }
     nodes.EndUpdate();
     return count;
@@ -66,4 +65,9 @@ const char* BenchTargetName()
 {
     return "host (in-memory registry, headless tree)";
 }
-#endif
+
+
+const char* RegistryRefusal()
+{
+    return nullptr;  // the registry is a store in memory
+}

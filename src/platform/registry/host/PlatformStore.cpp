@@ -1,6 +1,4 @@
 // The platform store of a build without the Win32 registry: one registry in memory.
-#ifndef _WIN32
-
 #include "platform/registry/MemoryStore.h"
 #include "platform/registry/TRegistry.h"
 
@@ -9,5 +7,3 @@ RegistryStore& PlatformRegistryStore()
     static MemoryStore store;
     return store;
 }
-
-#endif

@@ -1,0 +1,15 @@
+#pragma once
+// The images of the key tree: one strip of equally sized images, and which of them
+// marks which kind of key. The layout builds the image list from these; the key
+// tree picks a node's images by them.
+namespace TreeImages {
+
+inline constexpr int Size = 16;  // pixels, square
+inline constexpr int Count = 7;
+
+inline constexpr int Entry = 3;          // blue cog: an entry key
+inline constexpr int EntrySelected = 4;  // red cog: an entry key, selected
+inline constexpr int Command = 5;        // two blue arrows: a "command" key
+inline constexpr int Shell = 6;          // blue stack of bars: a "shell" key
+
+}  // namespace TreeImages

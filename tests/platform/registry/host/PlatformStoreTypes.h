@@ -1,0 +1,5 @@
+#pragma once
+// The stores the registry-layer tests run against on the host: the one in memory.
+#include <gtest/gtest.h>
+
+using StoreTypes = ::testing::Types<MemoryStoreTraits>;

@@ -1,0 +1,7 @@
+// The scenario tests' stores on the host: the registry in memory.
+#include "support/RegistryFixture.h"
+
+std::vector<StoreKind> ScenarioStores()
+{
+    return {MemoryStoreKind()};
+}

@@ -1,0 +1,17 @@
+// The scenario tests' stores under Windows: the registry in memory, and the real
+// one only in a throwaway Wine prefix, where the view roots may be wiped: never on
+// somebody's own machine.
+#include <cstdlib>
+#include <string>
+
+#include "platform/registry/win32/Win32Store.h"
+#include "support/RegistryFixture.h"
+
+std::vector<StoreKind> ScenarioStores()
+{
+    std::vector<StoreKind> kinds{MemoryStoreKind()};
+    if (const char* flag = std::getenv("KX_THROWAWAY_REGISTRY"); flag && std::string(flag) == "1") {
+        kinds.push_back({"Win32", [] { return std::make_unique<Win32Store>(); }});
+    }
+    return kinds;
+}
