@@ -108,6 +108,45 @@ TEST_F(StartupTest, PopupMenuHasTheSixItemsInOrder)
     EXPECT_FALSE(form->N1->OnClick);
 }
 
+TEST_F(StartupTest, EveryLayoutRowFillsItsOwnMemberWithAControlOfItsKind)
+{
+    auto form = Create();
+    const auto rows = Layout::Controls();
+    ASSERT_EQ(form->Controls().size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Layout::ControlEntry& row = rows[i];
+        SCOPED_TRACE(StringToUtf8(row.name));
+        TControl* control = row.member.get(*form);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control, form->Controls()[i]) << "controls are created in layout order";
+        EXPECT_EQ(control->Name(), row.name) << "the row's member holds the row's control";
+        EXPECT_EQ(control->Left(), row.left);
+        EXPECT_EQ(control->Height(), row.height);
+        EXPECT_EQ(static_cast<bool>(control->OnClick), row.events.click != nullptr);
+        EXPECT_EQ(static_cast<bool>(control->OnKeyUp), row.events.keyUp != nullptr);
+        EXPECT_EQ(static_cast<bool>(control->OnMouseMove), row.events.mouseMove != nullptr);
+        EXPECT_EQ(static_cast<bool>(control->OnMouseLeave), row.events.mouseLeave != nullptr);
+    }
+    for (const Layout::MenuItemEntry& row : Layout::PopupItems()) {
+        SCOPED_TRACE(StringToUtf8(row.name));
+        TMenuItem* item = (*form).*row.member;
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Name(), row.name);
+        EXPECT_EQ(static_cast<bool>(item->OnClick), row.click != nullptr);
+    }
+}
+
+TEST_F(StartupTest, WiredEventsReachTheFormsHandlers)
+{
+    auto form = Create();
+    form->Button1->Click();  // "Pokaż": the main menu view
+    EXPECT_EQ(form->CurrentView, 1);
+    form->Pokamenudlaplikw1->Click();
+    EXPECT_EQ(form->CurrentView, 2);
+    form->Pokamenudlafolderw1->Click();
+    EXPECT_EQ(form->CurrentView, 3);
+}
+
 TEST_F(StartupTest, EveryEditCheckBoxAndButtonHasItsHintSwitchedOn)
 {
     auto form = Create();

@@ -11,7 +11,8 @@
 #include <thread>
 
 #include "app/layout/Layout.h"
-#include "platform/forms/win32/Handles.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -228,11 +229,6 @@ BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
-std::wstring Wide(StringView text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
 TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
 {
     Program program(L"i");
@@ -248,7 +244,7 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
 
     ChildData data;
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&data));
-    for (const Layout::ControlSpec& entry : Layout::Controls()) {
+    for (const Layout::ControlEntry& entry : Layout::Controls()) {
         SCOPED_TRACE(StringToUtf8(entry.name));
         HWND match = nullptr;
         for (HWND child : data.children) {
@@ -257,7 +253,7 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
             GetWindowRect(child, &r);
             MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
             // Labels size themselves to their caption, never below the layout's size.
-            const bool sized = entry.kind == Layout::Kind::Label
+            const bool sized = entry.member.kind == Layout::Kind::Label
                                    ? r.right - r.left >= entry.width && r.bottom - r.top >= entry.height
                                    : r.right - r.left == entry.width && r.bottom - r.top == entry.height;
             if (r.left == entry.left && r.top == entry.top && sized) {
@@ -269,7 +265,7 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
         wchar_t cls[64] = {};
         GetClassNameW(match, cls, 64);
         const std::wstring className = cls;
-        switch (entry.kind) {
+        switch (entry.member.kind) {
         case Layout::Kind::Label:
         case Layout::Kind::Bevel: EXPECT_EQ(_wcsicmp(cls, L"Static"), 0) << className; break;
         case Layout::Kind::Button:
@@ -280,14 +276,14 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
         wchar_t text[256] = {};
         GetWindowTextW(match, text, 256);
         const bool emptiedByConstructor = entry.name == u"Label1" || entry.name == u"Label3";
-        if (entry.kind == Layout::Kind::Button || entry.kind == Layout::Kind::CheckBox ||
-            (entry.kind == Layout::Kind::Label && !emptiedByConstructor)) {
-            EXPECT_EQ(std::wstring(text), Wide(entry.caption));
-        } else if (entry.kind != Layout::Kind::TreeView) {
+        if (entry.member.kind == Layout::Kind::Button || entry.member.kind == Layout::Kind::CheckBox ||
+            (entry.member.kind == Layout::Kind::Label && !emptiedByConstructor)) {
+            EXPECT_EQ(std::wstring(text), ToWide(entry.caption));
+        } else if (entry.member.kind != Layout::Kind::TreeView) {
             EXPECT_EQ(std::wstring(text), L"");
         }
         EXPECT_EQ(IsWindowEnabled(match) != FALSE, entry.enabled);
-        if (entry.kind == Layout::Kind::CheckBox) {
+        if (entry.member.kind == Layout::Kind::CheckBox) {
             EXPECT_EQ(SendMessageW(match, BM_GETCHECK, 0, 0) == BST_CHECKED, entry.checked);
         }
     }

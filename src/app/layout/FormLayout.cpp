@@ -1,46 +1,34 @@
 // Builds the main window's controls, menu and images from the layout table and
 // wires their events.
-#include <stdexcept>
+#include <utility>
 
 #include "app/Form5.h"
 #include "app/layout/Layout.h"
 #include "app/layout/ResourceIds.h"
+#include "registry/TreeImages.h"
 
 namespace {
 
-template <class T>
-T* Named(TForm& form, StringView name)
+// Calls the form's handler `handler` when the event fires; nothing when it is null.
+template <class Event, class Handler>
+void Wire(Event& event, TForm5& form, Handler handler)
 {
-    auto* control = dynamic_cast<T*>(form.FindControl(name));
-    if (!control) throw std::logic_error("layout lacks control " + StringToUtf8(name));
-    return control;
+    if (!handler) return;
+    event = [&form, handler](auto&&... args) { (form.*handler)(std::forward<decltype(args)>(args)...); };
 }
 
-TControl* CreateControl(TForm& form, const Layout::ControlSpec& entry)
+void Configure(TControl& control, const Layout::ControlEntry& entry)
 {
-    const String name(entry.name);
-    switch (entry.kind) {
-    case Layout::Kind::Label: {
-        auto* label = form.Own<TLabel>(&form, name);
-        label->SetCaption(String(entry.caption));
-        return label;
+    if (auto* captioned = dynamic_cast<TCaptionControl*>(&control)) captioned->SetCaption(String(entry.caption));
+    if (auto* box = dynamic_cast<TCheckBox*>(&control)) box->SetChecked(entry.checked);
+    control.SetBounds(entry.left, entry.top, entry.width, entry.height);
+    control.SetFont(entry.font);
+    control.SetEnabled(entry.enabled);
+    control.SetTabOrder(entry.tabOrder);
+    if (!entry.hint.empty()) {
+        control.SetHint(String(entry.hint));
+        control.SetShowHint(true);
     }
-    case Layout::Kind::Bevel: return form.Own<TBevel>(&form, name);
-    case Layout::Kind::Button: {
-        auto* button = form.Own<TButton>(&form, name);
-        button->SetCaption(String(entry.caption));
-        return button;
-    }
-    case Layout::Kind::TreeView: return form.Own<TTreeView>(&form, name);
-    case Layout::Kind::Edit: return form.Own<TEdit>(&form, name);
-    case Layout::Kind::CheckBox: {
-        auto* box = form.Own<TCheckBox>(&form, name);
-        box->SetCaption(String(entry.caption));
-        box->SetChecked(entry.checked);
-        return box;
-    }
-    }
-    throw std::logic_error("unknown control kind");
 }
 
 }  // namespace
@@ -57,44 +45,16 @@ void TForm5::CreateLayout()
     SetKeyPreview(true);
     SetIconResource(KX_IDI_MAIN);
 
-    for (const Layout::ControlSpec& entry : Layout::Controls()) {
-        TControl* control = CreateControl(*this, entry);
-        control->SetBounds(entry.left, entry.top, entry.width, entry.height);
-        control->SetFont(entry.font);
-        control->SetEnabled(entry.enabled);
-        control->SetTabOrder(entry.tabOrder);
-        if (!entry.hint.empty()) {
-            control->SetHint(String(entry.hint));
-            control->SetShowHint(true);
-        }
+    for (const Layout::ControlEntry& entry : Layout::Controls()) {
+        TControl& control = *entry.member.create(*this, entry);
+        Configure(control, entry);
+        Wire(control.OnClick, *this, entry.events.click);
+        Wire(control.OnKeyUp, *this, entry.events.keyUp);
+        Wire(control.OnMouseMove, *this, entry.events.mouseMove);
+        Wire(control.OnMouseLeave, *this, entry.events.mouseLeave);
     }
 
-    Label1 = Named<TLabel>(*this, u"Label1");
-    Label2 = Named<TLabel>(*this, u"Label2");
-    Bevel1 = Named<TBevel>(*this, u"Bevel1");
-    Label3 = Named<TLabel>(*this, u"Label3");
-    Bevel2 = Named<TBevel>(*this, u"Bevel2");
-    Button1 = Named<TButton>(*this, u"Button1");
-    TreeView1 = Named<TTreeView>(*this, u"TreeView1");
-    Edit1 = Named<TEdit>(*this, u"Edit1");
-    Edit2 = Named<TEdit>(*this, u"Edit2");
-    CheckBox1 = Named<TCheckBox>(*this, u"CheckBox1");
-    CheckBox2 = Named<TCheckBox>(*this, u"CheckBox2");
-    CheckBox3 = Named<TCheckBox>(*this, u"CheckBox3");
-    CheckBox4 = Named<TCheckBox>(*this, u"CheckBox4");
-    CheckBox5 = Named<TCheckBox>(*this, u"CheckBox5");
-    CheckBox6 = Named<TCheckBox>(*this, u"CheckBox6");
-    CheckBox7 = Named<TCheckBox>(*this, u"CheckBox7");
-    CheckBox8 = Named<TCheckBox>(*this, u"CheckBox8");
-    CheckBox9 = Named<TCheckBox>(*this, u"CheckBox9");
-    Edit3 = Named<TEdit>(*this, u"Edit3");
-    Button2 = Named<TButton>(*this, u"Button2");
-    CheckBox10 = Named<TCheckBox>(*this, u"CheckBox10");
-    Button3 = Named<TButton>(*this, u"Button3");
-    Button4 = Named<TButton>(*this, u"Button4");
-    Button5 = Named<TButton>(*this, u"Button5");
-
-    ImageList1 = Own<TImageList>(Layout::ImageSize, Layout::ImageSize, Layout::ImageCount);
+    ImageList1 = Own<TImageList>(TreeImages::Size, TreeImages::Size, TreeImages::Count);
     ImageList1->SetBitmapResource(KX_IDB_TREE_IMAGES,
                                   RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
     TreeView1->SetImages(ImageList1);
@@ -102,26 +62,13 @@ void TForm5::CreateLayout()
     TreeView1->SetReadOnly(true);
 
     PopupMenu1 = Own<TPopupMenu>(u"PopupMenu1");
-    for (const Layout::MenuItemSpec& item : Layout::PopupItems()) {
-        PopupMenu1->Add(String(item.name), String(item.caption));
+    for (const Layout::MenuItemEntry& entry : Layout::PopupItems()) {
+        TMenuItem* item = PopupMenu1->Add(String(entry.name), String(entry.caption));
+        this->*entry.member = item;
+        Wire(item->OnClick, *this, entry.click);
     }
-    InfooDodajmenu1 = PopupMenu1->Find(u"InfooDodajmenu1");
-    UruchomRegedit1 = PopupMenu1->Find(u"UruchomRegedit1");
-    N1 = PopupMenu1->Find(u"N1");
-    Pokamenugwne1 = PopupMenu1->Find(u"Pokamenugwne1");
-    Pokamenudlaplikw1 = PopupMenu1->Find(u"Pokamenudlaplikw1");
-    Pokamenudlafolderw1 = PopupMenu1->Find(u"Pokamenudlafolderw1");
     SetPopupMenu(PopupMenu1);
 
-    // Events.
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-    Button1->OnClick = [this](TObject* s) { Button1Click(s); };
-    TreeView1->OnClick = [this](TObject* s) { TreeView1Click(s); };
-    TreeView1->OnKeyUp = [this](TObject* s, std::uint16_t& key, TShiftState shift) { TreeView1KeyUp(s, key, shift); };
-    InfooDodajmenu1->OnClick = [this](TObject* s) { InfooDodajmenu1Click(s); };
-    UruchomRegedit1->OnClick = [this](TObject* s) { UruchomRegedit1Click(s); };
-    Pokamenugwne1->OnClick = [this](TObject* s) { Pokamenugwne1Click(s); };
-    Pokamenudlaplikw1->OnClick = [this](TObject* s) { Pokamenudlaplikw1Click(s); };
-    Pokamenudlafolderw1->OnClick = [this](TObject* s) { Pokamenudlafolderw1Click(s); };
 }

@@ -18,50 +18,66 @@ const TFont Bold16 = Face(16, true);
 const TFont Regular16 = Face(16, false);
 const TFont Bold12 = Face(12, true);
 
-const ControlSpec kControls[] = {
-    // name          kind            left top  width height caption                      hint
-    {u"Label1", Kind::Label, 8, 756, 50, 21, u"Label1", u"", Bold16, -1, true, false},
-    {u"Label2", Kind::Label, 446, 258, 82, 15, u"Opcje menu ....", u"", Bold12, -1, false, false},
-    {u"Bevel1", Kind::Bevel, 536, 266, 145, 2, u"", u"", Window, -1, true, false},
-    {u"Label3", Kind::Label, 450, 216, 50, 21, u"Label3", u"", Bold16, -1, true, false},
-    {u"Bevel2", Kind::Bevel, 8, 698, 673, 2, u"", u"", Window, -1, true, false},
-    {u"Button1", Kind::Button, 8, 711, 75, 25, u"Pokaż", u"Pokaż menu kontekstowe Windows", Window, 0, true, false},
-    {u"TreeView1", Kind::TreeView, 8, 8, 425, 569, u"", u"", Bold16, 1, true, false},
-    {u"Edit1", Kind::Edit, 8, 589, 672, 29, u"", u"Aplikacja uruchamiana lub inna akcja", Regular16, 2, true, false},
-    {u"Edit2", Kind::Edit, 8, 624, 672, 29, u"", u"Ikona menu", Regular16, 3, true, false},
-    {u"CheckBox1", Kind::CheckBox, 448, 287, 161, 25, u"Separator przed", u"Separator przed wybranym menu", Bold16, 4,
-     true, false},
-    {u"CheckBox2", Kind::CheckBox, 448, 315, 137, 17, u"Separator po", u"Separator po wybranym menu", Bold16, 5, true,
-     false},
-    {u"CheckBox3", Kind::CheckBox, 448, 364, 137, 17, u"Pozycja Top", u"Pozycja na górze menu kontekstowego", Bold16,
-     6, true, false},
-    {u"CheckBox4", Kind::CheckBox, 448, 387, 145, 17, u"Pozycja Middle", u"Pozycja po środku menu kontekstowego",
-     Bold16, 7, true, false},
-    {u"CheckBox5", Kind::CheckBox, 448, 410, 145, 17, u"Pozycja Bottom", u"Pozycja na dole menu kontekstowego", Bold16,
-     8, true, false},
-    {u"CheckBox6", Kind::CheckBox, 448, 460, 217, 17, u"Menu posiada Sub Menu", u"Menu posiada submenu", Bold16, 9,
-     true, false},
-    {u"CheckBox7", Kind::CheckBox, 448, 556, 137, 17, u"Ukryj to menu", u"Ukryj wybrane menu", Bold16, 10, true, false},
-    {u"CheckBox8", Kind::CheckBox, 448, 483, 233, 17, u"Separator Sub Menu przed",
-     u"Separator przed wybranym menu w submenu", Bold16, 11, true, false},
-    {u"CheckBox9", Kind::CheckBox, 448, 506, 201, 17, u"Separator Sub Menu po", u"Separator po wybranym menu w submenu",
-     Bold16, 12, true, false},
-    {u"Edit3", Kind::Edit, 8, 659, 672, 29, u"", u"Nazwa klucza menu", Regular16, 13, true, false},
-    {u"Button2", Kind::Button, 437, 711, 75, 25, u"Usuń !", u"Usuń wybrane menu", Window, 14, false, false},
-    {u"CheckBox10", Kind::CheckBox, 526, 715, 167, 17, u"Zablokuj\\Odblokuj Usuń",
-     u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.", Window, 15, true, true},
-    {u"Button3", Kind::Button, 121, 711, 75, 25, u"Modyfikuj", u"Modyfikuj wybrane menu", Window, 16, true, false},
-    {u"Button4", Kind::Button, 210, 711, 75, 25, u"Dodaj", u"Dodaj menu", Window, 17, true, false},
-    {u"Button5", Kind::Button, 299, 711, 100, 25, u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false},
+const ControlEntry kControls[] = {
+    // name, the member it lives in, left, top, width, height, caption, hint, font, tab order,
+    // enabled, checked, events
+    {u"Label1", Member<&TForm5::Label1>, 8, 756, 50, 21,
+     u"Label1", u"", Bold16, -1, true, false, {}},
+    {u"Label2", Member<&TForm5::Label2>, 446, 258, 82, 15,
+     u"Opcje menu ....", u"", Bold12, -1, false, false, {}},
+    {u"Bevel1", Member<&TForm5::Bevel1>, 536, 266, 145, 2,
+     u"", u"", Window, -1, true, false, {}},
+    {u"Label3", Member<&TForm5::Label3>, 450, 216, 50, 21,
+     u"Label3", u"", Bold16, -1, true, false, {}},
+    {u"Bevel2", Member<&TForm5::Bevel2>, 8, 698, 673, 2,
+     u"", u"", Window, -1, true, false, {}},
+    {u"Button1", Member<&TForm5::Button1>, 8, 711, 75, 25,
+     u"Pokaż", u"Pokaż menu kontekstowe Windows", Window, 0, true, false, {.click = &TForm5::Button1Click}},
+    {u"TreeView1", Member<&TForm5::TreeView1>, 8, 8, 425, 569,
+     u"", u"", Bold16, 1, true, false, {.click = &TForm5::TreeView1Click, .keyUp = &TForm5::TreeView1KeyUp}},
+    {u"Edit1", Member<&TForm5::Edit1>, 8, 589, 672, 29,
+     u"", u"Aplikacja uruchamiana lub inna akcja", Regular16, 2, true, false, {}},
+    {u"Edit2", Member<&TForm5::Edit2>, 8, 624, 672, 29,
+     u"", u"Ikona menu", Regular16, 3, true, false, {}},
+    {u"CheckBox1", Member<&TForm5::CheckBox1>, 448, 287, 161, 25,
+     u"Separator przed", u"Separator przed wybranym menu", Bold16, 4, true, false, {}},
+    {u"CheckBox2", Member<&TForm5::CheckBox2>, 448, 315, 137, 17,
+     u"Separator po", u"Separator po wybranym menu", Bold16, 5, true, false, {}},
+    {u"CheckBox3", Member<&TForm5::CheckBox3>, 448, 364, 137, 17,
+     u"Pozycja Top", u"Pozycja na górze menu kontekstowego", Bold16, 6, true, false, {}},
+    {u"CheckBox4", Member<&TForm5::CheckBox4>, 448, 387, 145, 17,
+     u"Pozycja Middle", u"Pozycja po środku menu kontekstowego", Bold16, 7, true, false, {}},
+    {u"CheckBox5", Member<&TForm5::CheckBox5>, 448, 410, 145, 17,
+     u"Pozycja Bottom", u"Pozycja na dole menu kontekstowego", Bold16, 8, true, false, {}},
+    {u"CheckBox6", Member<&TForm5::CheckBox6>, 448, 460, 217, 17,
+     u"Menu posiada Sub Menu", u"Menu posiada submenu", Bold16, 9, true, false, {}},
+    {u"CheckBox7", Member<&TForm5::CheckBox7>, 448, 556, 137, 17,
+     u"Ukryj to menu", u"Ukryj wybrane menu", Bold16, 10, true, false, {}},
+    {u"CheckBox8", Member<&TForm5::CheckBox8>, 448, 483, 233, 17,
+     u"Separator Sub Menu przed", u"Separator przed wybranym menu w submenu", Bold16, 11, true, false, {}},
+    {u"CheckBox9", Member<&TForm5::CheckBox9>, 448, 506, 201, 17,
+     u"Separator Sub Menu po", u"Separator po wybranym menu w submenu", Bold16, 12, true, false, {}},
+    {u"Edit3", Member<&TForm5::Edit3>, 8, 659, 672, 29,
+     u"", u"Nazwa klucza menu", Regular16, 13, true, false, {}},
+    {u"Button2", Member<&TForm5::Button2>, 437, 711, 75, 25,
+     u"Usuń !", u"Usuń wybrane menu", Window, 14, false, false, {}},
+    {u"CheckBox10", Member<&TForm5::CheckBox10>, 526, 715, 167, 17, u"Zablokuj\\Odblokuj Usuń",
+     u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.", Window, 15, true, true, {}},
+    {u"Button3", Member<&TForm5::Button3>, 121, 711, 75, 25,
+     u"Modyfikuj", u"Modyfikuj wybrane menu", Window, 16, true, false, {}},
+    {u"Button4", Member<&TForm5::Button4>, 210, 711, 75, 25,
+     u"Dodaj", u"Dodaj menu", Window, 17, true, false, {}},
+    {u"Button5", Member<&TForm5::Button5>, 299, 711, 100, 25,
+     u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false, {}},
 };
 
-const MenuItemSpec kPopupItems[] = {
-    {u"InfooDodajmenu1", u"Podstawowe informacje"},
-    {u"UruchomRegedit1", u"Uruchom Regedit"},
-    {u"N1", u"-"},
-    {u"Pokamenugwne1", u"Pokaż menu główne"},
-    {u"Pokamenudlaplikw1", u"Pokaż menu dla plików"},
-    {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów"},
+const MenuItemEntry kPopupItems[] = {
+    {u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1, &TForm5::InfooDodajmenu1Click},
+    {u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click},
+    {u"N1", u"-", &TForm5::N1, nullptr},
+    {u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1, &TForm5::Pokamenugwne1Click},
+    {u"Pokamenudlaplikw1", u"Pokaż menu dla plików", &TForm5::Pokamenudlaplikw1, &TForm5::Pokamenudlaplikw1Click},
+    {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów", &TForm5::Pokamenudlafolderw1, &TForm5::Pokamenudlafolderw1Click},
 };
 
 }  // namespace
@@ -71,12 +87,12 @@ TFont WindowFont()
     return Window;
 }
 
-std::span<const ControlSpec> Controls()
+std::span<const ControlEntry> Controls()
 {
     return kControls;
 }
 
-std::span<const MenuItemSpec> PopupItems()
+std::span<const MenuItemEntry> PopupItems()
 {
     return kPopupItems;
 }

@@ -2,8 +2,10 @@
 // The main window's layout: every control with its place, size, caption, hint, font
 // and tab order, in layout order. The constructor builds the window from this table;
 // tests compare the window against it.
+#include <cstdint>
 #include <span>
 
+#include "app/Form5.h"
 #include "platform/String.h"
 #include "platform/forms/Graphics.h"
 
@@ -11,9 +13,30 @@ namespace Layout {
 
 enum class Kind { Label, Bevel, Button, TreeView, Edit, CheckBox };
 
-struct ControlSpec {
-    StringView name;
+struct ControlEntry;
+
+// Which member of the form a row's control lives in, and so its kind: made by
+// Member<&TForm5::Edit1>.
+struct ControlBinding {
     Kind kind;
+    // Creates the control (owned by the form) and stores it in its member.
+    TControl* (*create)(TForm5& form, const ControlEntry& entry);
+    // The control in that member (null before the layout ran).
+    TControl* (*get)(const TForm5& form);
+};
+
+// The form's handlers a row's control calls; null: none.
+struct ControlEvents {
+    void (TForm5::*click)(TObject* sender) = nullptr;
+    void (TForm5::*keyUp)(TObject* sender, std::uint16_t& key, TShiftState shift) = nullptr;
+    void (TForm5::*mouseMove)(TObject* sender, TShiftState shift, int x, int y) = nullptr;
+    void (TForm5::*mouseLeave)(TObject* sender) = nullptr;
+};
+
+// One control: a new control is one row here and one member of TForm5.
+struct ControlEntry {
+    StringView name;
+    ControlBinding member;
     int left, top, width, height;
     StringView caption;  // design-time caption (labels, buttons, check boxes)
     StringView hint;     // empty: no hint
@@ -21,11 +44,44 @@ struct ControlSpec {
     int tabOrder;  // -1: not a tab stop
     bool enabled;
     bool checked;
+    ControlEvents events;
 };
 
-struct MenuItemSpec {
+// One item of the context menu, with its member and its click handler.
+struct MenuItemEntry {
     StringView name;
-    StringView caption;
+    StringView caption;  // "-": a separator
+    TMenuItem* TForm5::*member;
+    void (TForm5::*click)(TObject* sender);
+};
+
+namespace Detail {
+template <class Pointer>
+struct MemberType;
+template <class T>
+struct MemberType<T* TForm5::*> {
+    using Type = T;
+};
+template <class T>
+constexpr Kind KindOf();
+template <> constexpr Kind KindOf<TLabel>() { return Kind::Label; }
+template <> constexpr Kind KindOf<TBevel>() { return Kind::Bevel; }
+template <> constexpr Kind KindOf<TButton>() { return Kind::Button; }
+template <> constexpr Kind KindOf<TTreeView>() { return Kind::TreeView; }
+template <> constexpr Kind KindOf<TEdit>() { return Kind::Edit; }
+template <> constexpr Kind KindOf<TCheckBox>() { return Kind::CheckBox; }
+}  // namespace Detail
+
+template <auto Field>
+inline constexpr ControlBinding Member{
+    Detail::KindOf<typename Detail::MemberType<decltype(Field)>::Type>(),
+    [](TForm5& form, const ControlEntry& entry) -> TControl* {
+        using T = typename Detail::MemberType<decltype(Field)>::Type;
+        T* control = form.Own<T>(&form, String(entry.name));
+        form.*Field = control;
+        return control;
+    },
+    [](const TForm5& form) -> TControl* { return form.*Field; },
 };
 
 inline constexpr StringView FormCaption = u"Kontekstor";
@@ -35,19 +91,11 @@ inline constexpr int TallClientHeight = 787;  // with the "i" switch: Label1 sho
 inline constexpr TColor FormColor = RGBColor(195, 215, 235);
 inline constexpr TColor LabelColor = RGBColor(200, 0, 0);
 inline constexpr int TreeIndent = 19;
-inline constexpr int ImageSize = 16;
-inline constexpr int ImageCount = 7;
-
-// Tree images.
-inline constexpr int EntryImage = 3;          // blue cog: an entry key
-inline constexpr int EntrySelectedImage = 4;  // red cog: an entry key, selected
-inline constexpr int CommandImage = 5;        // two blue arrows: a "command" key
-inline constexpr int ShellImage = 6;          // blue stack of bars: a "shell" key
 
 // The window font: "Segoe UI", 12 pixels, regular, window-text colour.
 TFont WindowFont();
 
-std::span<const ControlSpec> Controls();
-std::span<const MenuItemSpec> PopupItems();
+std::span<const ControlEntry> Controls();
+std::span<const MenuItemEntry> PopupItems();
 
 }  // namespace Layout
