@@ -1,6 +1,7 @@
 // Builds the main window's controls, menu and images from the layout table and
 // wires their events.
 #include <stdexcept>
+#include <utility>
 
 #include "app/Form5.h"
 #include "app/layout/Layout.h"
@@ -124,4 +125,32 @@ void TForm5::CreateLayout()
     Pokamenugwne1->OnClick = [this](TObject* s) { Pokamenugwne1Click(s); };
     Pokamenudlaplikw1->OnClick = [this](TObject* s) { Pokamenudlaplikw1Click(s); };
     Pokamenudlafolderw1->OnClick = [this](TObject* s) { Pokamenudlafolderw1Click(s); };
+
+    const std::pair<TControl*, void (TForm5::*)(TObject*, TShiftState, int, int)> hinted[] = {
+        {Button1, &TForm5::Button1MouseMove},     {Edit1, &TForm5::Edit1MouseMove},
+        {Edit2, &TForm5::Edit2MouseMove},         {CheckBox1, &TForm5::CheckBox1MouseMove},
+        {CheckBox2, &TForm5::CheckBox2MouseMove}, {CheckBox3, &TForm5::CheckBox3MouseMove},
+        {CheckBox4, &TForm5::CheckBox4MouseMove}, {CheckBox5, &TForm5::CheckBox5MouseMove},
+        {CheckBox6, &TForm5::CheckBox6MouseMove}, {CheckBox7, &TForm5::CheckBox7MouseMove},
+        {CheckBox8, &TForm5::CheckBox8MouseMove}, {CheckBox9, &TForm5::CheckBox9MouseMove},
+        {Edit3, &TForm5::Edit3MouseMove},         {Button2, &TForm5::Button2MouseMove},
+        {CheckBox10, &TForm5::CheckBox10MouseMove}, {Button3, &TForm5::Button3MouseMove},
+        {Button4, &TForm5::Button4MouseMove},     {Button5, &TForm5::Button5MouseMove},
+    };
+    for (const auto& [control, handler] : hinted) {
+        control->OnMouseMove = [this, handler](TObject* s, TShiftState shift, int x, int y) {
+            (this->*handler)(s, shift, x, y);
+        };
+        control->OnMouseLeave = [this](TObject* s) { Edit1MouseLeave(s); };
+    }
+
+    PopupMenu1->SetOwnerDraw(true);
+    for (TMenuItem* item : {InfooDodajmenu1, UruchomRegedit1, Pokamenugwne1, Pokamenudlaplikw1, Pokamenudlafolderw1}) {
+        item->OnMeasureItem = [this](TObject* s, TCanvas* c, int& w, int& h) { Pokamenudlafolderw1MeasureItem(s, c, w, h); };
+        item->OnDrawItem = [this](TObject* s, TCanvas* c, const TRect& r, bool sel) {
+            Pokamenudlafolderw1DrawItem(s, c, r, sel);
+        };
+    }
+    N1->OnMeasureItem = [this](TObject* s, TCanvas* c, int& w, int& h) { N1MeasureItem(s, c, w, h); };
+    N1->OnDrawItem = [this](TObject* s, TCanvas* c, const TRect& r, bool sel) { N1DrawItem(s, c, r, sel); };
 }
