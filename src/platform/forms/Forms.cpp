@@ -199,7 +199,11 @@ void TApplication::HintMouseMove(TControl& control, TPoint screen)
 
 void TApplication::HintMouseLeave(TControl& control)
 {
-    if (&control != hintControl_) return;
+    if (&control == hintControl_) HideHint();
+}
+
+void TApplication::HideHint()
+{
     HideHintWindow();
     hintControl_ = nullptr;
     hintState_ = HintState::Idle;

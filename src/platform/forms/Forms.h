@@ -162,6 +162,9 @@ public:
     void HintMouseMove(TControl& control, TPoint screen);
     void HintMouseLeave(TControl& control);
     void CancelHint();
+    // Closes the hint and forgets its control: the next move over a control starts
+    // anew (for the window losing the activation, which may come and go).
+    void HideHint();
     // The platform's timer: opens or closes the hint when its time has come.
     void HintTimerDue();
     // The open hint window, or null.

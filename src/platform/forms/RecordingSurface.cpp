@@ -2,6 +2,30 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+// Pieces appended in order (a chain of + on temporaries upsets GCC 12's -Wrestrict).
+std::string Join(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
+std::string Num(int value)
+{
+    return std::to_string(value);
+}
+
+std::string Point(TPoint p)
+{
+    return Join({"(", Num(p.X), ",", Num(p.Y), ")"});
+}
+
+}  // namespace
 
 RecordingSurface::RecordingSurface(int width, int height, TColor paper)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), paper_(paper),
@@ -11,15 +35,13 @@ RecordingSurface::RecordingSurface(int width, int height, TColor paper)
 
 std::string DescribeColor(TColor color)
 {
-    if (IsSystemColor(color)) return "system(" + std::to_string(color & 0xFF) + ")";
-    return "rgb(" + std::to_string(RedOf(color)) + "," + std::to_string(GreenOf(color)) + "," +
-           std::to_string(BlueOf(color)) + ")";
+    if (IsSystemColor(color)) return Join({"system(", Num(color & 0xFF), ")"});
+    return Join({"rgb(", Num(RedOf(color)), ",", Num(GreenOf(color)), ",", Num(BlueOf(color)), ")"});
 }
 
 std::string DescribeRect(const TRect& rect)
 {
-    return "(" + std::to_string(rect.Left) + "," + std::to_string(rect.Top) + ")-(" + std::to_string(rect.Right) +
-           "," + std::to_string(rect.Bottom) + ")";
+    return Join({Point(TPoint{rect.Left, rect.Top}), "-", Point(TPoint{rect.Right, rect.Bottom})});
 }
 
 std::string DescribeInk(const TextInk& ink)
@@ -30,10 +52,10 @@ std::string DescribeInk(const TextInk& ink)
     if (ink.font.Style.Contains(TFontStyle::fsUnderline)) styles += " underline";
     if (ink.font.Style.Contains(TFontStyle::fsStrikeOut)) styles += " strikeout";
     if (styles.empty()) styles = " regular";
-    std::string text = "font \"" + StringToUtf8(ink.font.Name) + "\" " + std::to_string(ink.font.Size()) + "pt" +
-                       styles + " " + DescribeColor(ink.font.Color);
-    if (ink.mode == TBkMode::Transparent) return text + " transparent";
-    return text + " on " + DescribeColor(ink.background);
+    const std::string text = Join({"font \"", StringToUtf8(ink.font.Name), "\" ", Num(ink.font.Size()), "pt", styles,
+                                   " ", DescribeColor(ink.font.Color)});
+    if (ink.mode == TBkMode::Transparent) return Join({text, " transparent"});
+    return Join({text, " on ", DescribeColor(ink.background)});
 }
 
 TColor RecordingSurface::Pixel(int x, int y) const noexcept
@@ -50,7 +72,7 @@ void RecordingSurface::Plot(int x, int y, TColor color) noexcept
 
 void RecordingSurface::FillRect(const TRect& rect, TColor color)
 {
-    calls_.push_back("FillRect " + DescribeRect(rect) + " " + DescribeColor(color));
+    calls_.push_back(Join({"FillRect ", DescribeRect(rect), " ", DescribeColor(color)}));
     for (int y = rect.Top; y < rect.Bottom; ++y) {
         for (int x = rect.Left; x < rect.Right; ++x) Plot(x, y, color);
     }
@@ -58,7 +80,7 @@ void RecordingSurface::FillRect(const TRect& rect, TColor color)
 
 void RecordingSurface::FrameRect(const TRect& rect, TColor color)
 {
-    calls_.push_back("FrameRect " + DescribeRect(rect) + " " + DescribeColor(color));
+    calls_.push_back(Join({"FrameRect ", DescribeRect(rect), " ", DescribeColor(color)}));
     if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return;
     for (int x = rect.Left; x < rect.Right; ++x) {
         Plot(x, rect.Top, color);
@@ -72,9 +94,8 @@ void RecordingSurface::FrameRect(const TRect& rect, TColor color)
 
 void RecordingSurface::Line(TPoint from, TPoint to, const TPen& pen)
 {
-    calls_.push_back("Line (" + std::to_string(from.X) + "," + std::to_string(from.Y) + ")-(" + std::to_string(to.X) +
-                     "," + std::to_string(to.Y) + ") " + DescribeColor(pen.Color) + " width " +
-                     std::to_string(pen.Width));
+    calls_.push_back(
+        Join({"Line ", Point(from), "-", Point(to), " ", DescribeColor(pen.Color), " width ", Num(pen.Width)}));
     // Bresenham, one pixel wide, the end point left out.
     const int dx = std::abs(to.X - from.X), sx = from.X < to.X ? 1 : -1;
     const int dy = -std::abs(to.Y - from.Y), sy = from.Y < to.Y ? 1 : -1;
@@ -96,14 +117,13 @@ void RecordingSurface::Line(TPoint from, TPoint to, const TPen& pen)
 
 void RecordingSurface::TextAt(TPoint origin, StringView text, const TextInk& ink)
 {
-    calls_.push_back("TextAt (" + std::to_string(origin.X) + "," + std::to_string(origin.Y) + ") \"" +
-                     StringToUtf8(text) + "\" " + DescribeInk(ink));
+    calls_.push_back(Join({"TextAt ", Point(origin), " \"", StringToUtf8(text), "\" ", DescribeInk(ink)}));
 }
 
 void RecordingSurface::DrawTextIn(const TRect& rect, StringView text, std::uint32_t format, const TextInk& ink)
 {
-    calls_.push_back("DrawText " + DescribeRect(rect) + " \"" + StringToUtf8(text) + "\" format " +
-                     std::to_string(format) + " " + DescribeInk(ink));
+    calls_.push_back(Join({"DrawText ", DescribeRect(rect), " \"", StringToUtf8(text), "\" format ",
+                           std::to_string(format), " ", DescribeInk(ink)}));
 }
 
 TSize RecordingSurface::TextExtent(StringView text, const TFont& font)

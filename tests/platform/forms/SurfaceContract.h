@@ -7,9 +7,19 @@
 // with (width, height) on white paper, with Pixel(x, y) as a TColor.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/forms/Canvas.h"
+
+// A row written as runs: {{2, '.'}, {4, '#'}} is "..####".
+inline std::string Runs(std::initializer_list<std::pair<int, char>> runs)
+{
+    std::string row;
+    for (const auto& [count, mark] : runs) row.append(static_cast<std::size_t>(count), mark);
+    return row;
+}
 
 template <class Traits>
 class SurfaceContract : public ::testing::Test {
@@ -35,21 +45,21 @@ TYPED_TEST_P(SurfaceContract, FillRectCoversLeftAndTopEdgesButNotRightAndBottom)
 {
     const TColor ink = RGBColor(233, 236, 243);
     this->surface.FillRect(TRect{2, 1, 6, 3}, ink);
-    EXPECT_EQ(this->Row(0, ink), std::string(40, '.'));
-    EXPECT_EQ(this->Row(1, ink), ".." + std::string(4, '#') + std::string(34, '.'));
-    EXPECT_EQ(this->Row(2, ink), ".." + std::string(4, '#') + std::string(34, '.'));
-    EXPECT_EQ(this->Row(3, ink), std::string(40, '.'));
+    EXPECT_EQ(this->Row(0, ink), Runs({{40, '.'}}));
+    EXPECT_EQ(this->Row(1, ink), Runs({{2, '.'}, {4, '#'}, {34, '.'}}));
+    EXPECT_EQ(this->Row(2, ink), Runs({{2, '.'}, {4, '#'}, {34, '.'}}));
+    EXPECT_EQ(this->Row(3, ink), Runs({{40, '.'}}));
 }
 
 TYPED_TEST_P(SurfaceContract, FrameRectIsOnePixelAlongTheInsideOfItsEdges)
 {
     const TColor ink = RGBColor(230, 207, 136);
     this->surface.FrameRect(TRect{1, 1, 9, 5}, ink);
-    EXPECT_EQ(this->Row(0, ink), std::string(40, '.'));
-    EXPECT_EQ(this->Row(1, ink), "." + std::string(8, '#') + std::string(31, '.'));
-    EXPECT_EQ(this->Row(2, ink), ".#......#" + std::string(31, '.'));
-    EXPECT_EQ(this->Row(4, ink), "." + std::string(8, '#') + std::string(31, '.'));
-    EXPECT_EQ(this->Row(5, ink), std::string(40, '.'));
+    EXPECT_EQ(this->Row(0, ink), Runs({{40, '.'}}));
+    EXPECT_EQ(this->Row(1, ink), Runs({{1, '.'}, {8, '#'}, {31, '.'}}));
+    EXPECT_EQ(this->Row(2, ink), Runs({{1, '.'}, {1, '#'}, {6, '.'}, {1, '#'}, {31, '.'}}));
+    EXPECT_EQ(this->Row(4, ink), Runs({{1, '.'}, {8, '#'}, {31, '.'}}));
+    EXPECT_EQ(this->Row(5, ink), Runs({{40, '.'}}));
 }
 
 TYPED_TEST_P(SurfaceContract, LinesLeaveOutTheirEndPoint)
@@ -57,9 +67,9 @@ TYPED_TEST_P(SurfaceContract, LinesLeaveOutTheirEndPoint)
     const TColor ink = clBlack;
     this->surface.Line(TPoint{10, 2}, TPoint{30, 2}, TPen{ink, 1});
     this->surface.Line(TPoint{5, 4}, TPoint{5, 8}, TPen{ink, 1});
-    EXPECT_EQ(this->Row(1, ink), std::string(40, '.'));
-    EXPECT_EQ(this->Row(2, ink), std::string(10, '.') + std::string(20, '#') + std::string(10, '.'));
-    EXPECT_EQ(this->Row(3, ink), std::string(40, '.'));
+    EXPECT_EQ(this->Row(1, ink), Runs({{40, '.'}}));
+    EXPECT_EQ(this->Row(2, ink), Runs({{10, '.'}, {20, '#'}, {10, '.'}}));
+    EXPECT_EQ(this->Row(3, ink), Runs({{40, '.'}}));
     for (int y = 4; y < 8; ++y) EXPECT_EQ(this->surface.Pixel(5, y), ink) << y;
     EXPECT_EQ(this->surface.Pixel(5, 8), clWhite);
 }
