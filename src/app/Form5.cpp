@@ -3,7 +3,7 @@
 #include "app/layout/Layout.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
-#include "ui/HintStyle.h"
+#include "ui/HintWindow.h"
 
 TForm5* Form5 = nullptr;
 
@@ -32,7 +32,8 @@ TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
     FolderMenuRoot = String(Schema::FolderMenuRoot);
     FileMenuRoot = String(Schema::FileMenuRoot);
 
-    // Hints stay up to 30 seconds.
+    // Every hint opens in the program's own window and stays up to 30 seconds.
+    HintWindowClass = HintClassOf<TMyHintWindow>();
     Application->HintHidePause = 30000;
 
     // The look of the context menu.

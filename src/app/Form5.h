@@ -89,6 +89,33 @@ public:
     void Pokamenudlaplikw1Click(TObject* sender);
     void Pokamenudlafolderw1Click(TObject* sender);
 
+    // ---- hints (ui/Hints.cpp)
+    void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Edit2MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Edit3MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox1MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox2MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox3MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox4MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox5MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox6MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox7MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox8MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox9MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox10MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Button1MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Button2MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Button3MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Button4MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Button5MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void Edit1MouseLeave(TObject* sender);
+
+    // ---- the owner-drawn context menu (ui/MenuDraw.cpp)
+    void Pokamenudlafolderw1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void Pokamenudlafolderw1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
+    void N1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void N1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
+
 private:
     // Builds the controls, menu and images from the layout table (app/layout/).
     void CreateLayout();

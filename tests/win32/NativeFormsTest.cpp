@@ -385,51 +385,6 @@ TEST_F(NativeFormTest, TabGoesThroughTheControlsInTheirTabOrder)
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(*button); }));
 }
 
-TEST_F(NativeFormTest, HintsAreKeptInTheFormsTooltipForControlsThatShowThem)
-{
-    Show();
-    // The tooltip window the form owns.
-    std::pair<HWND, HWND> search(window, nullptr);
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(data);
-            if (_wcsicmp(ClassOf(hwnd).c_str(), TOOLTIPS_CLASSW) == 0 && GetWindow(hwnd, GW_OWNER) == found->first) {
-                found->second = hwnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    HWND tooltip = search.second;
-    ASSERT_NE(tooltip, nullptr);
-
-    auto tipOf = [&](const TControl& control) {
-        wchar_t text[256] = {};
-        TOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = window;
-        tool.uId = reinterpret_cast<UINT_PTR>(NativeOf(control));
-        tool.lpszText = text;
-        if (!SendMessageW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool))) return std::wstring(L"<none>");
-        tool.lpszText = text;
-        SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-        return std::wstring(text);
-    };
-    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-    EXPECT_EQ(tipOf(*edit), L"Aplikacja uruchamiana lub inna akcja");
-    EXPECT_EQ(tipOf(*box), L"Separator przed wybranym menu");
-    EXPECT_EQ(tipOf(*button), L"<none>");  // ShowHint is off
-
-    box->SetHint(u"Inna podpowiedź");
-    EXPECT_EQ(tipOf(*box), L"Inna podpowiedź");
-    button->SetShowHint(true);
-    EXPECT_EQ(tipOf(*button), L"Pokaż menu kontekstowe Windows");
-    edit->SetShowHint(false);
-    EXPECT_EQ(tipOf(*edit), L"<none>");
-    EXPECT_EQ(SendMessageW(tooltip, TTM_GETTOOLCOUNT, 0, 0), 2);
-}
-
 // ------------------------------------------------------------------------- user input
 
 TEST_F(NativeFormTest, AHundredThousandCharacterTextGoesIntoTheEditAndComesBackUnchanged)

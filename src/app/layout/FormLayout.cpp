@@ -66,7 +66,10 @@ void TForm5::CreateLayout()
         TMenuItem* item = PopupMenu1->Add(String(entry.name), String(entry.caption));
         this->*entry.member = item;
         Wire(item->OnClick, *this, entry.click);
+        Wire(item->OnMeasureItem, *this, entry.measure);
+        Wire(item->OnDrawItem, *this, entry.draw);
     }
+    PopupMenu1->SetOwnerDraw(true);
     SetPopupMenu(PopupMenu1);
 
     OnCreate = [this](TObject* s) { FormCreate(s); };

@@ -18,6 +18,22 @@ const TFont Bold16 = Face(16, true);
 const TFont Regular16 = Face(16, false);
 const TFont Bold12 = Face(12, true);
 
+// The events of a control with a hint: the mouse handler that sizes its hint box,
+// and the one leave handler all of them share.
+constexpr ControlEvents Hinted(void (TForm5::*mouseMove)(TObject*, TShiftState, int, int),
+                               void (TForm5::*click)(TObject*) = nullptr)
+{
+    return {.click = click, .mouseMove = mouseMove, .mouseLeave = &TForm5::Edit1MouseLeave};
+}
+
+// A command of the context menu, measured and drawn by the program.
+constexpr MenuItemEntry Command(StringView name, StringView caption, TMenuItem* TForm5::*member,
+                                void (TForm5::*click)(TObject*))
+{
+    return {name, caption, member, click, &TForm5::Pokamenudlafolderw1MeasureItem,
+            &TForm5::Pokamenudlafolderw1DrawItem};
+}
+
 const ControlEntry kControls[] = {
     // name, the member it lives in, left, top, width, height, caption, hint, font, tab order,
     // enabled, checked, events
@@ -32,52 +48,61 @@ const ControlEntry kControls[] = {
     {u"Bevel2", Member<&TForm5::Bevel2>, 8, 698, 673, 2,
      u"", u"", Window, -1, true, false, {}},
     {u"Button1", Member<&TForm5::Button1>, 8, 711, 75, 25,
-     u"Pokaż", u"Pokaż menu kontekstowe Windows", Window, 0, true, false, {.click = &TForm5::Button1Click}},
+     u"Pokaż", u"Pokaż menu kontekstowe Windows", Window, 0, true, false,
+     Hinted(&TForm5::Button1MouseMove, &TForm5::Button1Click)},
     {u"TreeView1", Member<&TForm5::TreeView1>, 8, 8, 425, 569,
      u"", u"", Bold16, 1, true, false, {.click = &TForm5::TreeView1Click, .keyUp = &TForm5::TreeView1KeyUp}},
     {u"Edit1", Member<&TForm5::Edit1>, 8, 589, 672, 29,
-     u"", u"Aplikacja uruchamiana lub inna akcja", Regular16, 2, true, false, {}},
+     u"", u"Aplikacja uruchamiana lub inna akcja", Regular16, 2, true, false, Hinted(&TForm5::Edit1MouseMove)},
     {u"Edit2", Member<&TForm5::Edit2>, 8, 624, 672, 29,
-     u"", u"Ikona menu", Regular16, 3, true, false, {}},
+     u"", u"Ikona menu", Regular16, 3, true, false, Hinted(&TForm5::Edit2MouseMove)},
     {u"CheckBox1", Member<&TForm5::CheckBox1>, 448, 287, 161, 25,
-     u"Separator przed", u"Separator przed wybranym menu", Bold16, 4, true, false, {}},
+     u"Separator przed", u"Separator przed wybranym menu", Bold16, 4, true, false, Hinted(&TForm5::CheckBox1MouseMove)},
     {u"CheckBox2", Member<&TForm5::CheckBox2>, 448, 315, 137, 17,
-     u"Separator po", u"Separator po wybranym menu", Bold16, 5, true, false, {}},
+     u"Separator po", u"Separator po wybranym menu", Bold16, 5, true, false, Hinted(&TForm5::CheckBox2MouseMove)},
     {u"CheckBox3", Member<&TForm5::CheckBox3>, 448, 364, 137, 17,
-     u"Pozycja Top", u"Pozycja na górze menu kontekstowego", Bold16, 6, true, false, {}},
+     u"Pozycja Top", u"Pozycja na górze menu kontekstowego", Bold16, 6, true, false,
+     Hinted(&TForm5::CheckBox3MouseMove)},
     {u"CheckBox4", Member<&TForm5::CheckBox4>, 448, 387, 145, 17,
-     u"Pozycja Middle", u"Pozycja po środku menu kontekstowego", Bold16, 7, true, false, {}},
+     u"Pozycja Middle", u"Pozycja po środku menu kontekstowego", Bold16, 7, true, false,
+     Hinted(&TForm5::CheckBox4MouseMove)},
     {u"CheckBox5", Member<&TForm5::CheckBox5>, 448, 410, 145, 17,
-     u"Pozycja Bottom", u"Pozycja na dole menu kontekstowego", Bold16, 8, true, false, {}},
+     u"Pozycja Bottom", u"Pozycja na dole menu kontekstowego", Bold16, 8, true, false,
+     Hinted(&TForm5::CheckBox5MouseMove)},
     {u"CheckBox6", Member<&TForm5::CheckBox6>, 448, 460, 217, 17,
-     u"Menu posiada Sub Menu", u"Menu posiada submenu", Bold16, 9, true, false, {}},
+     u"Menu posiada Sub Menu", u"Menu posiada submenu", Bold16, 9, true, false, Hinted(&TForm5::CheckBox6MouseMove)},
     {u"CheckBox7", Member<&TForm5::CheckBox7>, 448, 556, 137, 17,
-     u"Ukryj to menu", u"Ukryj wybrane menu", Bold16, 10, true, false, {}},
+     u"Ukryj to menu", u"Ukryj wybrane menu", Bold16, 10, true, false, Hinted(&TForm5::CheckBox7MouseMove)},
     {u"CheckBox8", Member<&TForm5::CheckBox8>, 448, 483, 233, 17,
-     u"Separator Sub Menu przed", u"Separator przed wybranym menu w submenu", Bold16, 11, true, false, {}},
+     u"Separator Sub Menu przed", u"Separator przed wybranym menu w submenu", Bold16, 11, true, false,
+     Hinted(&TForm5::CheckBox8MouseMove)},
     {u"CheckBox9", Member<&TForm5::CheckBox9>, 448, 506, 201, 17,
-     u"Separator Sub Menu po", u"Separator po wybranym menu w submenu", Bold16, 12, true, false, {}},
+     u"Separator Sub Menu po", u"Separator po wybranym menu w submenu", Bold16, 12, true, false,
+     Hinted(&TForm5::CheckBox9MouseMove)},
     {u"Edit3", Member<&TForm5::Edit3>, 8, 659, 672, 29,
-     u"", u"Nazwa klucza menu", Regular16, 13, true, false, {}},
+     u"", u"Nazwa klucza menu", Regular16, 13, true, false, Hinted(&TForm5::Edit3MouseMove)},
     {u"Button2", Member<&TForm5::Button2>, 437, 711, 75, 25,
-     u"Usuń !", u"Usuń wybrane menu", Window, 14, false, false, {}},
+     u"Usuń !", u"Usuń wybrane menu", Window, 14, false, false, Hinted(&TForm5::Button2MouseMove)},
     {u"CheckBox10", Member<&TForm5::CheckBox10>, 526, 715, 167, 17, u"Zablokuj\\Odblokuj Usuń",
-     u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.", Window, 15, true, true, {}},
+     u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.", Window, 15, true, true,
+     Hinted(&TForm5::CheckBox10MouseMove)},
     {u"Button3", Member<&TForm5::Button3>, 121, 711, 75, 25,
-     u"Modyfikuj", u"Modyfikuj wybrane menu", Window, 16, true, false, {}},
+     u"Modyfikuj", u"Modyfikuj wybrane menu", Window, 16, true, false, Hinted(&TForm5::Button3MouseMove)},
     {u"Button4", Member<&TForm5::Button4>, 210, 711, 75, 25,
-     u"Dodaj", u"Dodaj menu", Window, 17, true, false, {}},
+     u"Dodaj", u"Dodaj menu", Window, 17, true, false, Hinted(&TForm5::Button4MouseMove)},
     {u"Button5", Member<&TForm5::Button5>, 299, 711, 100, 25,
-     u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false, {}},
+     u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false, Hinted(&TForm5::Button5MouseMove)},
 };
 
 const MenuItemEntry kPopupItems[] = {
-    {u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1, &TForm5::InfooDodajmenu1Click},
-    {u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click},
-    {u"N1", u"-", &TForm5::N1, nullptr},
-    {u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1, &TForm5::Pokamenugwne1Click},
-    {u"Pokamenudlaplikw1", u"Pokaż menu dla plików", &TForm5::Pokamenudlaplikw1, &TForm5::Pokamenudlaplikw1Click},
-    {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów", &TForm5::Pokamenudlafolderw1, &TForm5::Pokamenudlafolderw1Click},
+    Command(u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1, &TForm5::InfooDodajmenu1Click),
+    Command(u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click),
+    {u"N1", u"-", &TForm5::N1, nullptr, &TForm5::N1MeasureItem, &TForm5::N1DrawItem},
+    Command(u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1, &TForm5::Pokamenugwne1Click),
+    Command(u"Pokamenudlaplikw1", u"Pokaż menu dla plików",
+            &TForm5::Pokamenudlaplikw1, &TForm5::Pokamenudlaplikw1Click),
+    Command(u"Pokamenudlafolderw1", u"Pokaż menu dla folderów",
+            &TForm5::Pokamenudlafolderw1, &TForm5::Pokamenudlafolderw1Click),
 };
 
 }  // namespace

@@ -47,12 +47,15 @@ struct ControlEntry {
     ControlEvents events;
 };
 
-// One item of the context menu, with its member and its click handler.
+// One item of the context menu, with its member and its handlers (the menu is
+// drawn by the program: every item has a measure and a draw handler).
 struct MenuItemEntry {
     StringView name;
     StringView caption;  // "-": a separator
     TMenuItem* TForm5::*member;
     void (TForm5::*click)(TObject* sender);
+    void (TForm5::*measure)(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void (TForm5::*draw)(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
 };
 
 namespace Detail {

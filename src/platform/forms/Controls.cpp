@@ -4,6 +4,12 @@
 
 TControl::TControl(TControl* parent, String name) : parent_(parent), name_(std::move(name)) {}
 
+TControl::~TControl()
+{
+    // A hint waiting for this control goes with it.
+    Application->HintMouseLeave(*this);
+}
+
 void TControl::Changed(PeerProp what)
 {
     if (peer_) peer_->Update(what);
@@ -44,6 +50,8 @@ void TControl::SetFontColor(TColor color)
 
 void TControl::SetColor(TColor color)
 {
+    // Only a change repaints (a window may set its colour while it paints).
+    if (color == color_) return;
     color_ = color;
     Changed(PeerProp::Color);
 }
@@ -68,17 +76,34 @@ void TControl::SetTabOrder(int order)
 
 void TControl::Click()
 {
+    Application->CancelHint();
     if (OnClick) Application->HandleEvent([this] { OnClick(this); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y)
 {
+    // The handler first: what it sets up for the hint is in place when the hint opens.
     if (OnMouseMove) Application->HandleEvent([&] { OnMouseMove(this, shift, x, y); });
+    Application->HintMouseMove(*this, ClientToScreen(TPoint{x, y}));
 }
 
 void TControl::MouseLeave()
 {
+    Application->HintMouseLeave(*this);
     if (OnMouseLeave) Application->HandleEvent([this] { OnMouseLeave(this); });
+}
+
+TPoint TControl::ClientToScreen(TPoint client) const
+{
+    if (peer_) {
+        if (std::optional<TPoint> screen = peer_->ClientToScreen(client)) return *screen;
+    }
+    TPoint screen{client.X + left_, client.Y + top_};
+    for (const TControl* p = parent_; p; p = p->parent_) {
+        screen.X += p->left_;
+        screen.Y += p->top_;
+    }
+    return screen;
 }
 
 void TControl::KeyUp(std::uint16_t key, TShiftState shift)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/String.h"
@@ -60,11 +61,22 @@ public:
     virtual void TreeUpdateBegun() {}
     virtual void TreeUpdateEnded() {}
     virtual void TreeSelect(TTreeNode* /*node*/) {}
+    // Where a point of the control's client area is on the screen; nothing when the
+    // peer leaves it to the model.
+    virtual std::optional<TPoint> ClientToScreen(TPoint /*client*/) const { return std::nullopt; }
+    // Hint windows only: the window's shape and its place in the Z order, as the
+    // system's SetWindowRgn and SetWindowPos change them.
+    virtual bool HasWindowRgn() const { return false; }
+    virtual void SetWindowRgn(void* /*region*/, bool /*redraw*/) {}
+    virtual bool IsTopAndVisible() const { return true; }
+    virtual void SetWindowPos(void* /*insertAfter*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/,
+                              std::uint32_t /*flags*/) {}
 };
 
 class TControl : public TObject {
 public:
     TControl(TControl* parent, String name);
+    ~TControl() override;
 
     const String& Name() const noexcept { return name_; }
     TControl* Parent() const noexcept { return parent_; }
@@ -106,6 +118,9 @@ public:
     void MouseMove(TShiftState shift, int x, int y);
     void MouseLeave();
     void KeyUp(std::uint16_t key, TShiftState shift);
+
+    // A point of the control's client area on the screen.
+    TPoint ClientToScreen(TPoint client) const;
 
     ControlPeer* Peer() const noexcept { return peer_.get(); }
     void AttachPeer(std::unique_ptr<ControlPeer> peer);

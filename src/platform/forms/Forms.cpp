@@ -1,5 +1,8 @@
 #include "platform/forms/Forms.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/system/System.h"
 
 namespace {
@@ -123,6 +126,13 @@ void TApplication::Terminate()
 
 int TApplication::MessageDialog(StringView text, StringView caption, int flags)
 {
+    // No hint covers the box, and none opens while it is up.
+    CancelHint();
+    ++hintSuspended_;
+    struct Resume {
+        int& count;
+        ~Resume() { --count; }
+    } resume{hintSuspended_};
     void* owner = mainForm_ ? mainForm_->Handle() : nullptr;
     return Services().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));
 }
@@ -141,7 +151,129 @@ void TApplication::ShowException(const std::exception& e)
 
 void TApplication::DestroyForms() noexcept
 {
+    HideHintWindow();
+    hintControl_ = nullptr;
+    hintState_ = HintState::Idle;
     // Secondary forms first, the main form last.
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
+}
+
+// ------------------------------------------------------------------------ hints
+
+std::int64_t TApplication::HintNow()
+{
+    if (hintClock_) return hintClock_->NowMs();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TApplication::ScheduleHint(std::int64_t dueMs)
+{
+    hintDue_ = dueMs;
+    if (FormsBackend* backend = CurrentFormsBackend()) {
+        const std::int64_t delay = std::max<std::int64_t>(dueMs - HintNow(), 0);
+        backend->ScheduleHintTimer(static_cast<int>(std::min<std::int64_t>(delay, 0x7FFFFFFF)));
+    }
+}
+
+void TApplication::HintMouseMove(TControl& control, TPoint screen)
+{
+    if (&control == hintControl_) {
+        if (hintState_ == HintState::Pending) hintPointer_ = screen;
+        return;
+    }
+    const bool hinted = control.ShowHint() && !control.Hint().empty() && control.Enabled() && control.Visible();
+    HideHintWindow();
+    hintControl_ = nullptr;
+    hintState_ = HintState::Idle;
+    if (!hinted || hintSuspended_ > 0) {
+        if (FormsBackend* backend = CurrentFormsBackend()) backend->ScheduleHintTimer(-1);
+        return;
+    }
+    hintControl_ = &control;
+    hintPointer_ = screen;
+    hintState_ = HintState::Pending;
+    ScheduleHint(HintNow() + HintPause);
+}
+
+void TApplication::HintMouseLeave(TControl& control)
+{
+    if (&control == hintControl_) HideHint();
+}
+
+void TApplication::HideHint()
+{
+    HideHintWindow();
+    hintControl_ = nullptr;
+    hintState_ = HintState::Idle;
+    if (FormsBackend* backend = CurrentFormsBackend()) backend->ScheduleHintTimer(-1);
+}
+
+void TApplication::CancelHint()
+{
+    HideHintWindow();
+    if (hintState_ != HintState::Idle) hintState_ = HintState::Spent;
+    if (FormsBackend* backend = CurrentFormsBackend()) backend->ScheduleHintTimer(-1);
+}
+
+void TApplication::HintTimerDue()
+{
+    const std::int64_t now = HintNow();
+    if (hintState_ != HintState::Pending && hintState_ != HintState::Showing) return;
+    if (now < hintDue_) {
+        ScheduleHint(hintDue_);
+        return;
+    }
+    if (hintState_ == HintState::Showing) {
+        CancelHint();
+        return;
+    }
+    if (hintSuspended_ > 0) return;
+    ShowHintWindow();
+}
+
+void TApplication::ShowHintWindow()
+{
+    TControl& control = *hintControl_;
+    const String hint = control.Hint();
+    auto window = HintWindowClass.Create ? HintWindowClass.Create() : std::make_unique<THintWindow>();
+    const int screenWidth = Services().screen->GetSystemMetrics(Win::SmCxScreen);
+    const TRect wanted = window->CalcHintRect(screenWidth, hint, nullptr);
+    if (wanted.Width() <= 0 || wanted.Height() <= 0) {
+        // Nothing to show: as good as shown and gone.
+        hintState_ = HintState::Spent;
+        return;
+    }
+    hintWindow_ = std::move(window);
+    hintState_ = HintState::Showing;
+    hintWindow_->ActivateHint(PlaceHint(wanted), hint);
+    ScheduleHint(HintNow() + HintHidePause);
+}
+
+void TApplication::HideHintWindow() noexcept
+{
+    // The window goes with its native window; the next hint makes a new one of the
+    // class in force then.
+    if (hintWindow_) hintWindow_->ReleaseHandle();
+    hintWindow_.reset();
+}
+
+TRect TApplication::PlaceHint(TRect rect) const
+{
+    ScreenService& screen = *Services().screen;
+    const int width = rect.Width(), height = rect.Height();
+    // Below the pointer's arrow (about two thirds of the cursor's cell), then
+    // shifted by where the hint window put its rectangle.
+    const int arrow = screen.GetSystemMetrics(Win::SmCyCursor) * 2 / 3;
+    int left = hintPointer_.X + rect.Left;
+    int top = hintPointer_.Y + arrow + rect.Top;
+    const int screenWidth = screen.GetSystemMetrics(Win::SmCxScreen);
+    const int screenHeight = screen.GetSystemMetrics(Win::SmCyScreen);
+    // Kept on the screen: above the pointer when there is no room below it, and
+    // moved in from the right and the left edge.
+    if (top + height > screenHeight) top = hintPointer_.Y - height + rect.Top;
+    left = std::max(0, std::min(left, screenWidth - width));
+    top = std::max(0, std::min(top, screenHeight - height));
+    return TRect{left, top, left + width, top + height};
 }

@@ -6,6 +6,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Exception.h"
+#include "platform/forms/HintWindow.h"
 #include "platform/forms/Menus.h"
 #include "platform/forms/TreeView.h"
 
@@ -20,6 +21,11 @@ public:
     virtual void CreatePeers(TForm& form) = 0;
     virtual void RunMessageLoop(TApplication& app) = 0;
     virtual void QuitMessageLoop() = 0;
+    // Gives a hint window its native window.
+    virtual void CreateHintPeer(THintWindow& /*window*/) {}
+    // Calls Application->HintTimerDue() once, `delayMs` from now; a later call
+    // replaces an earlier one. Negative: no call.
+    virtual void ScheduleHintTimer(int /*delayMs*/) {}
 };
 FormsBackend* CurrentFormsBackend() noexcept;
 void SetFormsBackend(FormsBackend* backend) noexcept;
@@ -104,7 +110,10 @@ public:
 
     void Initialize();
     bool MainFormOnTaskBar = false;
-    int HintHidePause = 2500;  // milliseconds
+    // The hint machinery: how long the pointer rests on a control before its hint
+    // opens, and how long the hint stays up (milliseconds).
+    int HintPause = 500;
+    int HintHidePause = 2500;
     String Title = u"Kontekstor";
 
     // Creates a form, makes the first one the main form, stores it in `reference`
@@ -144,7 +153,42 @@ public:
     // Destroys the forms (main form last) and forgets the main form.
     void DestroyForms() noexcept;
 
+    // ---- hints. A control with ShowHint, a hint text, enabled and visible opens its
+    // hint (in a window of HintWindowClass) when the pointer has rested on it for
+    // HintPause; the hint closes after HintHidePause, when the pointer leaves the
+    // control, on a click or key press, when the window is deactivated and when a
+    // message box opens. A closed hint opens again only after the pointer has left
+    // the control.
+    void HintMouseMove(TControl& control, TPoint screen);
+    void HintMouseLeave(TControl& control);
+    void CancelHint();
+    // Closes the hint and forgets its control: the next move over a control starts
+    // anew (for the window losing the activation, which may come and go).
+    void HideHint();
+    // The platform's timer: opens or closes the hint when its time has come.
+    void HintTimerDue();
+    // The open hint window, or null.
+    THintWindow* HintWindow() const noexcept { return hintState_ == HintState::Showing ? hintWindow_.get() : nullptr; }
+    // The clock of the hint machinery (null: the system's steady clock).
+    void SetHintClock(HintClock* clock) noexcept { hintClock_ = clock; }
+    HintClock* GetHintClock() const noexcept { return hintClock_; }
+
 private:
+    enum class HintState { Idle, Pending, Showing, Spent };
+    std::int64_t HintNow();
+    void ScheduleHint(std::int64_t dueMs);
+    void ShowHintWindow();
+    void HideHintWindow() noexcept;
+    TRect PlaceHint(TRect rect) const;
+
+    TControl* hintControl_ = nullptr;
+    TPoint hintPointer_;
+    HintState hintState_ = HintState::Idle;
+    std::int64_t hintDue_ = 0;
+    int hintSuspended_ = 0;  // while a message box is open
+    std::unique_ptr<THintWindow> hintWindow_;
+    HintClock* hintClock_ = nullptr;
+
     void AdoptForm(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> forms_;

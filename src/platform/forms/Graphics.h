@@ -16,11 +16,14 @@ inline constexpr int GreenOf(TColor c) { return (c >> 8) & 0xFF; }
 inline constexpr int BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
 inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
 // System colours: the high byte marks the entry of the system's colour table.
 inline constexpr TColor clSystemColor = static_cast<TColor>(0xFF000000u);
 inline constexpr TColor clBtnFace = clSystemColor | 15;    // COLOR_BTNFACE
 inline constexpr TColor clWindowText = clSystemColor | 8;  // COLOR_WINDOWTEXT
 inline constexpr TColor clWindow = clSystemColor | 5;      // COLOR_WINDOW
+inline constexpr TColor clInfoText = clSystemColor | 23;  // COLOR_INFOTEXT
+inline constexpr TColor clInfoBk = clSystemColor | 24;    // COLOR_INFOBK
 inline constexpr bool IsSystemColor(TColor c) { return (static_cast<std::uint32_t>(c) & 0xFF000000u) != 0; }
 
 enum class TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -49,6 +52,10 @@ struct TFont {
     TFontStyles Style;
     TColor Color = clWindowText;
     bool operator==(const TFont&) const = default;
+
+    // The size in points, at the 96 pixels per inch the layout is drawn for.
+    int Size() const noexcept { return (Height * 72 + 48) / 96; }
+    void SetSize(int points) noexcept { Height = (points * 96 + 36) / 72; }
 };
 
 struct TRect {

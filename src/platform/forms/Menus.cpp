@@ -7,6 +7,16 @@ void TMenuItem::Click()
     if (OnClick) Application->HandleEvent([this] { OnClick(this); });
 }
 
+void TMenuItem::MeasureItem(TCanvas& canvas, int& width, int& height)
+{
+    if (OnMeasureItem) Application->HandleEvent([&] { OnMeasureItem(this, &canvas, width, height); });
+}
+
+void TMenuItem::DrawItem(TCanvas& canvas, const TRect& rect, bool selected)
+{
+    if (OnDrawItem) Application->HandleEvent([&] { OnDrawItem(this, &canvas, rect, selected); });
+}
+
 TMenuItem* TPopupMenu::Add(String name, String caption)
 {
     items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption)));

@@ -25,6 +25,10 @@ public:
 
     // The user chose the item: runs OnClick under the application's exception display.
     void Click();
+    // The menu asks an owner-drawn item for its size and has it paint itself; each
+    // runs its handler under the application's exception display.
+    void MeasureItem(TCanvas& canvas, int& width, int& height);
+    void DrawItem(TCanvas& canvas, const TRect& rect, bool selected);
 
 private:
     String name_;

@@ -1,6 +1,6 @@
 // The native windows of the standard controls: labels, bevels, buttons, check
 // boxes and edit boxes, and what every child window shares (placement, font,
-// hint, mouse and key events).
+// mouse and key events).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -233,10 +233,7 @@ ChildPeer::~ChildPeer()
     // Forget the window first: what it sends while it is destroyed (a tree's
     // deletion notices, ...) must not reach this half-destroyed peer.
     form_.Unregister(*this);
-    if (hwnd_) {
-        RemoveHint();
-        Unhook();
-    }
+    if (hwnd_) Unhook();
     hwnd_.Reset();
 }
 
@@ -261,7 +258,6 @@ void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyl
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildPeer::ChildWindowProc)));
     form_.Register(*this);
     ApplyFont();
-    ApplyHint();
 }
 
 void ChildPeer::Unhook() noexcept
@@ -290,11 +286,18 @@ void ChildPeer::Update(PeerProp what)
     case PeerProp::Visible: ::ShowWindow(hwnd, control_.Visible() ? SW_SHOWNA : SW_HIDE); break;
     case PeerProp::Font: ApplyFont(); break;
     case PeerProp::Color: ::InvalidateRect(hwnd, nullptr, TRUE); break;
-    case PeerProp::Hint: ApplyHint(); break;
     case PeerProp::TabOrder: form_.ApplyTabOrder(); break;
     case PeerProp::Text:
-    case PeerProp::Checked: break;
+    case PeerProp::Checked:
+    case PeerProp::Hint: break;  // hints are the application's
     }
+}
+
+std::optional<TPoint> ChildPeer::ClientToScreen(TPoint client) const
+{
+    POINT point{client.X, client.Y};
+    if (!hwnd_ || !::ClientToScreen(hwnd_.Get(), &point)) return std::nullopt;
+    return TPoint{point.x, point.y};
 }
 
 void ChildPeer::ApplyBounds() noexcept
@@ -310,34 +313,6 @@ void ChildPeer::ApplyFont()
     ::InvalidateRect(hwnd_.Get(), nullptr, TRUE);
 }
 
-void ChildPeer::ApplyHint()
-{
-    RemoveHint();
-    HWND tooltip = form_.Tooltip();
-    if (!tooltip || !control_.ShowHint() || control_.Hint().empty()) return;
-    std::wstring text = ToWide(control_.Hint());
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = form_.Hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.Get());
-    tool.lpszText = text.data();
-    hasTool_ = ::SendMessageW(tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-}
-
-void ChildPeer::RemoveHint() noexcept
-{
-    if (!hasTool_) return;
-    hasTool_ = false;
-    HWND tooltip = form_.Tooltip();
-    if (!tooltip) return;
-    TOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = form_.Hwnd();
-    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_.Get());
-    ::SendMessageW(tooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-}
-
 LRESULT CALLBACK ChildPeer::ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* peer = reinterpret_cast<ChildPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -351,7 +326,6 @@ LRESULT CALLBACK ChildPeer::ChildWindowProc(HWND hwnd, UINT message, WPARAM wPar
         const WNDPROC original = peer->original_;
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         peer->OnWindowGone();
-        peer->hasTool_ = false;
         (void)peer->hwnd_.Release();
         return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
     }
@@ -381,6 +355,11 @@ LRESULT ChildPeer::OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         trackingMouse_ = false;
         control_.MouseLeave();
         break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: Application->CancelHint(); break;
     case WM_KEYUP: control_.KeyUp(static_cast<std::uint16_t>(wParam), KeyShift()); break;
     default:
         if (std::optional<LRESULT> result = OnOwnMessage(message, wParam, lParam)) return *result;

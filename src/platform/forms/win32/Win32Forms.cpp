@@ -11,6 +11,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/forms/win32/GdiSurface.h"
 #include "platform/forms/win32/Win32Peers.h"
 #include "platform/win32/WideText.h"
 
@@ -19,17 +20,21 @@ namespace NativeForms {
 namespace {
 
 constexpr wchar_t kFormClassName[] = L"KontekstorForm";
+constexpr wchar_t kHintClassName[] = L"KontekstorHint";
 ATOM g_formClass = 0;
+ATOM g_hintClass = 0;
 
-LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The one window procedure of our top-level windows: the peer given at creation
+// gets every message.
+LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* peer = static_cast<FormPeer*>(create->lpCreateParams);
+        auto* peer = static_cast<WindowPeer*>(create->lpCreateParams);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
         if (peer) peer->Attach(hwnd);
     }
-    auto* peer = reinterpret_cast<FormPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* peer = reinterpret_cast<WindowPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!peer) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -48,23 +53,18 @@ LRESULT CALLBACK FormWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return done ? result : ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-ATOM FormClass()
+ATOM RegisterPeerClass(const wchar_t* name, UINT style)
 {
-    if (g_formClass) return g_formClass;
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
-    ::InitCommonControlsEx(&controls);
-
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = FormWindowProc;
+    windowClass.style = style;
+    windowClass.lpfnWndProc = PeerWindowProc;
     windowClass.hInstance = ModuleInstance();
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kFormClassName;
-    g_formClass = ::RegisterClassExW(&windowClass);
-    if (!g_formClass) throw Exception(u"The window class of the forms could not be registered");
-    return g_formClass;
+    windowClass.lpszClassName = name;
+    const ATOM atom = ::RegisterClassExW(&windowClass);
+    if (!atom) throw Exception(u"A window class of the forms could not be registered");
+    return atom;
 }
 
 bool IsFormWindow(HWND hwnd) noexcept
@@ -90,6 +90,32 @@ struct FontKey {
 };
 
 }  // namespace
+
+ATOM FormClass()
+{
+    if (g_formClass) return g_formClass;
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES;
+    ::InitCommonControlsEx(&controls);
+    g_formClass = RegisterPeerClass(kFormClassName, 0);
+    return g_formClass;
+}
+
+ATOM HintClass()
+{
+    // Saved bits: what a hint covers comes back without a repaint when it closes.
+    if (!g_hintClass) g_hintClass = RegisterPeerClass(kHintClassName, CS_SAVEBITS);
+    return g_hintClass;
+}
+
+LRESULT EraseBackground(HWND window, WPARAM dc, HBRUSH brush) noexcept
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::FillRect(reinterpret_cast<HDC>(dc), &client, brush);
+    return 1;
+}
 
 HINSTANCE ModuleInstance() noexcept
 {
@@ -132,7 +158,6 @@ std::shared_ptr<const UniqueFont> SharedFont(const TFont& font)
 FormPeer::~FormPeer()
 {
     if (HWND hwnd = hwnd_.Get()) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    tooltip_.Reset();
     hwnd_.Reset();
 }
 
@@ -160,13 +185,8 @@ void FormPeer::Create(ATOM windowClass)
     // WM_NCCREATE attaches the window to this peer.
     HWND hwnd = ::CreateWindowExW(ExStyle(), MAKEINTATOM(windowClass), WidePtr(form_.Caption()), Style(),
                                   form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
-                                  nullptr, nullptr, ModuleInstance(), this);
+                                  nullptr, nullptr, ModuleInstance(), static_cast<WindowPeer*>(this));
     if (!hwnd) throw Exception(u"The window of the form " + form_.Name() + u" could not be created");
-
-    tooltip_.Reset(::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr,
-                                     ModuleInstance(), nullptr));
-    if (tooltip_) ::SendMessageW(tooltip_.Get(), TTM_SETMAXTIPWIDTH, 0, 480);
     ApplyIcon();
     ApplyFont();
 }
@@ -178,10 +198,8 @@ void FormPeer::Attach(HWND hwnd) noexcept
 
 void FormPeer::Detach() noexcept
 {
-    // The system destroyed the window, its children and its owned windows (the
-    // tooltip) already.
+    // The system destroyed the window and its children already.
     (void)hwnd_.Release();
-    (void)tooltip_.Release();
     lastFocus_ = nullptr;
 }
 
@@ -313,12 +331,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = hwnd_.Get();
     switch (message) {
-    case WM_ERASEBKGND: {
-        RECT client;
-        ::GetClientRect(hwnd, &client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, background_.Get());
-        return 1;
-    }
+    case WM_ERASEBKGND: return EraseBackground(hwnd, wParam, background_.Get());
     case WM_CLOSE:
         // Close asks OnCloseQuery (and ends the application for the main form).
         if (form_.Close()) ::DestroyWindow(hwnd);
@@ -374,6 +387,8 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = ::GetFocus();
             if (focus && ::IsChild(hwnd, focus)) lastFocus_ = focus;
+            // A hint closes when its window is no longer the active one.
+            Application->HideHint();
         }
         break;
     case WM_SETFOCUS: FocusChild(); return 0;
@@ -384,12 +399,23 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 void FormPeer::ShowPopupMenu(int x, int y)
 {
+    Application->CancelHint();
     TPopupMenu* menu = form_.PopupMenu();
     UniqueMenu native(::CreatePopupMenu());
     if (!native) return;
     for (int i = 0; i < menu->Count(); ++i) {
-        const TMenuItem* item = menu->Item(i);
-        if (item->IsSeparator()) {
+        TMenuItem* item = menu->Item(i);
+        if (menu->OwnerDraw()) {
+            // Measured and painted by the item (WM_MEASUREITEM, WM_DRAWITEM), which
+            // the menu hands back as the item data.
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+            info.fType = MFT_OWNERDRAW | (item->IsSeparator() ? MFT_SEPARATOR : 0);
+            info.wID = static_cast<UINT>(i) + 1;
+            info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+            ::InsertMenuItemW(native.Get(), static_cast<UINT>(i), TRUE, &info);
+        } else if (item->IsSeparator()) {
             ::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr);
         } else {
             // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
@@ -410,15 +436,28 @@ void FormPeer::ShowPopupMenu(int x, int y)
     if (chosen > 0 && chosen <= menu->Count()) menu->Item(chosen - 1)->Click();
 }
 
-bool FormPeer::MeasureMenuItem(MEASUREITEMSTRUCT& /*measure*/)
+bool FormPeer::MeasureMenuItem(MEASUREITEMSTRUCT& measure)
 {
-    // The items are plain text items for now; owner-drawn ones are measured here.
-    return false;
+    auto* item = reinterpret_cast<TMenuItem*>(measure.itemData);
+    if (!trackedMenu_ || !item) return false;
+    ScreenSurface screen;
+    TCanvas canvas(&screen, SystemMenuFont());
+    int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
+    item->MeasureItem(canvas, width, height);
+    measure.itemWidth = static_cast<UINT>(width > 0 ? width : 0);
+    measure.itemHeight = static_cast<UINT>(height > 0 ? height : 0);
+    return true;
 }
 
-bool FormPeer::DrawMenuItem(const DRAWITEMSTRUCT& /*draw*/)
+bool FormPeer::DrawMenuItem(const DRAWITEMSTRUCT& draw)
 {
-    return false;
+    auto* item = reinterpret_cast<TMenuItem*>(draw.itemData);
+    if (!trackedMenu_ || !item) return false;
+    GdiSurface surface(draw.hDC);
+    TCanvas canvas(&surface, SystemMenuFont());
+    const TRect rect{draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom};
+    item->DrawItem(canvas, rect, (draw.itemState & ODS_SELECTED) != 0);
+    return true;
 }
 
 }  // namespace NativeForms
@@ -437,6 +476,34 @@ void Win32Backend::CreatePeers(TForm& form)
         if (std::unique_ptr<ChildPeer> child = MakeChildPeer(formPeer, *control)) control->AttachPeer(std::move(child));
     }
     formPeer.ApplyTabOrder();
+}
+
+void Win32Backend::CreateHintPeer(THintWindow& window)
+{
+    auto peer = std::make_unique<NativeForms::HintPeer>(window);
+    NativeForms::HintPeer& hintPeer = *peer;
+    window.AttachPeer(std::move(peer));
+    hintPeer.Create();
+}
+
+namespace {
+UINT_PTR g_hintTimer = 0;
+
+void CALLBACK HintTimerProc(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    if (id == g_hintTimer) g_hintTimer = 0;
+    Application->HintTimerDue();
+}
+}  // namespace
+
+void Win32Backend::ScheduleHintTimer(int delayMs)
+{
+    if (g_hintTimer) {
+        ::KillTimer(nullptr, g_hintTimer);
+        g_hintTimer = 0;
+    }
+    if (delayMs >= 0) g_hintTimer = ::SetTimer(nullptr, 0, static_cast<UINT>(delayMs > 0 ? delayMs : 1), HintTimerProc);
 }
 
 void Win32Backend::RunMessageLoop(TApplication& app)

@@ -12,6 +12,8 @@ public:
     // QuitMessageLoop.
     void RunMessageLoop(TApplication& app) override;
     void QuitMessageLoop() override;
+    void CreateHintPeer(THintWindow& window) override;
+    void ScheduleHintTimer(int delayMs) override;
 };
 
 // Installs the Win32 backend for every form shown from now on.

@@ -1,6 +1,7 @@
 #pragma once
 // The native peers behind the forms: one window per form, one child window per
-// control. The form's window receives the notifications of its children
+// control, and the hint window. The form's and the hint's windows are served by the
+// one window procedure, which hands each message to the window's peer. The form's window receives the notifications of its children
 // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*) and hands
 // them to the child's peer; each child window is subclassed (its window procedure
 // replaced by one that forwards to it) for the mouse and key events of its control. Sizes are pixels as the model gives them: the program
@@ -23,6 +24,8 @@ namespace NativeForms {
 inline constexpr UINT kDeferredClick = WM_APP + 0x41;
 
 HINSTANCE ModuleInstance() noexcept;
+// WM_ERASEBKGND of our windows: the client area filled with `brush`.
+LRESULT EraseBackground(HWND window, WPARAM dc, HBRUSH brush) noexcept;
 COLORREF ColorRef(TColor color) noexcept;
 
 // One font handle per distinct face, height and style, shared by every control
@@ -31,7 +34,22 @@ std::shared_ptr<const UniqueFont> SharedFont(const TFont& font);
 
 class ChildPeer;
 
-class FormPeer final : public ControlPeer {
+// A top-level window of ours: the one window procedure hands its messages here.
+class WindowPeer {
+public:
+    virtual ~WindowPeer() = default;
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // WM_NCCREATE and WM_NCDESTROY, seen by the window procedure itself.
+    virtual void Attach(HWND hwnd) noexcept = 0;
+    virtual void Detach() noexcept = 0;
+};
+
+// The window class of forms, and the one of hint windows; both have the one window
+// procedure. Registered when first asked for.
+ATOM FormClass();
+ATOM HintClass();
+
+class FormPeer final : public ControlPeer, public WindowPeer {
 public:
     explicit FormPeer(TForm& form) noexcept : form_(form) {}
     ~FormPeer() override;
@@ -47,7 +65,6 @@ public:
     HWND Hwnd() const noexcept { return hwnd_.Get(); }
     TForm& Form() const noexcept { return form_; }
     HBRUSH BackgroundBrush() const noexcept { return background_.Get(); }
-    HWND Tooltip() const noexcept { return tooltip_.Get(); }
 
     void Register(ChildPeer& child);
     void Unregister(ChildPeer& child) noexcept;
@@ -55,11 +72,9 @@ public:
     // Puts the children into the Z-order (which is the tab order) of their TabOrder.
     void ApplyTabOrder() noexcept;
 
-    // The window procedure's work for this form. WM_NCCREATE and WM_NCDESTROY are
-    // seen by the static procedure, which calls Attach and Detach.
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void Attach(HWND hwnd) noexcept;
-    void Detach() noexcept;
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Attach(HWND hwnd) noexcept override;
+    void Detach() noexcept override;
 
 private:
     ChildPeer* FindChild(HWND hwnd) const noexcept;
@@ -78,7 +93,6 @@ private:
 
     TForm& form_;
     UniqueHwnd hwnd_;
-    UniqueHwnd tooltip_;
     UniqueBrush background_;
     UniqueIcon bigIcon_, smallIcon_;
     std::shared_ptr<const UniqueFont> font_;
@@ -100,6 +114,7 @@ public:
 
     void Update(PeerProp what) override;
     void* NativeHandle() const override { return hwnd_.Get(); }
+    std::optional<TPoint> ClientToScreen(TPoint client) const override;
 
     HWND Hwnd() const noexcept { return hwnd_.Get(); }
     TControl& Control() const noexcept { return control_; }
@@ -115,7 +130,7 @@ public:
 
 protected:
     // Creates the window with the common styles added (child, visible, disabled,
-    // tab stop) and hooks it up: subclass, font, hint.
+    // tab stop) and hooks it up: subclass, font.
     void CreateNative(const wchar_t* className, DWORD style, DWORD exStyle, const String& text);
     virtual bool IsTabStop() const noexcept { return false; }
     virtual void ApplyBounds() noexcept;
@@ -136,20 +151,45 @@ private:
     static LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void Unhook() noexcept;
-    void ApplyHint();
-    void RemoveHint() noexcept;
 
     UniqueHwnd hwnd_;
     WNDPROC original_ = nullptr;  // the control's own window procedure
     std::shared_ptr<const UniqueFont> font_;
     int id_ = 0;
     bool trackingMouse_ = false;
-    bool hasTool_ = false;
 };
 
 // The peer for a control of any kind the forms have (label, bevel, button, check
 // box, edit, tree view), created; null for a kind without a native window.
 std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control);
 std::unique_ptr<ChildPeer> MakeTreePeer(FormPeer& form, TTreeView& tree);
+
+// The native window of a hint: a top-level popup with a thin border that never
+// takes the focus and lets the mouse through to what lies under it.
+class HintPeer final : public ControlPeer, public WindowPeer {
+public:
+    explicit HintPeer(THintWindow& hint) noexcept : hint_(hint) {}
+    ~HintPeer() override;
+    HintPeer(const HintPeer&) = delete;
+    HintPeer& operator=(const HintPeer&) = delete;
+
+    void Create();
+
+    void Update(PeerProp what) override;
+    void* NativeHandle() const override { return hwnd_.Get(); }
+    bool HasWindowRgn() const override;
+    void SetWindowRgn(void* region, bool redraw) override;
+    bool IsTopAndVisible() const override;
+    void SetWindowPos(void* insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) override;
+
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Attach(HWND hwnd) noexcept override { hwnd_.Reset(hwnd); }
+    void Detach() noexcept override { (void)hwnd_.Release(); }
+
+private:
+    THintWindow& hint_;
+    UniqueHwnd hwnd_;
+    UniqueBrush background_;
+};
 
 }  // namespace NativeForms

@@ -1,0 +1,146 @@
+// The owner-drawn context menu: the sizes the items ask for and what their drawing
+// puts on the canvas, through the handlers the layout gives each item.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Form5.h"
+#include "platform/forms/RecordingSurface.h"
+#include "platform/registry/MemoryStore.h"
+#include "support/FakeSystem.h"
+#include "support/HintGuard.h"
+#include "ui/MenuDraw.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The face the menu canvas starts with; the drawing keeps it.
+TFont MenuFont()
+{
+    TFont font;
+    font.Name = u"Tahoma";
+    font.SetSize(8);
+    font.Color = clWindowText;
+    return font;
+}
+
+class MenuDrawTest : public ::testing::Test {
+protected:
+    Calls Draw(TMenuItem& item, const TRect& rect, bool selected)
+    {
+        TCanvas canvas(&surface, MenuFont());
+        item.DrawItem(canvas, rect, selected);
+        Calls calls = surface.Calls();
+        surface.ClearCalls();
+        return calls;
+    }
+
+    MemoryStore store;
+    ScopedRegistryStore storeScope{store};
+    FakeSystem system;
+    ScopedHintState hints;
+    std::unique_ptr<TForm5> form = std::make_unique<TForm5>(nullptr);
+    RecordingSurface surface{220, 120};
+};
+
+const std::string Face = "font \"Tahoma\" 12pt regular ";
+
+TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
+{
+    struct Case {
+        TMenuItem* item;
+        int width, height;
+    };
+    for (const Case& c : {Case{form->InfooDodajmenu1, 210, 35}, Case{form->UruchomRegedit1, 210, 35},
+                          Case{form->N1, 210, 5}, Case{form->Pokamenugwne1, 210, 35},
+                          Case{form->Pokamenudlaplikw1, 210, 35}, Case{form->Pokamenudlafolderw1, 210, 35}}) {
+        SCOPED_TRACE(StringToUtf8(c.item->Name()));
+        TCanvas canvas(&surface, MenuFont());
+        int width = 0, height = 0;
+        c.item->MeasureItem(canvas, width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+    EXPECT_TRUE(form->PopupMenu1->OwnerDraw());
+    EXPECT_TRUE(surface.Calls().empty());
+}
+
+TEST_F(MenuDrawTest, EachItemPaintsAsItsKindAndHighlightSay)
+{
+    struct Case {
+        const char* name;
+        TMenuItem* item;
+        TRect rect;
+        bool selected;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"normal item", form->UruchomRegedit1, TRect{0, 35, 210, 70}, false,
+         {"FillRect (0,35)-(210,70) rgb(233,236,243)",
+          "DrawText (25,41)-(210,70) \"Uruchom Regedit\" format 0 " + Face + "rgb(68,102,136) transparent"}},
+        {"highlighted item", form->Pokamenugwne1, TRect{0, 75, 210, 110}, true,
+         {"FillRect (0,75)-(210,110) rgb(250,251,235)", "FrameRect (0,75)-(210,110) rgb(230,207,136)",
+          "DrawText (26,82)-(210,110) \"Pokaż menu główne\" format 0 " + Face + "rgb(50,50,50) transparent"}},
+        // The system may give an item more room than it asked for: the tile fills it.
+        {"wider rectangle", form->InfooDodajmenu1, TRect{3, 3, 225, 38}, false,
+         {"FillRect (3,3)-(225,38) rgb(233,236,243)",
+          "DrawText (28,9)-(225,38) \"Podstawowe informacje\" format 0 " + Face + "rgb(68,102,136) transparent"}},
+        {"separator", form->N1, TRect{0, 70, 210, 75}, false,
+         {"FillRect (0,70)-(210,75) rgb(233,236,243)", "Line (10,72)-(200,72) rgb(0,0,0) width 1"}},
+        {"separator under the pointer", form->N1, TRect{0, 70, 210, 75}, true,
+         {"FillRect (0,70)-(210,75) rgb(233,236,243)", "Line (10,72)-(200,72) rgb(0,0,0) width 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Draw(*c.item, c.rect, c.selected), c.expected);
+    }
+}
+
+TEST_F(MenuDrawTest, AnAmpersandIsLeftToTheTextLayoutAsAnAccessKeyMark)
+{
+    TMenuItem item(u"Test1", u"Uruchom &Regedit");
+    TCanvas canvas(&surface, MenuFont());
+    DrawMenuItem(*form->MenuStyle, item, canvas, TRect{0, 0, 210, 35}, false);
+    ASSERT_EQ(surface.Calls().size(), 2u);
+    // Format 0: no DT_NOPREFIX, so the layout underlines "R" and drops the "&".
+    EXPECT_EQ(surface.Calls()[1],
+              "DrawText (25,6)-(210,35) \"Uruchom &Regedit\" format 0 " + Face + "rgb(68,102,136) transparent");
+}
+
+TEST_F(MenuDrawTest, MovingTheHighlightRepaintsTheOldItemPlainAndFramesTheNewOne)
+{
+    const TRect first{0, 0, 210, 35}, second{0, 35, 210, 70};
+    Draw(*form->InfooDodajmenu1, first, true);
+    Draw(*form->InfooDodajmenu1, first, false);
+    Draw(*form->UruchomRegedit1, second, true);
+    const TColor normal = RGBColor(233, 236, 243), lit = RGBColor(250, 251, 235), frame = RGBColor(230, 207, 136);
+    struct Probe {
+        const char* where;
+        int x, y;
+        TColor colour;
+    };
+    for (const Probe& p : {Probe{"old item's corner", 0, 0, normal}, Probe{"old item's inside", 100, 17, normal},
+                           Probe{"new item's top edge", 100, 35, frame}, Probe{"new item's left edge", 0, 50, frame},
+                           Probe{"new item's right edge", 209, 50, frame},
+                           Probe{"new item's bottom edge", 100, 69, frame}, Probe{"new item's inside", 1, 36, lit},
+                           Probe{"right of the tiles", 210, 50, clWhite}}) {
+        SCOPED_TRACE(p.where);
+        EXPECT_EQ(DescribeColor(surface.Pixel(p.x, p.y)), DescribeColor(p.colour));
+    }
+}
+
+TEST_F(MenuDrawTest, SeparatorLineIsTwoPixelsDownAndTenShortOfEitherSide)
+{
+    Draw(*form->N1, TRect{0, 0, 210, 5}, false);
+    for (int y = 0; y < 5; ++y) {
+        SCOPED_TRACE(y);
+        for (int x = 0; x < 210; ++x) {
+            const bool onLine = y == 2 && x >= 10 && x < 200;
+            ASSERT_EQ(surface.Pixel(x, y), onLine ? clBlack : RGBColor(233, 236, 243)) << x;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,432 @@
+// The program's hint window and owner-drawn context menu on real windows under the
+// system: their pixels on the screen, their sizes, and when the hint goes. The
+// surface contract runs here over GDI into a DIB as well. Pictures of the open
+// hint and menu are kept under build/screenshots/ to be looked at.
+// The forms before <windows.h>, whose macros would rename their members.
+#include "app/Form5.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Form5.h"
+#include "platform/forms/SurfaceContract.h"
+#include "platform/forms/win32/GdiSurface.h"
+#include "platform/registry/MemoryStore.h"
+#include "ui/HintWindow.h"
+#include "support/HintGuard.h"
+#include "win32/support/BoxAnswerer.h"
+#include "win32/support/NativeInput.h"
+
+namespace {
+
+using namespace NativeTest;
+
+// ------------------------------------------------------------- GDI into a DIB
+
+// A white 32-bit DIB with a GDI surface on it.
+class DibSurface final : public DrawSurface {
+public:
+    DibSurface(int width, int height)
+        : width_(width), dc_(CreateCompatibleDC(nullptr)), bitmap_(MakeBitmap(width, height, bits_)),
+          select_(dc_.Get(), bitmap_.Get()), surface_(dc_.Get())
+    {
+        surface_.FillRect(TRect{0, 0, width, height}, clWhite);
+    }
+    void FillRect(const TRect& r, TColor c) override { surface_.FillRect(r, c); }
+    void FrameRect(const TRect& r, TColor c) override { surface_.FrameRect(r, c); }
+    void Line(TPoint a, TPoint b, const TPen& p) override { surface_.Line(a, b, p); }
+    void TextAt(TPoint o, StringView t, const TextInk& i) override { surface_.TextAt(o, t, i); }
+    void DrawTextIn(const TRect& r, StringView t, std::uint32_t f, const TextInk& i) override
+    {
+        surface_.DrawTextIn(r, t, f, i);
+    }
+    TSize TextExtent(StringView t, const TFont& f) override { return surface_.TextExtent(t, f); }
+
+    TColor Pixel(int x, int y) const
+    {
+        GdiFlush();
+        const std::uint32_t bgra = bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                         static_cast<std::size_t>(x)];
+        return RGBColor((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
+    }
+
+private:
+    static HBITMAP MakeBitmap(int width, int height, std::uint32_t*& bits)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* raw = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &raw, nullptr, 0);
+        bits = static_cast<std::uint32_t*>(raw);
+        return bitmap;
+    }
+
+    int width_;
+    std::uint32_t* bits_ = nullptr;
+    UniqueDC dc_;
+    UniqueBitmap bitmap_;
+    SelectObjectGuard select_;
+    NativeForms::GdiSurface surface_;
+};
+
+struct GdiTraits {
+    static constexpr const char* Name = "Gdi";
+    using Surface = DibSurface;
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Gdi, SurfaceContract, GdiTraits);
+
+TEST(GdiSurface, AnAmpersandUnderlinesTheNextLetterAndIsNotDrawn)
+{
+    TextInk ink{TFont{u"Tahoma", 16, {}, clBlack}, TBkMode::Transparent, clWhite};
+    // Ink columns and rows of a text drawn at (2, 2).
+    auto inkOf = [&](StringView text) {
+        DibSurface surface(120, 40);
+        surface.DrawTextIn(TRect{2, 2, 120, 40}, text, TextFormat::LeftTop, ink);
+        int right = -1, bottom = -1;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                if (surface.Pixel(x, y) == clWhite) continue;
+                right = std::max(right, x);
+                bottom = y;
+            }
+        }
+        return std::pair<int, int>{right, bottom};
+    };
+    const auto plain = inkOf(u"Uruchom");
+    const auto marked = inkOf(u"&Uruchom");
+    EXPECT_LE(marked.first, plain.first + 1) << "the & stands drawn at the right";
+    EXPECT_GT(marked.second, plain.second) << "no underline below the U";
+}
+
+// ----------------------------------------------------------------- screen pixels
+
+// A rectangle of the screen, copied out.
+struct Shot {
+    RECT rect{};
+    std::vector<COLORREF> pixels;
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    // A pixel by screen coordinates.
+    TColor At(int x, int y) const
+    {
+        const COLORREF c = pixels[static_cast<std::size_t>(y - rect.top) * static_cast<std::size_t>(Width()) +
+                                  static_cast<std::size_t>(x - rect.left)];
+        return RGBColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    }
+    bool Contains(int x, int y) const { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
+};
+
+Shot TakeShot(RECT rect)
+{
+    Shot shot;
+    shot.rect = rect;
+    const int w = shot.Width(), h = shot.Height();
+    WindowDC screen(nullptr);
+    UniqueDC memory(CreateCompatibleDC(screen.Get()));
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen.Get(), w, h));
+    {
+        SelectObjectGuard select(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, w, h, screen.Get(), rect.left, rect.top, SRCCOPY);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> bgra(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    GetDIBits(memory.Get(), bitmap.Get(), 0, static_cast<UINT>(h), bgra.data(), &info, DIB_RGB_COLORS);
+    for (std::uint32_t p : bgra) shot.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+    return shot;
+}
+
+// Keeps a picture as a 24-bit BMP under build/screenshots/ (scripts turn it into PNG).
+void Keep(const Shot& shot, const char* name)
+{
+    const std::string dir = std::string(KX_SOURCE_DIR) + "/build/screenshots";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string path = dir + "/" + name + ".bmp";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    const int w = shot.Width(), h = shot.Height();
+    const int stride = (w * 3 + 3) & ~3;
+    BITMAPFILEHEADER header{};
+    BITMAPINFOHEADER info{};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(header) + sizeof(info);
+    header.bfSize = header.bfOffBits + static_cast<DWORD>(stride * h);
+    info.biSize = sizeof(info);
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::fwrite(&header, sizeof(header), 1, file);
+    std::fwrite(&info, sizeof(info), 1, file);
+    std::vector<unsigned char> row(static_cast<std::size_t>(stride));
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x)];
+            row[static_cast<std::size_t>(x) * 3] = GetBValue(c);
+            row[static_cast<std::size_t>(x) * 3 + 1] = GetGValue(c);
+            row[static_cast<std::size_t>(x) * 3 + 2] = GetRValue(c);
+        }
+        std::fwrite(row.data(), 1, row.size(), file);
+    }
+    std::fclose(file);
+}
+
+bool HasColour(const Shot& shot, RECT area, TColor colour)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (shot.Contains(x, y) && shot.At(x, y) == colour) return true;
+        }
+    }
+    return false;
+}
+
+const TColor HintBack = RGBColor(233, 236, 243);
+const TColor HintText = RGBColor(68, 102, 136);
+
+// The main window, shown at the screen's top left corner, over an in-memory registry.
+class PresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HintWindowClass = HintClassOf<TMyHintWindowCounted>();
+        form = std::make_unique<TForm5>(nullptr);
+        // The constructor installed the program's class; count what it opens.
+        HintWindowClass = HintClassOf<TMyHintWindowCounted>();
+        form->SetPosition(0, 0);
+        // The pointer starts off the window.
+        SendMouseMoveTo(POINT{1200, 1000});
+        ASSERT_TRUE(PumpUntil([] {
+            POINT p{};
+            return GetCursorPos(&p) && p.x == 1200 && p.y == 1000;
+        }));
+        form->Show();
+        window = static_cast<HWND>(form->Handle());
+        ASSERT_NE(window, nullptr);
+        SetForegroundWindow(window);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && IsWindowVisible(window); }));
+    }
+    void TearDown() override
+    {
+        SendMouseMoveTo(POINT{1200, 1000});
+        Application->CancelHint();
+        form->DestroyPeers();
+    }
+
+    // The program's hint window, counting how many open.
+    class TMyHintWindowCounted : public TMyHintWindow {
+    public:
+        TMyHintWindowCounted() { ++opened; }
+        static inline int opened = 0;
+    };
+
+    POINT CentreOf(const TControl* control) const
+    {
+        RECT r{};
+        HWND hwnd = NativeOf(*control);
+        GetClientRect(hwnd, &r);
+        return ScreenPoint(hwnd, r.right / 2, r.bottom / 2);
+    }
+    HWND HintHwnd() const
+    {
+        THintWindow* hint = Application->HintWindow();
+        return hint ? static_cast<HWND>(hint->Handle()) : nullptr;
+    }
+    // Rests the pointer on the control until its hint is on the screen, painted.
+    ::testing::AssertionResult RestUntilHint(const TControl* control, POINT& pointer)
+    {
+        pointer = CentreOf(control);
+        SendMouseMoveTo(pointer);
+        int polls = 0;
+        const bool shown = PumpUntil([&] {
+            // The window's activation may settle after the first move and close
+            // what it started; a user's pointer moves on, so does this one.
+            if (++polls % 100 == 0 && !Application->HintWindow()) {
+                pointer.x += polls % 200 == 0 ? 1 : -1;
+                SendMouseMoveTo(pointer);
+            }
+            HWND hint = HintHwnd();
+            if (!hint || !IsWindowVisible(hint)) return false;
+            RECT r{};
+            GetWindowRect(hint, &r);
+            return ScreenPixel(POINT{r.left + 5, r.top + 5}) == RGB(233, 236, 243);
+        });
+        if (shown) return ::testing::AssertionSuccess();
+        POINT now{};
+        GetCursorPos(&now);
+        return ::testing::AssertionFailure() << "no hint painted; window " << HintHwnd() << ", pointer at " << now.x
+                                             << "," << now.y << " for " << pointer.x << "," << pointer.y;
+    }
+
+    MemoryStore store;
+    ScopedRegistryStore storeScope{store};
+    ScopedHintState hints;
+    ScopedWin32Forms backend;
+    std::unique_ptr<TForm5> form;
+    HWND window = nullptr;
+};
+
+TEST_F(PresentationTest, HintBoxesHaveTheirSizePlaceBackgroundAndText)
+{
+    struct Case {
+        const char* name;
+        const TControl* control;
+        int width, offsetX;
+    };
+    const int arrow = GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
+    for (const Case& c : {Case{"CheckBox10", form->CheckBox10, 600, -200}, Case{"Edit1", form->Edit1, 340, 0}}) {
+        SCOPED_TRACE(c.name);
+        POINT pointer{};
+        ASSERT_TRUE(RestUntilHint(c.control, pointer));
+        RECT r{};
+        GetWindowRect(HintHwnd(), &r);
+        EXPECT_EQ(r.right - r.left, c.width);
+        EXPECT_EQ(r.bottom - r.top, 40);
+        EXPECT_EQ(r.left, pointer.x + c.offsetX);
+        EXPECT_EQ(r.top, pointer.y + arrow);
+        EXPECT_TRUE(GetWindowLongPtrW(HintHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+        EXPECT_EQ(GetForegroundWindow(), window) << "the hint took the activation";
+
+        const Shot shot = TakeShot(r);
+        Keep(shot, c.name == std::string("Edit1") ? "hint-edit1" : "hint-checkbox10");
+        // Border inside the outer size, then the flat background; the text in its
+        // colour from (20, 10) of the client area, on one line.
+        EXPECT_NE(shot.At(r.left, r.top), HintBack) << "no border";
+        EXPECT_EQ(shot.At(r.left + 3, r.top + 3), HintBack);
+        EXPECT_EQ(shot.At(r.right - 3, r.bottom - 3), HintBack);
+        EXPECT_EQ(shot.At(r.left + 10, r.top + 20), HintBack) << "something left of the text";
+        EXPECT_TRUE(HasColour(shot, RECT{r.left + 20, r.top + 10, r.right, r.top + 32}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top, r.left + 20, r.bottom}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top + 34, r.right, r.bottom}, HintText)) << "a second line";
+
+        SendMouseMoveTo(ScreenPoint(window, 600, 100));  // the bare form
+        ASSERT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
+    }
+}
+
+TEST_F(PresentationTest, HintStaysUpTenSecondsAndGoesWhenThePointerLeaves)
+{
+    POINT pointer{};
+    ASSERT_TRUE(RestUntilHint(form->Edit2, pointer));
+    HWND hint = HintHwnd();
+    EXPECT_FALSE(PumpUntil([&] { return HintHwnd() != hint || !IsWindowVisible(hint); }, 10s))
+        << "the hint closed within 10 seconds";
+    SendMouseMoveTo(ScreenPoint(window, 600, 100));
+    EXPECT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
+}
+
+TEST_F(PresentationTest, AMessageBoxClosesTheHintAndNoneOpensBehindIt)
+{
+    POINT pointer{};
+    ASSERT_TRUE(RestUntilHint(form->Edit3, pointer));
+    const int opened = TMyHintWindowCounted::opened;
+    BoxAnswerer answerer({IDOK});
+    Application->MessageDialog(u"\r\nTekst\r\n", u"Informacja ....", MB_OK);
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(HintHwnd(), nullptr);
+    EXPECT_EQ(TMyHintWindowCounted::opened, opened);
+}
+
+TEST_F(PresentationTest, TheLockedDeleteButtonShowsNoHint)
+{
+    ASSERT_FALSE(form->Button2->Enabled());
+    const int opened = TMyHintWindowCounted::opened;
+    SendMouseMoveTo(CentreOf(form->Button2));
+    EXPECT_FALSE(PumpUntil([&] { return HintHwnd() != nullptr; }, 1500ms));
+    // The barrier: the next button's hint does open.
+    POINT pointer{};
+    ASSERT_TRUE(RestUntilHint(form->Button3, pointer));
+    EXPECT_EQ(TMyHintWindowCounted::opened, opened + 1);
+    THintWindow* hint = Application->HintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->Caption(), u"Modyfikuj wybrane menu");
+}
+
+// ------------------------------------------------------------------------ the menu
+
+std::function<bool()>* g_menuCheck = nullptr;
+
+TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+{
+    // Down highlights the first item; the check runs inside the menu's own loop
+    // until the highlighted tile is on the screen, then closes the menu.
+    PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000000);
+    Shot shot;
+    std::function<bool()> check = [&] {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (!menu || !IsWindowVisible(menu)) return false;
+        RECT r{};
+        GetWindowRect(menu, &r);
+        shot = TakeShot(r);
+        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
+    };
+    g_menuCheck = &check;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        static int ticks = 0;
+        if ((*g_menuCheck)() || ++ticks > 250) {
+            ticks = 0;
+            EndMenu();
+        }
+    });
+    const POINT at = ScreenPoint(window, 100, 100);
+    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
+    KillTimer(nullptr, timer);
+    g_menuCheck = nullptr;
+    ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
+    Keep(shot, "menu");
+
+    // The highlighted first tile: its frame gives its rectangle.
+    const TColor frame = RGBColor(230, 207, 136);
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y) {
+        for (int x = shot.rect.left; x < shot.rect.right; ++x) {
+            if (shot.At(x, y) != frame) continue;
+            if (left < 0 || x < left) left = x;
+            if (top < 0) top = y;
+            right = std::max(right, x + 1);
+            bottom = y + 1;
+        }
+    }
+    ASSERT_GE(left, 0) << "no frame";
+    const int width = right - left;
+    std::printf("menu item tile on screen: %d x %d (asked for 210 x 35)\n", width, bottom - top);
+    EXPECT_GE(width, 210);
+    EXPECT_EQ(bottom - top, 35);
+    EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
+    EXPECT_TRUE(HasColour(shot, RECT{left + 26, top + 7, right, bottom}, RGBColor(50, 50, 50)));
+    // The second tile, not highlighted.
+    EXPECT_EQ(shot.At(left, top + 35), HintBack);
+    EXPECT_EQ(shot.At(right - 1, top + 69), HintBack);
+    EXPECT_TRUE(HasColour(shot, RECT{left + 25, top + 41, right, top + 70}, HintText));
+    EXPECT_FALSE(HasColour(shot, RECT{left, top + 35, left + 25, top + 70}, HintText));
+    // The separator: 5 pixels, the black line 2 down, 10 short of either side.
+    const int line = top + 70 + 2;
+    EXPECT_EQ(shot.At(left + 10, line), clBlack);
+    EXPECT_EQ(shot.At(right - 11, line), clBlack);
+    EXPECT_EQ(shot.At(left + 9, line), HintBack);
+    EXPECT_EQ(shot.At(right - 10, line), HintBack);
+    EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
+    EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
+    EXPECT_EQ(shot.At(left + 50, top + 75), HintBack) << "the fourth tile starts after 5 pixels";
+}
+
+}  // namespace
