@@ -12,6 +12,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TStringList.h"
 #include "platform/registry/TRegistry.h"
+#include "registry/EntryControls.h"
 #include "ui/MenuStyle.h"
 
 class TForm5 : public TForm {
@@ -65,6 +66,9 @@ public:
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
     std::int32_t CurrentView = 0;
+    // What the entry view showed in the property controls for the entry in Label1;
+    // Modify writes only what differs from it.
+    TEntryControls ShownControls;
 
     // ---- start-up and shutdown (app/)
     void CentreOnScreen();
@@ -81,6 +85,13 @@ public:
     void TreeView1Click(TObject* sender);
     void TreeView1KeyUp(TObject* sender, std::uint16_t& key, TShiftState shift);
     void ShowSelectedEntry();
+    // The property controls as they are now.
+    TEntryControls EntryControlsNow() const;
+
+    // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp)
+    void Button3Click(TObject* sender);
+    void Button2Click(TObject* sender);
+    void CheckBox10Click(TObject* sender);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);

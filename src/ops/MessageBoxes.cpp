@@ -2,6 +2,8 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/system/System.h"
+#include "registry/Schema.h"
+#include "util/Text.h"
 
 void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags)
 {
@@ -10,5 +12,22 @@ void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags)
 
 bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags)
 {
-    return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) != Win::IdNo;
+    return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) == Win::IdYes;
+}
+
+void ShowAccessDenied()
+{
+    ShowMessageBox(u"Brak dostępu !",
+                   u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program "
+                   u"musi być uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed "
+                   u"administratorem.\n",
+                   Win::MbIconWarning);
+}
+
+bool IsReservedName(StringView nodePath, GuardedOperation operation)
+{
+    const String name = AsciiLower(LastPathComponent(nodePath));
+    if (name == Schema::ReservedShell) return true;
+    if (name == Schema::ReservedCommand) return operation != GuardedOperation::Modify;
+    return name == Schema::ReservedPowershell || name == Schema::ReservedCmd;
 }

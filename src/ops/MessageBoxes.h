@@ -6,5 +6,21 @@
 
 // A modal box with an OK button; the answer is ignored.
 void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags);
-// A modal box with Yes and No; false only when the answer is No.
+// A modal box with Yes and No; true only when the answer is Yes. A box the system
+// could not show (answer 0) confirms nothing.
 bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags);
+
+// The box shown when the key an operation would change cannot be opened for writing
+// or deletion, so that nothing was changed.
+void ShowAccessDenied();
+
+// The operations that guard their entry against reserved key names, each with its list.
+enum class GuardedOperation {
+    Modify,  // "shell", "powershell", "cmd": "command" leads to the command-line write
+    Delete,  // "shell", "command", "powershell", "cmd"
+    Rename,  // as Delete
+};
+
+// True when the last component of `nodePath`, ASCII lower-cased, is one of the names
+// the operation refuses.
+bool IsReservedName(StringView nodePath, GuardedOperation operation);

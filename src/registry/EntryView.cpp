@@ -17,9 +17,43 @@ void TForm5::TreeView1KeyUp(TObject* /*sender*/, std::uint16_t& key, TShiftState
     if (key == Win::VkUp || key == Win::VkDown) ShowSelectedEntry();
 }
 
+namespace {
+
+// Records, when the view is done (also when a read failed half-way), what the
+// property controls show: a value that could not be read counts as shown unset.
+class RecordShownControls {
+public:
+    explicit RecordShownControls(TForm5& form) : form_(form) {}
+    ~RecordShownControls() { form_.ShownControls = form_.EntryControlsNow(); }
+    RecordShownControls(const RecordShownControls&) = delete;
+    RecordShownControls& operator=(const RecordShownControls&) = delete;
+
+private:
+    TForm5& form_;
+};
+
+}  // namespace
+
+TEntryControls TForm5::EntryControlsNow() const
+{
+    TEntryControls now;
+    now.icon = Edit2->Text();
+    now.separatorBefore = CheckBox1->Checked();
+    now.separatorAfter = CheckBox2->Checked();
+    now.positionTop = CheckBox3->Checked();
+    now.positionMiddle = CheckBox4->Checked();
+    now.positionBottom = CheckBox5->Checked();
+    now.subcommands = CheckBox6->Checked();
+    now.extended = CheckBox7->Checked();
+    now.flagSeparatorBefore = CheckBox8->Checked();
+    now.flagSeparatorAfter = CheckBox9->Checked();
+    return now;
+}
+
 void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
+    RecordShownControls record(*this);
     if (TreeView1->Items().GetCount() == 0) return;
 
     // With no node selected the first node is shown.
@@ -52,8 +86,9 @@ void TForm5::ShowSelectedEntry()
     }
     if (Registry->ValueExists(Schema::CommandFlagsValue)) {
         CommandFlagsValue = Registry->ReadInteger(Schema::CommandFlagsValue);
-        if (CommandFlagsValue == Schema::SeparatorBeforeFlag) CheckBox8->SetChecked(true);
-        if (CommandFlagsValue == Schema::SeparatorAfterFlag) CheckBox9->SetChecked(true);
+        // Each box shows its own bit, so 96 checks both.
+        if (CommandFlagsValue & Schema::SeparatorBeforeFlag) CheckBox8->SetChecked(true);
+        if (CommandFlagsValue & Schema::SeparatorAfterFlag) CheckBox9->SetChecked(true);
     }
     Registry->CloseKey();
 }

@@ -102,4 +102,5 @@ void TForm5::ClearEntryView()
                            CheckBox9}) {
         box->SetChecked(false);
     }
+    ShownControls = TEntryControls{};
 }

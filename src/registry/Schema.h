@@ -54,6 +54,9 @@ inline constexpr std::int32_t SeparatorAfterFlag = 0x40;   // ECF_SEPARATORAFTER
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ
 inline constexpr std::uint32_t WriteAccess = RegAccess::Write;  // KEY_WRITE
+// What a key must grant before Delete removes it: the access Delete works with, and
+// the right to delete.
+inline constexpr std::uint32_t DeleteCheckAccess = RegAccess::Write | RegAccess::Delete;
 
 // Key names (ASCII lower-cased) the operations treat specially.
 inline constexpr StringView ReservedShell = u"shell";

@@ -34,7 +34,9 @@ const EntryCase kEntryCases[] = {
     {"position_other", {{u"position", Sz(u"Top-Left")}}, u"", u"", "000000000"},
     {"flags_32", {{u"CommandFlags", Dword(32)}}, u"", u"", "000000010"},
     {"flags_64", {{u"CommandFlags", Dword(64)}}, u"", u"", "000000001"},
-    {"flags_96_checks_neither", {{u"CommandFlags", Dword(96)}}, u"", u"", "000000000"},
+    {"flags_96_checks_both", {{u"CommandFlags", Dword(96)}}, u"", u"", "000000011"},
+    {"flags_other_bits_with_0x20", {{u"CommandFlags", Dword(0x121)}}, u"", u"", "000000010"},
+    {"flags_without_separator_bits", {{u"CommandFlags", Dword(0x9F)}}, u"", u"", "000000000"},
     {"everything",
      {{u"", Sz(u"Menu")},
       {u"icon", Sz(u"a.ico")},
@@ -63,6 +65,7 @@ TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
         EXPECT_EQ(form->Edit1->Text(), c.edit1);
         EXPECT_EQ(form->Edit2->Text(), c.edit2);
         EXPECT_EQ(Checks(), c.checks);
+        EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "the view remembers what it showed";
         EXPECT_TRUE(system.boxes.empty());
         EXPECT_FALSE(form->Registry->HasCurrentKey());
         EXPECT_EQ(form->Registry->Access(), 0x20019u);
@@ -116,6 +119,17 @@ TEST_P(EntryViewTest, EmptyTreeClearsTheControlsAndReadsNothing)
     EXPECT_EQ(Checks(), "000000000");
     EXPECT_TRUE(form->CheckBox10->Checked());  // not touched
     EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_P(EntryViewTest, ReloadForgetsWhatWasShown)
+{
+    Seed({{MainRoot + u"\\A", {{u"icon", Sz(u"a.ico")}, {u"separatorafter", Sz(u"")}}}});
+    form->Button1->Click();
+    ClickNode(R1 + u"\\A");
+    EXPECT_EQ(form->ShownControls.icon, u"a.ico");
+    EXPECT_TRUE(form->ShownControls.separatorAfter);
+    form->ReloadTree(form->CurrentView);
+    EXPECT_EQ(form->ShownControls, TEntryControls{});
 }
 
 TEST_P(EntryViewTest, VanishedKeyShowsOnlyItsPathAndName)
@@ -188,6 +202,7 @@ TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
         EXPECT_EQ(form->Edit1->Text(), u"shown");
         EXPECT_EQ(form->Edit2->Text(), u"bad.ico");
         EXPECT_EQ(Checks(), c.checks);
+        EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
         // The program goes on: the next reload and click work as before.
         form->ReloadTree(form->CurrentView);
         ClickNode(R1 + u"\\Bad");

@@ -1,5 +1,6 @@
 #include "support/RegistryFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -78,7 +79,70 @@ std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, Stri
     return value;
 }
 
+namespace {
+
+void SortByName(std::vector<String>& names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+}
+
+void DumpInto(RegistryStore& store, const String& path, const String& shownAs, std::string& out)
+{
+    RegistryStore::Handle handle = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
+    out.append("[").append(StringToUtf8(shownAs)).append("]\n");
+    std::vector<String> values;
+    std::vector<String> subkeys;
+    const RegStatus listedValues = store.EnumValueNames(handle, values);
+    const RegStatus listedKeys = store.EnumKeyNames(handle, subkeys);
+    if (listedValues != RegStatus::Ok || listedKeys != RegStatus::Ok) out += "  <cannot be listed>\n";
+    SortByName(values);
+    SortByName(subkeys);
+    static const char* const hex = "0123456789abcdef";
+    for (const String& name : values) {
+        RegValue value;
+        const RegStatus read = store.QueryValue(handle, name, value);
+        out.append("  \"").append(StringToUtf8(name)).append("\" ");
+        if (read != RegStatus::Ok) {
+            out += RegStatusName(read);
+        } else {
+            out.append("type ").append(std::to_string(value.type)).append(":");
+            for (const std::uint8_t byte : value.data) {
+                out += ' ';
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            }
+        }
+        out += '\n';
+    }
+    store.Release(handle);
+    for (const String& name : subkeys) DumpInto(store, path + u"\\" + name, shownAs + u"\\" + name, out);
+}
+
+}  // namespace
+
+std::string DumpKey(RegistryStore& store, StringView path)
+{
+    std::string out;
+    DumpInto(store, String(path), String(path), out);
+    return out;
+}
+
+std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys)
+{
+    MemoryStore expected;
+    WriteFixture(expected, {{String(path), {}}});
+    WriteFixture(expected, keys);
+    return DumpKey(expected, path);
+}
+
 StoreKind MemoryStoreKind()
 {
-    return {"Memory", [] { return std::make_unique<MemoryStore>(); }};
+    return {"Memory", [] { return std::make_unique<MemoryStore>(); },
+            [](RegistryStore& store, StringView path, std::uint32_t rights) {
+                static_cast<MemoryStore&>(store).DenyAccess(path, rights);
+                return true;
+            },
+            [](RegistryStore& store) { static_cast<MemoryStore&>(store).ClearDeniedAccess(); }};
 }

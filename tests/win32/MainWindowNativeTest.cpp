@@ -5,9 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/system/win32/Win32System.h"
+#include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
 #include "support/MainWindowFixture.h"
 
@@ -137,6 +142,151 @@ TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(longCommand));
 }
 
+// The main-menu root as `reg export` writes it, each key's lines with its value
+// lines sorted (the order of values is the registry's own); "\r\n" as "\n".
+std::wstring ExportMainMenu()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file = std::wstring(temp) + L"kontekstor-export.reg";
+    DeleteFileW(file.c_str());
+    std::wstring command = L"reg.exe export \"HKEY_CLASSES_ROOT\\Directory\\Background\\shell\" \"" + file + L"\" /y";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process)) {
+        return L"<reg.exe not started>";
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    std::string bytes;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+        CloseHandle(handle);
+    }
+    DeleteFileW(file.c_str());
+    std::wstring text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {  // after the byte-order mark
+        const auto unit = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                               (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        if (unit != L'\r') text.push_back(unit);
+    }
+
+    // Sort the value lines of each key.
+    std::wstring out;
+    std::vector<std::wstring> values;
+    const auto flush = [&] {
+        std::sort(values.begin(), values.end());
+        for (const std::wstring& v : values) out.append(v).append(L"\n");
+        values.clear();
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.front() == L'"') {
+            values.push_back(line);
+            continue;
+        }
+        flush();
+        out.append(line).append(L"\n");
+    }
+    flush();
+    return out;
+}
+
+class NativeEditingTest : public NativeMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        NativeMainWindowTest::SetUp();
+        if (GetParam().name != "Win32") GTEST_SKIP() << "compares the real registry's export";
+    }
+
+    // Loads the main menu with a click on "Pokaż" and clicks the node of `below`.
+    void ShowEntry(StringView below)
+    {
+        ClickControl(form->Button1);
+        ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() > 0; }));
+        ClickTreeNode(R1 + u"\\" + String(below));
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
+    }
+
+    // The system's own message box instead of the recording one; beeps stay recorded.
+    ScopedServices realBoxes{SystemServices{nullptr, nullptr, nullptr, Win32SystemServices().messageBox}};
+};
+
+const wchar_t* const kExportHead =
+    L"Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Directory\\Background\\shell]\n\n";
+
+TEST_P(NativeEditingTest, ModifyThroughTheWindowAndTheRealBox)
+{
+    Seed({{MainRoot + u"\\Entry", {{u"icon", Sz(u"a.ico")}, {u"CommandFlags", Dword(0x121)}}},
+          {MainRoot + u"\\Entry\\command", {{u"", ExpandSz(u"%windir%\\a.exe")}}}});
+    ShowEntry(u"Entry");
+    ASSERT_EQ(form->Edit2->Text(), u"a.ico");
+
+    // The user types a new icon and checks "Separator Sub Menu po".
+    ClickControl(form->Edit2);
+    SendKey(VK_END);
+    for (int i = 0; i < 5; ++i) SendKey(VK_BACK);
+    SendText(L"b.ico");
+    ASSERT_TRUE(PumpUntil([&] { return form->Edit2->Text() == u"b.ico"; }));
+    ClickControl(form->CheckBox9);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox9->Checked(); }));
+
+    const std::size_t beeps = system.beeps.size();
+    BoxAnswerer answerer({IDYES});
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the write";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(form->Label1->Caption(), u"");
+
+    EXPECT_EQ(ExportMainMenu(), std::wstring(kExportHead) +
+                                    L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry]\n"
+                                    L"\"CommandFlags\"=dword:00000161\n"
+                                    L"\"icon\"=\"b.ico\"\n\n"
+                                    L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry\\command]\n"
+                                    L"@=hex(2):25,00,77,00,69,00,6e,00,64,00,69,00,72,00,25,00,5c,00,61,00,2e,00,65,\\\n"
+                                    L"  00,78,00,65,00,00,00\n\n");
+}
+
+TEST_P(NativeEditingTest, DeleteOnlyAfterTheLockIsOpened)
+{
+    Seed({{MainRoot + u"\\Entry\\command", {{u"", Sz(u"a.exe")}}}, {MainRoot + u"\\Keep", {{u"icon", Sz(u"k.ico")}}}});
+    ShowEntry(u"Entry");
+    BoxAnswerer answerer({IDYES});
+    const std::size_t beeps = system.beeps.size();
+
+    // The locked button takes no click; the click on the lock that follows is the
+    // barrier: once it has landed, the earlier click has been handled too.
+    ASSERT_FALSE(IsWindowEnabled(NativeOf(form->Button2)));
+    ClickControl(form->Button2);
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_EQ(system.beeps.size(), beeps);
+    EXPECT_TRUE(IsWindowEnabled(NativeOf(form->Button2)));
+
+    ClickControl(form->Button2);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the deletion";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź usunięcie");
+    EXPECT_EQ(ExportMainMenu(), std::wstring(kExportHead) +
+                                    L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Keep]\n"
+                                    L"\"icon\"=\"k.ico\"\n\n");
+}
+
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);
+INSTANTIATE_FOR_STORES(NativeEditingTest);
 
 }  // namespace

@@ -23,6 +23,11 @@ RegistryStore* g_installedStore = nullptr;
     throw ERegistryException(u"Failed to set data for '" + String(name) + u"'");
 }
 
+[[noreturn]] void ThrowCreateFailed(StringView key)
+{
+    throw ERegistryException(u"Failed to create key " + String(key));
+}
+
 bool IsAbsolute(StringView key)
 {
     return !key.empty() && key.front() == u'\\';
@@ -89,6 +94,13 @@ bool TRegistry::OpenKey(StringView key, bool canCreate)
     return true;
 }
 
+void TRegistry::CreateKey(StringView key)
+{
+    RegistryStore::Handle created = RegistryStore::NoKey;
+    if (store_.OpenKey(BaseFor(key), key, access_, true, created) != RegStatus::Ok) ThrowCreateFailed(key);
+    if (store_.CloseKey(created) != RegStatus::Ok) ThrowCreateFailed(key);
+}
+
 bool TRegistry::OpenKeyReadOnly(StringView key)
 {
     for (const std::uint32_t access : ReadAccessLadder) {
@@ -119,6 +131,26 @@ bool TRegistry::ValueExists(StringView name)
     if (!HasCurrentKey()) return false;
     RegValue value;
     return store_.QueryValue(current_, name, value) == RegStatus::Ok;
+}
+
+TRegDataType TRegistry::GetDataType(StringView name)
+{
+    RegValue value;
+    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) return TRegDataType::rdUnknown;
+    switch (value.type) {
+    case RegType::Sz: return TRegDataType::rdString;
+    case RegType::ExpandSz: return TRegDataType::rdExpandString;
+    case RegType::Dword: return TRegDataType::rdInteger;
+    case RegType::Binary: return TRegDataType::rdBinary;
+    default: return TRegDataType::rdUnknown;
+    }
+}
+
+int TRegistry::GetDataSize(StringView name)
+{
+    RegValue value;
+    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) return -1;
+    return static_cast<int>(value.data.size());
 }
 
 String TRegistry::ReadString(StringView name)
@@ -165,6 +197,14 @@ void TRegistry::WriteString(StringView name, StringView value)
     }
 }
 
+void TRegistry::WriteExpandString(StringView name, StringView value)
+{
+    if (!HasCurrentKey() ||
+        store_.SetValue(current_, name, RegValue::String(RegType::ExpandSz, value)) != RegStatus::Ok) {
+        ThrowSetFailed(name);
+    }
+}
+
 void TRegistry::WriteInteger(StringView name, std::int32_t value)
 {
     if (!HasCurrentKey() ||
@@ -206,14 +246,26 @@ bool TRegistry::DeleteKey(StringView key)
     return store_.DeleteKey(base, key) == RegStatus::Ok;
 }
 
-void TRegistry::GetKeyNames(TStringList& list)
+// Fills `list` with the names `enumerate` gives for the current key; empty when
+// there is no current key or the names cannot be listed.
+void TRegistry::FillNames(TStringList& list, EnumerateNames enumerate)
 {
     list.Clear();
     if (!HasCurrentKey()) return;
     std::vector<String> names;
-    if (store_.EnumKeyNames(current_, names) != RegStatus::Ok) return;
+    if ((store_.*enumerate)(current_, names) != RegStatus::Ok) return;
     list.Reserve(names.size());
     for (String& name : names) list.Add(std::move(name));
+}
+
+void TRegistry::GetKeyNames(TStringList& list)
+{
+    FillNames(list, &RegistryStore::EnumKeyNames);
+}
+
+void TRegistry::GetValueNames(TStringList& list)
+{
+    FillNames(list, &RegistryStore::EnumValueNames);
 }
 
 void TRegistry::CloseKey()

@@ -14,6 +14,9 @@
 enum class RegRootKey : std::uintptr_t { ClassesRoot = 0x80000000u };
 inline constexpr RegRootKey HKEY_CLASSES_ROOT_KEY = RegRootKey::ClassesRoot;
 
+// The kind of a value's data, as the accessor reports it.
+enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
+
 class TRegistry {
 public:
     // Uses the program's store (DefaultRegistryStore()).
@@ -31,22 +34,34 @@ public:
     bool HasCurrentKey() const noexcept { return current_ != RegistryStore::NoKey; }
 
     bool OpenKey(StringView key, bool canCreate);
+    // Creates the key (and every missing key on its path) and closes it again; the
+    // error "Failed to create key %s" when it cannot.
+    void CreateKey(StringView key);
     bool OpenKeyReadOnly(StringView key);
     bool KeyExists(StringView key);
     bool ValueExists(StringView name);
+    // The kind and the size in bytes of a value of the current key; rdUnknown and -1
+    // when it cannot be read.
+    TRegDataType GetDataType(StringView name);
+    int GetDataSize(StringView name);
     String ReadString(StringView name);
     std::int32_t ReadInteger(StringView name);
     void WriteString(StringView name, StringView value);
+    void WriteExpandString(StringView name, StringView value);  // REG_EXPAND_SZ
     void WriteInteger(StringView name, std::int32_t value);
     bool DeleteValue(StringView name);
     bool DeleteKey(StringView key);
     void GetKeyNames(TStringList& list);
+    // The names of the current key's values, in the registry's order.
+    void GetValueNames(TStringList& list);
     void CloseKey();
 
 private:
     RegistryStore::Handle BaseFor(StringView key) const noexcept;
     void MakeCurrent(RegistryStore::Handle key) noexcept;
     void DeleteSubkeys(RegistryStore::Handle key);
+    using EnumerateNames = RegStatus (RegistryStore::*)(RegistryStore::Handle, std::vector<String>&);
+    void FillNames(TStringList& list, EnumerateNames enumerate);
 
     RegistryStore& store_;
     std::uint32_t access_;

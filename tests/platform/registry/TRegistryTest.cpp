@@ -423,6 +423,66 @@ TYPED_TEST(TRegistryTest, GetKeyNamesListsSubkeysInRegistryOrder)
     EXPECT_EQ(list.Count(), 0) << "KEY_WRITE cannot list";
 }
 
+TYPED_TEST(TRegistryTest, ValueNamesTypesAndSizes)
+{
+    this->Seed(u"E", {{u"", RegValue::String(RegType::Sz, u"run")},
+                      {u"icon", RegValue::String(RegType::ExpandSz, u"%x%")},
+                      {u"CommandFlags", RegValue::Dword(96)},
+                      {u"blob", Raw(RegType::Binary, {1, 2, 3})},
+                      {u"many", Raw(RegType::MultiSz, {0, 0})}});
+    TRegistry& reg = *this->registry;
+    TStringList list;
+    list.Add(u"stale");
+    reg.GetValueNames(list);
+    EXPECT_EQ(list.Count(), 0) << "no current key: an emptied list";
+    EXPECT_EQ(reg.GetDataType(u"icon"), TRegDataType::rdUnknown);
+    EXPECT_EQ(reg.GetDataSize(u"icon"), -1);
+
+    ASSERT_TRUE(reg.OpenKeyReadOnly(this->Path(u"E")));
+    reg.GetValueNames(list);
+    std::vector<String> names = list.Items();
+    std::sort(names.begin(), names.end(),
+              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+    EXPECT_EQ(names, (std::vector<String>{u"", u"blob", u"CommandFlags", u"icon", u"many"}));
+
+    const struct {
+        const char* name;
+        TRegDataType type;
+        int size;
+    } cases[] = {
+        {"", TRegDataType::rdString, 8},          {"ICON", TRegDataType::rdExpandString, 8},
+        {"CommandFlags", TRegDataType::rdInteger, 4}, {"blob", TRegDataType::rdBinary, 3},
+        {"many", TRegDataType::rdUnknown, 2},      {"missing", TRegDataType::rdUnknown, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reg.GetDataType(Utf8ToString(c.name)), c.type);
+        EXPECT_EQ(reg.GetDataSize(Utf8ToString(c.name)), c.size);
+    }
+}
+
+TYPED_TEST(TRegistryTest, WriteExpandStringAndCreateKey)
+{
+    this->Seed(u"E", {{u"icon", RegValue::String(RegType::Sz, u"a.ico")}});
+    TRegistry& reg = *this->registry;
+    reg.SetAccess(RegAccess::Write);
+    ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
+    reg.WriteExpandString(u"Icon", u"%SystemRoot%\\b.ico");
+    EXPECT_EQ(this->Stored(u"E", u"icon"), RegValue::String(RegType::ExpandSz, u"%SystemRoot%\\b.ico"));
+
+    reg.CreateKey(this->Path(u"E\\shell\\Sub"));
+    EXPECT_TRUE(this->Present(u"E\\shell\\Sub"));
+    EXPECT_EQ(reg.ReadString(u"icon"), u"") << "KEY_WRITE cannot read; the current key is still E";
+    reg.WriteString(u"x", u"y");
+    EXPECT_EQ(this->Stored(u"E", u"x"), RegValue::String(RegType::Sz, u"y"));
+    EXPECT_EQ(this->store->OpenHandleCount(), 1u) << "the created key was closed again";
+
+    reg.CloseKey();
+    EXPECT_EQ(ErrorOf([&] { reg.WriteExpandString(u"icon", u"a"); }), u"Failed to set data for 'icon'");
+    const String tooLong = this->Path(u"E\\") + String(300, u'k');
+    EXPECT_EQ(ErrorOf([&] { reg.CreateKey(tooLong); }), u"Failed to create key " + tooLong);
+}
+
 TYPED_TEST(TRegistryTest, CloseKeyAndRootKey)
 {
     this->Seed(u"E");

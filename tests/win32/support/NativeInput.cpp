@@ -66,6 +66,22 @@ void SendKey(WORD key)
     SendInput(2, inputs, sizeof(INPUT));
 }
 
+void SendText(const std::wstring& text)
+{
+    std::vector<INPUT> inputs;
+    for (const wchar_t unit : text) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wScan = unit;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT up = down;
+        up.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(down);
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 HWND NativeOf(const TControl& control)
 {
     return static_cast<HWND>(control.Peer() ? control.Peer()->NativeHandle() : nullptr);

@@ -25,6 +25,8 @@ void PumpFor(std::chrono::milliseconds time);
 void SendMouseMoveTo(POINT screen);
 void SendClickAt(POINT screen);
 void SendKey(WORD key);
+// Types `text` as characters (KEYEVENTF_UNICODE), whatever the keyboard layout.
+void SendText(const std::wstring& text);
 
 // The native window of a control (null when it has none).
 HWND NativeOf(const TControl& control);

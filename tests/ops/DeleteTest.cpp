@@ -1,0 +1,190 @@
+// "Usuń !" and its lock: a whole entry or nothing, with the boxes and reloads.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "support/EditingFixture.h"
+
+namespace {
+
+using namespace Boxes;
+
+constexpr std::uint32_t SetValue = 0x0002;
+constexpr std::uint32_t CreateSubKey = 0x0004;
+constexpr std::uint32_t Delete = 0x10000;
+constexpr std::uint32_t NoWriting = SetValue | CreateSubKey | Delete;
+
+class DeleteTest : public EditingTest {
+protected:
+    void RunAll(const std::vector<EditingCase>& cases)
+    {
+        for (const EditingCase& c : cases) Run(c, &TForm5::Button2);
+    }
+};
+
+const std::vector<FixtureKey> kSibling = {{u"Other\\command", {{u"", Sz(u"other.exe")}}}};
+
+std::vector<FixtureKey> And(std::vector<FixtureKey> keys, const std::vector<FixtureKey>& more)
+{
+    keys.insert(keys.end(), more.begin(), more.end());
+    return keys;
+}
+
+TEST_P(DeleteTest, NothingHappensWithoutAnEntryOrAYes)
+{
+    const auto keys = And({{u"E\\command", {{u"", Sz(u"e.exe")}}}}, kSibling);
+    RunAll({
+        {"no entry shown", keys, u"", Untouched, {}, {}, keys, {}, 0},
+        {"answer no", keys, u"E", Untouched, {Win::IdNo}, {}, keys, {ConfirmDelete}, 0},
+        {"box not shown (answer 0)", keys, u"E", Untouched, {0}, {}, keys, {ConfirmDelete}, 0},
+        {"key gone since it was shown: reload", keys, u"E",
+         [](TForm5&, RegistryStore& s) { DeleteTree(s, MainRoot + u"\\E"); }, {}, {}, kSibling, {ConfirmDelete}, 1},
+    });
+}
+
+TEST_P(DeleteTest, ReservedNamesAreRefusedWithoutReload)
+{
+    const std::vector<FixtureKey> keys = {{u"E\\command", {{u"", Sz(u"e.exe")}}},
+                                          {u"S\\shell\\Inner\\command", {}},
+                                          {u"Cmd\\command", {}},
+                                          {u"POWERSHELL", {}}};
+    RunAll({
+        {"command node", keys, u"E\\command", Untouched, {}, {}, keys, {ConfirmDelete, ReservedNotDeleted}, 0},
+        {"shell node", keys, u"S\\shell", Untouched, {}, {}, keys, {ConfirmDelete, ReservedNotDeleted}, 0},
+        {"Cmd", keys, u"Cmd", Untouched, {}, {}, keys, {ConfirmDelete, ReservedNotDeleted}, 0},
+        {"POWERSHELL", keys, u"POWERSHELL", Untouched, {}, {}, keys, {ConfirmDelete, ReservedNotDeleted}, 0},
+    });
+}
+
+TEST_P(DeleteTest, AWholeEntryGoes)
+{
+    RunAll({
+        {"entry with command", And({{u"E", {{u"icon", Sz(u"e.ico")}}}, {u"E\\command", {{u"", Sz(u"e.exe")}}}}, kSibling),
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+        {"submenu entry with an empty shell", And({{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, kSibling),
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+        {"command and empty shell, any case", And({{u"E\\COMMAND", {{u"x", Dword(1)}}}, {u"E\\Shell", {}}}, kSibling),
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+        {"entry without subkeys", And({{u"E", {}}}, kSibling), u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+        {"entry of a submenu", And({{u"S\\shell\\Inner\\command", {}}, {u"S\\shell\\Keep", {}}}, kSibling),
+         u"S\\shell\\Inner", Untouched, {}, {}, And({{u"S\\shell\\Keep", {}}}, kSibling), {ConfirmDelete}, 1},
+    });
+}
+
+TEST_P(DeleteTest, AnEntryWithOtherKeysIsLeftWhole)
+{
+    const auto refused = [](std::vector<FixtureKey> keys) {
+        keys = And(keys, kSibling);
+        return EditingCase{"", keys, u"E", Untouched, {}, {}, keys, {ConfirmDelete, OtherKeysNotDeleted}, 0};
+    };
+    EditingCase cases[] = {
+        refused({{u"E\\command", {}}, {u"E\\shell\\Sub\\command", {}}}),
+        refused({{u"E\\command", {}}, {u"E\\DropTarget", {}}}),
+        refused({{u"E\\command\\Deeper", {}}}),
+        refused({{u"E\\shell\\Sub", {}}}),
+    };
+    const char* labels[] = {"shell with sub-entries", "another subkey", "command with a subkey", "shell with one key"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].label = labels[i];
+        Run(cases[i], &TForm5::Button2);
+    }
+}
+
+TEST_P(DeleteTest, WithoutRightsNothingIsDeleted)
+{
+    const auto keys = And({{u"E", {}}, {u"E\\command", {}}, {u"E\\shell", {}}}, kSibling);
+    RunAll({
+        {"entry refused", keys, u"E", Untouched, {}, {{u"E", NoWriting}}, keys, {ConfirmDelete, AccessDenied}, 0},
+        {"command key refused", keys, u"E", Untouched, {}, {{u"E\\command", NoWriting}}, keys,
+         {ConfirmDelete, AccessDenied}, 0},
+        {"shell key refused", keys, u"E", Untouched, {}, {{u"E\\shell", NoWriting}}, keys,
+         {ConfirmDelete, AccessDenied}, 0},
+        {"only deletion refused", keys, u"E", Untouched, {}, {{u"E\\shell", Delete}}, keys,
+         {ConfirmDelete, AccessDenied}, 0},
+    });
+}
+
+TEST_P(DeleteTest, ActsOnTheEntryShownAfterTheSelectionMoved)
+{
+    RunAll({{"moved with Home", {{u"A", {}}, {u"B", {}}}, u"B",
+             [this](TForm5& f, RegistryStore&) {
+                 f.TreeView1->SetSelected(NodeAt(NodePath(u"A")));
+                 f.TreeView1->KeyUp(0x24, {});
+             },
+             {}, {}, {{u"A", {}}}, {ConfirmDelete}, 1}});
+}
+
+// A store that refuses to delete one key, as when the key changes between the checks
+// and the deletion; everything else goes to the store underneath.
+class RefusingDeleteStore final : public RegistryStore {
+public:
+    RefusingDeleteStore(RegistryStore& inner, String refused) : inner_(inner), refused_(std::move(refused)) {}
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        return inner_.OpenKey(parent, path, access, create, out);
+    }
+    RegStatus CloseKey(Handle key) override { return inner_.CloseKey(key); }
+    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override { return inner_.EnumKeyNames(key, names); }
+    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
+    {
+        return inner_.EnumValueNames(key, names);
+    }
+    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
+    {
+        return inner_.QueryValue(key, name, out);
+    }
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
+    {
+        return inner_.SetValue(key, name, value);
+    }
+    RegStatus DeleteValue(Handle key, StringView name) override { return inner_.DeleteValue(key, name); }
+    RegStatus DeleteKey(Handle parent, StringView path) override
+    {
+        if (parent == NoKey && NormaliseRegistryPath(path) == refused_) return RegStatus::AccessDenied;
+        return inner_.DeleteKey(parent, path);
+    }
+    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
+    {
+        return inner_.RenameKey(parent, path, newName);
+    }
+
+private:
+    RegistryStore& inner_;
+    String refused_;
+};
+
+TEST_P(DeleteTest, ADeletionRefusedAfterTheChecksIsReportedAndReloaded)
+{
+    Seed({{MainRoot + u"\\E\\command", {}}, {MainRoot + u"\\E\\shell", {}}});
+    RefusingDeleteStore refusing(*store, MainRoot + u"\\E\\shell");
+    form.reset();
+    std::optional<ScopedRegistryStore> scope(std::in_place, refusing);
+    form = std::make_unique<TForm5>(nullptr);
+    form->Button1->Click();
+    ClickNode(NodePath(u"E"));
+    system.boxes.clear();
+    const std::size_t beeps = system.beeps.size();
+    form->Button2->Click();
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmDelete, AccessDenied}));
+    EXPECT_EQ(system.beeps.size(), beeps + 1) << "the reload shows what is left";
+    EXPECT_EQ(DumpKey(*store, MainRoot), DumpFixture(MainRoot, {{MainRoot + u"\\E\\shell", {}}}));
+    EXPECT_EQ(TreeLines(), (std::vector<String>{u"E", u"  shell"}));
+    form.reset();
+}
+
+TEST_P(DeleteTest, TheLockDisablesTheButton)
+{
+    EXPECT_TRUE(form->CheckBox10->Checked());
+    EXPECT_FALSE(form->Button2->Enabled());
+    form->CheckBox10->Click();
+    EXPECT_FALSE(form->CheckBox10->Checked());
+    EXPECT_TRUE(form->Button2->Enabled());
+    form->CheckBox10->Click();
+    EXPECT_TRUE(form->CheckBox10->Checked());
+    EXPECT_FALSE(form->Button2->Enabled());
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+INSTANTIATE_FOR_STORES(DeleteTest);
+
+}  // namespace

@@ -1,0 +1,313 @@
+// "Modyfikuj": what is written for each change of the controls, and what stays.
+#include <gtest/gtest.h>
+
+#include "support/EditingFixture.h"
+
+namespace {
+
+constexpr std::uint32_t NoWriting = 0x0002 | 0x0004 | 0x10000;  // KEY_SET_VALUE, KEY_CREATE_SUB_KEY, DELETE
+
+using Values = std::vector<std::pair<String, RegValue>>;
+
+// An entry as Explorer and other tools leave it: values the controls cannot show.
+const Values kRichEntry = {
+    {u"", Sz(u"Kopiuj i wklej")},
+    {u"icon", ExpandSz(u"%SystemRoot%\\System32\\shell32.dll,3")},
+    {u"SubCommands", Sz(u"Windows.copy;Windows.paste")},
+    {u"CommandFlags", Dword(0x161)},
+    {u"position", Sz(u"Top-Left")},
+    {u"MUIVerb", Sz(u"@shell32.dll,-1")},
+};
+
+Values With(Values values, const std::pair<String, RegValue>& extra)
+{
+    values.push_back(extra);
+    return values;
+}
+
+Values Without(Values values, StringView name)
+{
+    std::erase_if(values, [&](const auto& v) { return v.first == name; });
+    return values;
+}
+
+Values Replaced(Values values, StringView name, const RegValue& value)
+{
+    for (auto& v : values) {
+        if (v.first == name) v.second = value;
+    }
+    return values;
+}
+
+void ClickBox(TCheckBox* box)
+{
+    box->Click();
+}
+
+class ModifyTest : public EditingTest {
+protected:
+    void RunAll(const std::vector<EditingCase>& cases)
+    {
+        for (const EditingCase& c : cases) Run(c, &TForm5::Button3);
+    }
+};
+
+using namespace Boxes;
+
+TEST_P(ModifyTest, RefusalsWriteNothing)
+{
+    const std::vector<FixtureKey> plain = {{u"E", {{u"icon", Sz(u"a.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}};
+    const auto changeIcon = [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); };
+    RunAll({
+        {"no entry shown", plain, u"", Untouched, {}, {}, plain, {NothingModified}, 0},
+        {"answer no", plain, u"E", changeIcon, {Win::IdNo}, {}, plain, {ConfirmModify, NothingModified}, 0},
+        {"box not shown (answer 0)", plain, u"E", changeIcon, {0}, {}, plain, {ConfirmModify, NothingModified}, 0},
+        {"key gone since it was shown", plain, u"E",
+         [](TForm5& f, RegistryStore& s) {
+             f.Edit2->SetText(u"b.ico");
+             DeleteTree(s, MainRoot + u"\\E");
+         },
+         {}, {}, {}, {ConfirmModify, NothingModified}, 0},
+        {"shell node", {{u"S\\shell\\Inner", {}}}, u"S\\shell", changeIcon, {}, {}, {{u"S\\shell\\Inner", {}}},
+         {ConfirmModify, NothingModified}, 0},
+        {"Cmd entry", {{u"Cmd", {{u"icon", Sz(u"c.ico")}}}}, u"Cmd", changeIcon, {}, {},
+         {{u"Cmd", {{u"icon", Sz(u"c.ico")}}}}, {ConfirmModify, NothingModified}, 0},
+        {"POWERSHELL entry", {{u"POWERSHELL", {}}}, u"POWERSHELL", changeIcon, {}, {}, {{u"POWERSHELL", {}}},
+         {ConfirmModify, NothingModified}, 0},
+    });
+}
+
+TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
+{
+    const auto typeInto = [](StringView text) {
+        return [t = String(text)](TForm5& f, RegistryStore&) {
+            f.Edit1->SetText(t);
+            f.Edit2->SetText(u"ignored.ico");
+            f.CheckBox1->Click();
+        };
+    };
+    RunAll({
+        {"REG_SZ", {{u"E\\command", {{u"", Sz(u"old.exe")}, {u"x", Dword(1)}}}}, u"E\\command",
+         typeInto(u"new.exe \"%1\""), {}, {}, {{u"E\\command", {{u"", Sz(u"new.exe \"%1\"")}, {u"x", Dword(1)}}}},
+         {ConfirmModify}, 1},
+        {"REG_EXPAND_SZ stays", {{u"E\\command", {{u"", ExpandSz(u"%windir%\\old.exe")}}}}, u"E\\command",
+         typeInto(u"%windir%\\new.exe"), {}, {}, {{u"E\\command", {{u"", ExpandSz(u"%windir%\\new.exe")}}}},
+         {ConfirmModify}, 1},
+        {"missing default value becomes REG_SZ", {{u"E\\command", {}}}, u"E\\command", typeInto(u"run.exe"), {}, {},
+         {{u"E\\command", {{u"", Sz(u"run.exe")}}}}, {ConfirmModify}, 1},
+        {"empty Edit1 writes an empty value", {{u"E\\command", {{u"", Sz(u"old.exe")}}}}, u"E\\command",
+         typeInto(u""), {}, {}, {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1},
+        {"unchanged is written again", {{u"E\\command", {{u"", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E\\command",
+         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify}, 1},
+        {"COMMAND below cmd", {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe")}}}}, u"cmd\\COMMAND", typeInto(u"cmd.exe /k"),
+         {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, OnlyWhatTheUserChangedIsWritten)
+{
+    const std::vector<FixtureKey> rich = {{u"E", kRichEntry}, {u"E\\command", {{u"", Sz(u"x.exe")}}}};
+    // "SubCommands" shows CheckBox6 checked, so Modify makes the missing "shell" key.
+    const auto after = [](Values values) {
+        return std::vector<FixtureKey>{
+            {u"E", std::move(values)}, {u"E\\command", {{u"", Sz(u"x.exe")}}}, {u"E\\shell", {}}};
+    };
+    RunAll({
+        {"nothing changed", rich, u"E", Untouched, {}, {}, after(kRichEntry), {ConfirmModify}, 1},
+        {"separator before only", rich, u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox1); }, {}, {},
+         after(With(kRichEntry, {u"separatorbefore", Sz(u"")})), {ConfirmModify}, 1},
+        {"hidden only", rich, u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox7); }, {}, {},
+         after(With(kRichEntry, {u"Extended", Sz(u"")})), {ConfirmModify}, 1},
+        {"icon changed keeps REG_EXPAND_SZ", rich, u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"%SystemRoot%\\notepad.exe,0"); }, {}, {},
+         after(Replaced(kRichEntry, u"icon", ExpandSz(u"%SystemRoot%\\notepad.exe,0"))), {ConfirmModify}, 1},
+        {"icon emptied is deleted", rich, u"E", [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u""); }, {}, {},
+         after(Without(kRichEntry, u"icon")), {ConfirmModify}, 1},
+        {"submenu box unchecked deletes the verb list, shell stays",
+         {{u"E", kRichEntry}, {u"E\\shell\\Inner", {}}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox6); }, {}, {},
+         {{u"E", Without(kRichEntry, u"SubCommands")}, {u"E\\shell\\Inner", {}}}, {ConfirmModify}, 1},
+        {"edits and controls that are not written", rich, u"E",
+         [](TForm5& f, RegistryStore&) {
+             f.Edit1->SetText(u"other.exe");
+             f.Edit3->SetText(u"Renamed");
+         },
+         {}, {}, after(kRichEntry), {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, NewValuesAndTheShellKey)
+{
+    RunAll({
+        {"icon of a plain entry is REG_SZ", {{u"E", {}}}, u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"%SystemRoot%\\a.ico"); }, {}, {},
+         {{u"E", {{u"icon", Sz(u"%SystemRoot%\\a.ico")}}}}, {ConfirmModify}, 1},
+        {"icon kept byte for byte while untouched", {{u"E", {{u"icon", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
+         {{u"E", {{u"icon", RegValue{RegType::Sz, {'a', 0}}}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1},
+        {"unreadable icon kept while untouched", {{u"E", {{u"icon", Dword(3)}}}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
+         {{u"E", {{u"icon", Dword(3)}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1},
+        {"icon REG_SZ stays REG_SZ", {{u"E", {{u"icon", Sz(u"a.ico")}}}}, u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {}, {{u"E", {{u"icon", Sz(u"b.ico")}}}},
+         {ConfirmModify}, 1},
+        {"submenu box creates shell and the flag", {{u"E", {}}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox6); }, {}, {},
+         {{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1},
+        {"unchanged submenu flag still makes the missing shell", {{u"E", {{u"subcommands", Dword(0)}}}}, u"E",
+         Untouched, {}, {}, {{u"E", {{u"subcommands", Dword(0)}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1},
+        {"all presence flags on", {{u"E", {}}}, u"E",
+         [](TForm5& f, RegistryStore&) {
+             for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox7}) ClickBox(box);
+         },
+         {}, {},
+         {{u"E", {{u"Extended", Sz(u"")}, {u"separatorbefore", Sz(u"")}, {u"separatorafter", Sz(u"")}}}},
+         {ConfirmModify}, 1},
+        {"presence flags of any type switched off",
+         {{u"E", {{u"separatorbefore", Dword(0)}, {u"extended", Sz(u"x")}, {u"keep", Sz(u"")}}}}, u"E",
+         [](TForm5& f, RegistryStore&) {
+             ClickBox(f.CheckBox1);
+             ClickBox(f.CheckBox7);
+         },
+         {}, {}, {{u"E", {{u"keep", Sz(u"")}}}}, {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, PositionBoxesTogether)
+{
+    const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };
+    RunAll({
+        {"top", entry({}), u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox3); }, {}, {},
+         entry({{u"position", Sz(u"top")}}), {ConfirmModify}, 1},
+        {"top and bottom: bottom wins", entry({}), u"E",
+         [](TForm5& f, RegistryStore&) {
+             ClickBox(f.CheckBox3);
+             ClickBox(f.CheckBox5);
+         },
+         {}, {}, entry({{u"position", Sz(u"bottom")}}), {ConfirmModify}, 1},
+        {"unchecked: deleted", entry({{u"position", Sz(u"Middle")}}), u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox4); }, {}, {}, entry({}), {ConfirmModify}, 1},
+        {"Top-Left kept while untouched", entry({{u"position", Sz(u"Top-Left")}}), u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
+         entry({{u"position", Sz(u"Top-Left")}, {u"separatorafter", Sz(u"")}}), {ConfirmModify}, 1},
+        {"Top-Left replaced when a box is checked", entry({{u"position", Sz(u"Top-Left")}}), u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox4); }, {}, {}, entry({{u"position", Sz(u"middle")}}),
+         {ConfirmModify}, 1},
+        {"TOP kept byte for byte while untouched", entry({{u"position", Sz(u"TOP")}}), u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"i.ico"); }, {}, {},
+         entry({{u"position", Sz(u"TOP")}, {u"icon", Sz(u"i.ico")}}), {ConfirmModify}, 1},
+        {"checked and unchecked again counts as unchanged", entry({{u"position", Sz(u"Top-Left")}}), u"E",
+         [](TForm5& f, RegistryStore&) {
+             ClickBox(f.CheckBox3);
+             ClickBox(f.CheckBox3);
+         },
+         {}, {}, entry({{u"position", Sz(u"Top-Left")}}), {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, CommandFlagsAreBits)
+{
+    const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };
+    const auto click = [](std::initializer_list<int> boxes) {
+        return [list = std::vector<int>(boxes)](TForm5& f, RegistryStore&) {
+            for (const int n : list) ClickBox(n == 8 ? f.CheckBox8 : f.CheckBox9);
+        };
+    };
+    RunAll({
+        {"both checked store 96", entry({}), u"E", click({8, 9}), {}, {}, entry({{u"CommandFlags", Dword(96)}}),
+         {ConfirmModify}, 1},
+        {"96 with one unchecked keeps the other", entry({{u"CommandFlags", Dword(96)}}), u"E", click({9}), {}, {},
+         entry({{u"CommandFlags", Dword(32)}}), {ConfirmModify}, 1},
+        {"both unchecked deletes", entry({{u"CommandFlags", Dword(96)}}), u"E", click({8, 9}), {}, {}, entry({}),
+         {ConfirmModify}, 1},
+        {"other bits kept", entry({{u"CommandFlags", Dword(0x121)}}), u"E", click({8, 9}), {}, {},
+         entry({{u"CommandFlags", Dword(0x141)}}), {ConfirmModify}, 1},
+        {"other bits alone are not deleted", entry({{u"CommandFlags", Dword(0x120)}}), u"E", click({8}), {}, {},
+         entry({{u"CommandFlags", Dword(0x100)}}), {ConfirmModify}, 1},
+        {"untouched other bits stay", entry({{u"CommandFlags", Dword(0x10000)}}), u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox1); }, {}, {},
+         entry({{u"CommandFlags", Dword(0x10000)}, {u"separatorbefore", Sz(u"")}}), {ConfirmModify}, 1},
+        {"read again when written: a change behind the program's back is kept",
+         entry({{u"CommandFlags", Dword(0x20)}}), u"E",
+         [](TForm5& f, RegistryStore& s) {
+             WriteFixture(s, {{MainRoot + u"\\E", {{u"CommandFlags", Dword(0x1020)}}}});
+             ClickBox(f.CheckBox9);
+         },
+         {}, {}, entry({{u"CommandFlags", Dword(0x1060)}}), {ConfirmModify}, 1},
+        {"a stored value of another type is replaced", entry({{u"CommandFlags", Dword(0)}}), u"E",
+         [](TForm5& f, RegistryStore& s) {
+             WriteFixture(s, {{MainRoot + u"\\E", {{u"CommandFlags", Sz(u"544")}}}});
+             ClickBox(f.CheckBox9);
+         },
+         {}, {}, entry({{u"CommandFlags", Dword(64)}}), {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, UnreadValuesCountAsShownUnset)
+{
+    // The view stops at the bad "position"; the later controls were never filled.
+    const Values bad = {{u"position", Dword(1)},        {u"CommandFlags", Dword(0x40)}, {u"icon", Sz(u"a.ico")},
+                        {u"separatorafter", Sz(u"")}};
+    RunAll({
+        {"bad position, icon changed", {{u"E", bad}}, u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {},
+         {{u"E", Replaced(bad, u"icon", Sz(u"b.ico"))}}, {ConfirmModify}, 1},
+        {"bad position, nothing changed", {{u"E", bad}}, u"E", Untouched, {}, {}, {{u"E", bad}}, {ConfirmModify}, 1},
+        {"bad position replaced when the user sets it", {{u"E", bad}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox5); }, {}, {},
+         {{u"E", Replaced(bad, u"position", Sz(u"bottom"))}}, {ConfirmModify}, 1},
+        {"bad flags, user checks before", {{u"E", {{u"CommandFlags", Sz(u"64")}}}}, u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox8); }, {}, {}, {{u"E", {{u"CommandFlags", Dword(32)}}}},
+         {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, WithoutRightsNothingChangesAndNoReload)
+{
+    const std::vector<FixtureKey> keys = {{u"E", {{u"icon", Sz(u"a.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}};
+    RunAll({
+        {"entry key", keys, u"E", [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {},
+         {{u"E", NoWriting}}, keys, {ConfirmModify, AccessDenied}, 0},
+        {"entry key, nothing changed", keys, u"E", Untouched, {}, {{u"E", NoWriting}}, keys,
+         {ConfirmModify, AccessDenied}, 0},
+        {"command key", keys, u"E\\command", [](TForm5& f, RegistryStore&) { f.Edit1->SetText(u"b.exe"); }, {},
+         {{u"E\\command", NoWriting}}, keys, {ConfirmModify, AccessDenied}, 0},
+        {"only the command key refused: the entry is written", keys, u"E",
+         [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {{u"E\\command", NoWriting}},
+         {{u"E", {{u"icon", Sz(u"b.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}}, {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, ActsOnTheEntryShownAfterTheSelectionMoved)
+{
+    const std::vector<FixtureKey> keys = {{u"A", {}}, {u"B", {}}, {u"C", {}}};
+    for (const std::uint16_t key : {0x25, 0x27, 0x24, 0x23, 0x21, 0x22}) {  // Left Right Home End PgUp PgDn
+        Run({"moved", keys, u"B",
+             [this, key](TForm5& f, RegistryStore&) {
+                 f.TreeView1->SetSelected(NodeAt(NodePath(key == 0x23 || key == 0x22 ? u"C" : u"A")));
+                 std::uint16_t k = key;
+                 f.TreeView1->KeyUp(k, {});
+                 ClickBox(f.CheckBox1);
+             },
+             {}, {}, {{u"A", {}}, {u"B", {{u"separatorbefore", Sz(u"")}}}, {u"C", {}}}, {ConfirmModify}, 1},
+            &TForm5::Button3);
+    }
+}
+
+TEST_P(ModifyTest, HundredThousandCharacterCommandLine)
+{
+    String longCommand(100000, u'x');
+    for (std::size_t i = 0; i < longCommand.size(); i += 97) longCommand[i] = u'ł';
+    Seed({{MainRoot + u"\\Long\\command", {{u"", Sz(u"short.exe")}}}});
+    form->Button1->Click();
+    ClickNode(NodePath(u"Long\\command"));
+    form->Edit1->SetText(longCommand);
+    form->Button3->Click();
+    EXPECT_EQ(ReadValue(*store, MainRoot + u"\\Long\\command", u""), Sz(longCommand));
+    ClickNode(NodePath(u"Long\\command"));
+    EXPECT_EQ(form->Edit1->Text(), longCommand);
+}
+
+INSTANTIATE_FOR_STORES(ModifyTest);
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "support/EditingFixture.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace Boxes {
+const RecordedBox ConfirmModify{
+    u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być uruchomiony jako administrator !\n",
+    u"Potwierdź modyfikację", 0x30 | 0x4};
+const RecordedBox NothingModified{u"\nŻadna wartość nie została zmodyfikowana.\n\nEwentualne nazwy cmd i Powershell "
+                                  u"są zastrzeżone i nie mogą zostać zmodyfikowane !\n",
+                                  u"Informacja ....", 0x40};
+const RecordedBox ConfirmDelete{u"\nNa pewno chcesz usunąć tą wartość ? Operacji nie będzie mozna cofnąć !\n\n"
+                                u"Pamietaj, program musi być uruchomiony jako administrator !\n",
+                                u"Potwierdź usunięcie", 0x30 | 0x4};
+const RecordedBox ReservedNotDeleted{u"\nŻadna wartość nie została usunięta.\n\nEwentualne nazwy cmd i Powershell są "
+                                     u"zastrzeżone i nie mogą zostać usunięte !\n",
+                                     u"Informacja ....", 0x40};
+const RecordedBox OtherKeysNotDeleted{
+    u"\nŻadna wartość nie została usunięta.\n\nTo menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !\n",
+    u"Informacja ....", 0x40};
+const RecordedBox AccessDenied{
+    u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program musi być "
+    u"uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed administratorem.\n",
+    u"Brak dostępu !", 0x30};
+}  // namespace Boxes
+
+void Untouched(TForm5&, RegistryStore&) {}
+
+namespace {
+std::vector<FixtureKey> BelowMainRoot(const std::vector<FixtureKey>& keys)
+{
+    std::vector<FixtureKey> out;
+    for (const FixtureKey& key : keys) out.push_back({MainRoot + u"\\" + key.path, key.values});
+    return out;
+}
+
+std::string Describe(const std::vector<RecordedBox>& boxes)
+{
+    std::ostringstream out;
+    for (const RecordedBox& box : boxes) {
+        out << '{' << StringToUtf8(box.caption) << " | " << StringToUtf8(box.text) << " | " << box.flags << "}\n";
+    }
+    return out.str();
+}
+}  // namespace
+
+String EditingTest::NodePath(StringView below)
+{
+    return u"\\" + MainRoot + u"\\\\" + String(below);
+}
+
+void EditingTest::TearDown()
+{
+    if (store) GetParam().allowAll(*store);
+    MainWindowTest::TearDown();
+}
+
+void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
+{
+    SCOPED_TRACE(c.label);
+    GetParam().allowAll(*store);
+    DeleteTree(*store, MainRoot);
+    Seed(BelowMainRoot(c.before));
+    form->Button1->Click();
+    if (!c.shown.empty()) ClickNode(NodePath(c.shown));
+    c.act(*form, *store);
+    for (const Denial& denial : c.denied) {
+        if (!GetParam().deny(*store, MainRoot + u"\\" + denial.key, denial.rights)) {
+            GetParam().allowAll(*store);
+            std::printf("[   NOTE   ] %s: the refusal of 0x%x is not enforced by this registry; case not run\n",
+                        c.label, static_cast<unsigned>(denial.rights));
+            return;
+        }
+    }
+    system.boxes.clear();
+    system.answers.assign(c.answers.begin(), c.answers.end());
+    const std::size_t beepsBefore = system.beeps.size();
+
+    (form.get()->*button)->Click();
+
+    GetParam().allowAll(*store);
+    EXPECT_EQ(DumpKey(*store, MainRoot), DumpFixture(MainRoot, BelowMainRoot(c.after)));
+    EXPECT_EQ(Describe(system.boxes), Describe(c.boxes));
+    EXPECT_EQ(system.beeps.size() - beepsBefore, c.beeps);
+    EXPECT_FALSE(form->Registry->HasCurrentKey()) << "the operation closed its key";
+}

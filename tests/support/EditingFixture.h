@@ -1,0 +1,54 @@
+#pragma once
+// Scenario tables for the editing operations: a registry fixture below the main-menu
+// root, what the user does, and the registry (the whole view root, every byte), the
+// boxes and the beeps that follow. Runs against every scenario store.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/MainWindowFixture.h"
+
+// The boxes the editing operations show, spelled out here on their own.
+namespace Boxes {
+extern const RecordedBox ConfirmModify;
+extern const RecordedBox NothingModified;
+extern const RecordedBox ConfirmDelete;
+extern const RecordedBox ReservedNotDeleted;
+extern const RecordedBox OtherKeysNotDeleted;
+extern const RecordedBox AccessDenied;
+}  // namespace Boxes
+
+// A refusal of rights on a key below the main-menu root, as for a user without
+// administrator rights.
+struct Denial {
+    String key;
+    std::uint32_t rights;
+};
+
+struct EditingCase {
+    const char* label;
+    std::vector<FixtureKey> before;  // paths below the main-menu root
+    String shown;                    // the node the user clicks, below the root; empty: none
+    // What the user does between the click and the button (changes controls, moves
+    // the selection); the store is there for changes made behind the program's back.
+    std::function<void(TForm5&, RegistryStore&)> act;
+    std::deque<int> answers;       // answers to the boxes the operation shows
+    std::vector<Denial> denied;    // refused before the button is pressed
+    std::vector<FixtureKey> after; // the whole view root afterwards, below the root
+    std::vector<RecordedBox> boxes;
+    std::size_t beeps = 0;  // information beeps of the operation (one per reload)
+};
+
+class EditingTest : public MainWindowTest {
+protected:
+    void TearDown() override;
+    // Runs one case: seeds it, loads the main menu, clicks the node, lets the user
+    // act, presses `button`, and checks registry, boxes and beeps.
+    void Run(const EditingCase& c, TButton* TForm5::*button);
+    // Node path of a key below the main-menu root, as the tree holds it.
+    static String NodePath(StringView below);
+};
+
+// No change by the user.
+void Untouched(TForm5&, RegistryStore&);
