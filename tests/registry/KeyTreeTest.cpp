@@ -172,7 +172,7 @@ TEST_P(KeyTreeTest, AnyOtherViewNumberEmptiesEverythingAndBeeps)
 {
     Seed(MainMenuFixture());
     form->Button1->Click();
-    ClickNode(R1 + u"\\cmd");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd"));
     for (int view : {0, 4, -1}) {
         form->ReloadTree(view);
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
