@@ -195,6 +195,7 @@ TEST(KeyTreeAccessTest, UnreadableKeyKeepsItsNodeWithoutChildren)
     store.DenyAccess(MainRoot + u"\\Locked", RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
     ScopedRegistryStore scope(store);
     FakeSystem system;
+    const ScopedApplication application;
     TForm5 form(nullptr);
     form.Button1->Click();
     const std::vector<String> expected = {R1 + u"\\Locked", R1 + u"\\Open", R1 + u"\\Open\\command"};
