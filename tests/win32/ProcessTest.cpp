@@ -13,6 +13,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "support/CallerTrace.h"
+#include "win32/support/DesktopClaim.h"
 #include "win32/support/NativeInput.h"
 
 namespace {
@@ -146,6 +147,7 @@ public:
     DWORD Pid() const { return pid_; }
 
 private:
+    DesktopClaim claim_;
     UniqueProcess process_;
     DWORD pid_ = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/win32/WideText.h"
+#include "win32/support/DesktopClaim.h"
 
 namespace NativeTest {
 
@@ -47,7 +48,8 @@ COLORREF PixelOnceItIs(POINT screen, COLORREF expected);
 // The colours of every pixel of a window's client area on the screen, row by row.
 std::vector<COLORREF> ClientPixels(HWND window);
 
-// Installs the Win32 backend for the scope and puts the one before back.
+// Installs the Win32 backend for the scope and puts the one before back. Claims
+// the desktop meanwhile.
 class ScopedWin32Forms {
 public:
     ScopedWin32Forms();
@@ -56,6 +58,7 @@ public:
     ScopedWin32Forms& operator=(const ScopedWin32Forms&) = delete;
 
 private:
+    DesktopClaim claim_;
     FormsBackend* previous_;
 };
 
