@@ -1,7 +1,8 @@
 #pragma once
 // The global Application as a fresh start of the program has it, for one scope:
-// its forms destroyed, not terminated and its settings at their defaults, both
-// when the scope begins and when it ends, however the test in between ended.
+// its forms destroyed, no hint pending or shown, not terminated and its settings
+// at their defaults, both when the scope begins and when it ends, however the
+// test in between ended.
 #include "platform/forms/Forms.h"
 
 class ScopedApplication {
@@ -16,15 +17,19 @@ public:
     {
         const TApplication fresh;
         return Application->MainForm() == nullptr && !Application->Terminated() &&
-               Application->HintHidePause == fresh.HintHidePause &&
+               Application->HintWindow() == nullptr && Application->GetHintClock() == nullptr &&
+               Application->HintPause == fresh.HintPause && Application->HintHidePause == fresh.HintHidePause &&
                Application->MainFormOnTaskBar == fresh.MainFormOnTaskBar && Application->Title == fresh.Title;
     }
 
     static void Reset() noexcept
     {
+        Application->HideHint();  // forgets the control under the mouse, too
+        Application->SetHintClock(nullptr);
         Application->DestroyForms();
         Application->Initialize();
         const TApplication fresh;
+        Application->HintPause = fresh.HintPause;
         Application->HintHidePause = fresh.HintHidePause;
         Application->MainFormOnTaskBar = fresh.MainFormOnTaskBar;
         Application->Title = fresh.Title;
