@@ -13,7 +13,7 @@ DesktopClaim::DesktopClaim() : mutex_(CreateMutexW(nullptr, FALSE, L"KontekstorT
     owned_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     if (!owned_) {
         ADD_FAILURE() << "another test program is using the desktop: a suite that shows windows or sends "
-                         "input needs the CTest lock \"desktop\" (name it Native..., Process... or Real...)";
+                         "input needs the CTest lock \"desktop\" (see KX_WIN_SUITE_LOCKS in CMakeLists.txt)";
     }
 }
 
