@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in the prefix named by KX_WINEPREFIX (made by
-# wine-prefix.sh), quietly, with a display: Xvfb's when none is set.
+# Runs a Windows program under Wine in the prefix named by KX_WINEPREFIX, quietly,
+# with a display. Inside a test session (wine-session.sh start) it uses the
+# session's prefix, server and display; otherwise it makes the prefix when missing
+# (wine-prefix.sh) and uses Xvfb when no display is set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=${KX_WINEPREFIX:-$here/../build/win/wineprefix}
@@ -8,10 +10,19 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # The prefix is a throwaway one: tests may rewrite HKEY_CLASSES_ROOT in it.
 export KX_THROWAWAY_REGISTRY=1
+
+session=$WINEPREFIX.session
+if [ -f "$session" ] && [ -z "${DISPLAY:-}" ]; then
+    display=$(sed -n 's/^KX_SESSION_DISPLAY=//p' "$session")
+    # A session whose X server is gone (a run that was killed) is not used.
+    if [ -n "$display" ] && [ -S "/tmp/.X11-unix/X${display#:}" ]; then
+        export DISPLAY=$display
+    fi
+fi
 if [ ! -d "$WINEPREFIX" ]; then
     "$here/wine-prefix.sh"
 fi
-if [ -z "${DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ "${KX_WINE_NO_DISPLAY:-0}" != 1 ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi
 exec wine "$@"

@@ -94,11 +94,10 @@ void PrepareBenchForm(TForm5& form)
 {
     UseWin32Forms();
     form.Show();
-    // The window is up and painted before the user asks for a load.
-    for (int i = 0; i < 20; ++i) {
-        ProcessPendingMessages();
-        Sleep(10);
-    }
+    // The window is up and painted before the user asks for a load: paint it now,
+    // then handle what showing it queued.
+    RedrawWindow(static_cast<HWND>(form.Handle()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ProcessPendingMessages();
 }
 
 int LoadFloor(RegistryStore&, StringView rootPath, int slot)

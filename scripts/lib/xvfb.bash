@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by scripts/test and scripts/run: starts a private X server when there is
-# no display, and stops it again when the script exits.
+# Sourced by scripts/run and cmake/wine-session.sh: starts a private X server when
+# there is no display, and stops it again.
 
 KX_XVFB_PID=""
 

@@ -6,6 +6,7 @@
 #include "app/layout/Layout.h"
 #include "platform/registry/MemoryStore.h"
 #include "support/FakeSystem.h"
+#include "support/ScopedApplication.h"
 #include "ui/HintStyle.h"
 
 namespace {
@@ -17,6 +18,7 @@ protected:
     MemoryStore store;
     ScopedRegistryStore storeScope{store};
     FakeSystem system;
+    ScopedApplication application;  // last: its forms go before the store and the fakes
 };
 
 TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
@@ -237,7 +239,6 @@ TEST_F(StartupTest, FirstInstanceCreatesTheOwnedMutexAndRuns)
     EXPECT_EQ(system.mutexInitialOwners, std::vector<bool>{true});
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(system.boxes.empty());
-    Application->DestroyForms();
 }
 
 TEST_F(StartupTest, SecondInstanceTerminatesSilently)
@@ -252,8 +253,6 @@ TEST_F(StartupTest, SecondInstanceTerminatesSilently)
     form->SetVisible(false);
     Application->Run();
     EXPECT_FALSE(form->Visible());
-    Application->DestroyForms();
-    Application->Initialize();
 }
 
 TEST_F(StartupTest, CloseAsksAndOnlyNoKeepsTheWindow)
@@ -274,9 +273,6 @@ TEST_F(StartupTest, CloseAsksAndOnlyNoKeepsTheWindow)
     EXPECT_TRUE(Application->Terminated());
     ASSERT_EQ(system.boxes.size(), 2u);
     EXPECT_EQ(system.boxes[1], question);
-
-    Application->DestroyForms();
-    Application->Initialize();
 }
 
 TEST_F(StartupTest, AnExceptionInAHandlerIsShownAndTheProgramGoesOn)

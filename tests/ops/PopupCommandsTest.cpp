@@ -6,6 +6,7 @@
 #include "ops/HelpText.h"
 #include "platform/registry/MemoryStore.h"
 #include "support/FakeSystem.h"
+#include "support/ScopedApplication.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ protected:
     MemoryStore store;
     ScopedRegistryStore storeScope{store};
     FakeSystem system;
+    ScopedApplication application;  // the form's constructor sets the hint pause
     TForm5 form{nullptr};
 };
 

@@ -57,7 +57,7 @@ TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
         DeleteTree(*store, MainRoot + u"\\Entry");
         Seed({{MainRoot + u"\\Entry", c.values}, {MainRoot + u"\\Entry\\command", {{u"", Sz(u"run.exe")}}}});
         form->Button1->Click();
-        ClickNode(R1 + u"\\Entry");
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry"));
         EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Entry");
         EXPECT_EQ(form->Edit3->Text(), u"Entry");
         EXPECT_EQ(form->SelectedKeyName, u"Entry");
@@ -80,18 +80,18 @@ TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
           {MainRoot + u"\\Sub\\SHELL2", {}}});
     form->Button1->Click();
 
-    ClickNode(R1 + u"\\cmd\\command");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd\\command"));
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\cmd\\command");
     EXPECT_EQ(form->Edit3->Text(), u"");
     EXPECT_EQ(form->Edit1->Text(), u"cmd.exe /k");
     EXPECT_EQ(form->SelectedIndex, 1);
 
-    ClickNode(R1 + u"\\Sub\\shell");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\shell"));
     EXPECT_EQ(form->Edit3->Text(), u"");
     EXPECT_EQ(form->Edit1->Text(), u"");
     EXPECT_EQ(form->SelectedKeyName, u"shell");
 
-    ClickNode(R1 + u"\\Sub\\SHELL2");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\SHELL2"));
     EXPECT_EQ(form->Edit3->Text(), u"SHELL2");
 }
 
@@ -99,7 +99,7 @@ TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)
 {
     Seed({{MainRoot + u"\\First\\command", {}}, {MainRoot + u"\\Second", {{u"icon", Sz(u"2.ico")}}}});
     form->Button1->Click();
-    ClickNode(R1 + u"\\Second");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Second"));
     form->ReloadTree(form->CurrentView);  // selects nothing
     ASSERT_EQ(form->TreeView1->Selected(), nullptr);
     form->TreeView1->Click();
@@ -137,7 +137,7 @@ TEST_P(EntryViewTest, VanishedKeyShowsOnlyItsPathAndName)
     Seed({{MainRoot + u"\\Gone", {{u"icon", Sz(u"g.ico")}}}});
     form->Button1->Click();
     DeleteTree(*store, MainRoot + u"\\Gone");
-    ClickNode(R1 + u"\\Gone");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Gone"));
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Gone");
     EXPECT_EQ(form->Edit3->Text(), u"Gone");
     EXPECT_EQ(form->Edit2->Text(), u"");
@@ -148,7 +148,7 @@ TEST_P(EntryViewTest, OnlyUpAndDownRefreshTheView)
 {
     Seed({{MainRoot + u"\\A", {{u"icon", Sz(u"a.ico")}}}, {MainRoot + u"\\B", {{u"icon", Sz(u"b.ico")}}}});
     form->Button1->Click();
-    ClickNode(R1 + u"\\A");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\A"));
     form->TreeView1->SetSelected(NodeAt(R1 + u"\\B"));
 
     for (std::uint16_t key : {0x25, 0x27, 0x24, 0x23, 0x21, 0x22, 0x0D}) {  // Left Right Home End PgUp PgDn Enter
@@ -195,7 +195,7 @@ TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
         Seed({{MainRoot + u"\\Bad", values}});
         form->Button1->Click();
         system.boxes.clear();
-        ClickNode(R1 + u"\\Bad");
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Bad"));
         ASSERT_EQ(system.boxes.size(), 1u);
         EXPECT_EQ(system.boxes[0].text, c.message);
         EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Bad");
@@ -205,7 +205,7 @@ TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
         EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
         // The program goes on: the next reload and click work as before.
         form->ReloadTree(form->CurrentView);
-        ClickNode(R1 + u"\\Bad");
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Bad"));
         EXPECT_EQ(system.boxes.size(), 2u);
     }
 }

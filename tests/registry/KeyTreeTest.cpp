@@ -172,7 +172,7 @@ TEST_P(KeyTreeTest, AnyOtherViewNumberEmptiesEverythingAndBeeps)
 {
     Seed(MainMenuFixture());
     form->Button1->Click();
-    ClickNode(R1 + u"\\cmd");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd"));
     for (int view : {0, 4, -1}) {
         form->ReloadTree(view);
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
@@ -195,6 +195,7 @@ TEST(KeyTreeAccessTest, UnreadableKeyKeepsItsNodeWithoutChildren)
     store.DenyAccess(MainRoot + u"\\Locked", RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
     ScopedRegistryStore scope(store);
     FakeSystem system;
+    const ScopedApplication application;
     TForm5 form(nullptr);
     form.Button1->Click();
     const std::vector<String> expected = {R1 + u"\\Locked", R1 + u"\\Open", R1 + u"\\Open\\command"};

@@ -8,6 +8,7 @@
 #include "app/Form5.h"
 #include "support/FakeSystem.h"
 #include "support/RegistryFixture.h"
+#include "support/ScopedApplication.h"
 
 // The three view roots, below the hive root, for fixtures.
 inline const String MainRoot = u"Directory\\Background\\shell";
@@ -27,7 +28,8 @@ protected:
     std::vector<String> Paths() const { return form->KeyPaths->Items(); }
     // The node whose node path is `path`, or null.
     TTreeNode* NodeAt(StringView path) const;
-    // Selects the node of `path` and clicks the tree, as the user does.
+    // Selects the node of `path` and clicks the tree, as the user does. Fails
+    // fatally when there is no such node: call it in ASSERT_NO_FATAL_FAILURE.
     void ClickNode(StringView path);
     // The check marks of CheckBox1 to CheckBox9, as a text of nine 0/1 digits.
     std::string Checks() const;
@@ -36,6 +38,7 @@ protected:
     FakeSystem system;
     std::optional<ScopedRegistryStore> storeScope;
     std::unique_ptr<TForm5> form;
+    ScopedApplication application;  // the form's constructor sets the hint pause
 };
 
 // Names the parameter in test output: ...Memory, ...Win32.

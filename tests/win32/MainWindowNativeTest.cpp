@@ -37,11 +37,12 @@ protected:
         window = static_cast<HWND>(form->Handle());
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        PumpFor(200ms);
+        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(window); })) << "the window did not come up";
     }
     void TearDown() override
     {
         form->DestroyPeers();
+        PumpQueued();
         forms.reset();
         MainWindowTest::TearDown();
     }
@@ -97,7 +98,7 @@ TEST_P(NativeMainWindowTest, MouseAndKeysShowTheEntries)
     EXPECT_EQ(system.beeps.size(), 1u);
 
     // A click on a node shows its entry, in the model and on the screen.
-    ClickTreeNode(R1 + u"\\Beta");
+    ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\Beta"));
     ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Beta"; }));
     EXPECT_EQ(form->TreeView1->Selected(), NodeAt(R1 + u"\\Beta"));
     EXPECT_EQ(form->Edit3->Text(), u"Beta");
@@ -113,17 +114,16 @@ TEST_P(NativeMainWindowTest, MouseAndKeysShowTheEntries)
     SendKey(VK_UP);
     ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Beta"; }));
 
-    // Home moves the selection but the view keeps showing Beta.
+    // Home moves the selection and Right expands Alpha, but the view keeps
+    // showing Beta: Right's effect lands after anything Home's key-up causes.
     SendKey(VK_HOME);
     ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Selected() == NodeAt(R1 + u"\\Alpha"); }));
-    PumpFor(200ms);
-    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Beta");
-    EXPECT_EQ(TextOf(NativeOf(form->Edit2)), L"beta.ico");
-
-    // Right expands Alpha without refreshing; Down then goes into its command key.
     SendKey(VK_RIGHT);
     ASSERT_TRUE(PumpUntil([&] { return NodeAt(R1 + u"\\Alpha")->Expanded(); }));
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Beta");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit2)), L"beta.ico");
+
+    // Down then goes into Alpha's command key.
     SendKey(VK_DOWN);
     ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Alpha\\command"; }));
     EXPECT_EQ(form->Edit1->Text(), u"alpha.exe");
@@ -137,7 +137,7 @@ TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
     for (std::size_t i = 0; i < longCommand.size(); i += 97) longCommand[i] = u'ł';
     Seed({{MainRoot + u"\\Long\\command", {{u"", Sz(longCommand)}}}});
     form->Button1->Click();
-    ClickNode(R1 + u"\\Long\\command");
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Long\\command"));
     EXPECT_EQ(form->Edit1->Text(), longCommand);
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(longCommand));
 }

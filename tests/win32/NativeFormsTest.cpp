@@ -91,17 +91,18 @@ protected:
     void TearDown() override
     {
         form->DestroyPeers();
-        PumpFor(20ms);
+        PumpQueued();
     }
 
+    // Shows the form and waits until it is up, in front and painted. Fails
+    // fatally otherwise: call it in ASSERT_NO_FATAL_FAILURE.
     void Show()
     {
         form->Show();
         window = static_cast<HWND>(form->Handle());
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
-        UpdateWindow(window);
-        PumpFor(100ms);
+        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(window); })) << "the window did not come up";
     }
 
     ScopedWin32Forms backend;
@@ -125,7 +126,7 @@ protected:
 
 TEST_F(NativeFormTest, WindowHasTheClientSizePositionCaptionAndBorderOfTheModel)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 420);
@@ -147,7 +148,7 @@ TEST_F(NativeFormTest, WindowHasTheClientSizePositionCaptionAndBorderOfTheModel)
 
 TEST_F(NativeFormTest, ClientHeightAndPositionChangedLaterMoveTheWindow)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     form->SetClientHeight(339);
     RECT client{};
     GetClientRect(window, &client);
@@ -176,7 +177,7 @@ TEST_F(NativeFormTest, IconComesFromTheModulesResourceOrTheSystem)
     const auto systemIcon = reinterpret_cast<LRESULT>(LoadIconW(nullptr, IDI_APPLICATION));
 
     form->SetIconResource(KX_IDI_MAIN);
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     const LRESULT big = SendMessageW(window, WM_GETICON, ICON_BIG, 0);
     const LRESULT small = SendMessageW(window, WM_GETICON, ICON_SMALL, 0);
     EXPECT_NE(big, 0);
@@ -206,7 +207,7 @@ TEST_F(NativeFormTest, CloseAsksTheCloseQueryAndDestroysTheWindowOnlyWhenAllowed
         ++asked;
         canClose = allow;
     };
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
 
     SendMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(asked, 1);
@@ -237,7 +238,7 @@ struct ControlCase {
 
 TEST_F(NativeFormTest, EveryControlHasAWindowWithTheModelsPlaceTextAndState)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     const std::vector<std::pair<TControl*, ControlCase>> cases = {
         {label, {"Label1", L"Static", false}},   {greyLabel, {"Label2", L"Static", false}},
         {bevel, {"Bevel1", L"Static", false}},   {edit, {"Edit1", L"Edit", true}},
@@ -277,7 +278,7 @@ TEST_F(NativeFormTest, EveryControlHasAWindowWithTheModelsPlaceTextAndState)
 
 TEST_F(NativeFormTest, WindowsFollowTheModelsChanges)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     HWND hwnd = NativeOf(*button);
 
     button->SetBounds(20, 250, 90, 30);
@@ -313,7 +314,7 @@ TEST_F(NativeFormTest, WindowsFollowTheModelsChanges)
 TEST_F(NativeFormTest, ALabelIsWideEnoughForItsCaption)
 {
     label->SetBounds(8, 8, 50, 21);  // the layout's size for the caption "Label1"
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     label->SetCaption(u"Menu pliku .... i jeszcze dłuższy opis");
     HWND hwnd = NativeOf(*label);
     RECT r = BoundsInParent(hwnd);
@@ -331,7 +332,7 @@ TEST_F(NativeFormTest, ALabelIsWideEnoughForItsCaption)
 
 TEST_F(NativeFormTest, FontsHaveTheModelsCharacterHeightWeightAndFaceAndAreShared)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     auto fontOf = [](const TControl& control) {
         return reinterpret_cast<HFONT>(SendMessageW(NativeOf(control), WM_GETFONT, 0, 0));
     };
@@ -363,7 +364,7 @@ TEST_F(NativeFormTest, FontsHaveTheModelsCharacterHeightWeightAndFaceAndAreShare
 
 TEST_F(NativeFormTest, TabGoesThroughTheControlsInTheirTabOrder)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     auto tabOrder = [&] {
         std::vector<HWND> order;
         HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
@@ -389,7 +390,7 @@ TEST_F(NativeFormTest, TabGoesThroughTheControlsInTheirTabOrder)
 
 TEST_F(NativeFormTest, AHundredThousandCharacterTextGoesIntoTheEditAndComesBackUnchanged)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     String text;
     text.reserve(100000);
     const String pieces[] = {u"C:\\Program Files\\", u"zażółć gęślą jaźń ", u"\U0001F600", u" \"%1\" ", u"ĄĆĘŁŃÓŚŹŻ"};
@@ -412,7 +413,7 @@ TEST_F(NativeFormTest, AHundredThousandCharacterTextGoesIntoTheEditAndComesBackU
 
 TEST_F(NativeFormTest, TextTypedIntoTheEditReachesTheModel)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     HWND hwnd = NativeOf(*edit);
     edit->SetText(u"notepad.exe");
 
@@ -433,7 +434,7 @@ TEST_F(NativeFormTest, TextTypedIntoTheEditReachesTheModel)
 
 TEST_F(NativeFormTest, ACheckBoxClickTogglesTheModelOnceAndRunsOnClickOnce)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     HWND hwnd = NativeOf(*box);
 
     SendMessageW(hwnd, BM_CLICK, 0, 0);
@@ -456,22 +457,29 @@ TEST_F(NativeFormTest, ACheckBoxClickTogglesTheModelOnceAndRunsOnClickOnce)
 
 TEST_F(NativeFormTest, AButtonClickRunsOnClickOnce)
 {
-    Show();
+    int otherClicks = 0;
+    other->OnClick = [&](TObject*) { ++otherClicks; };
+    ASSERT_NO_FATAL_FAILURE(Show());
     SendMessageW(NativeOf(*button), BM_CLICK, 0, 0);
     EXPECT_EQ(buttonClicks, 1);
 
     // A real mouse click.
-    RECT r{};
-    GetClientRect(NativeOf(*button), &r);
-    SendClickAt(ScreenPoint(NativeOf(*button), r.right / 2, r.bottom / 2));
+    auto centre = [](HWND hwnd) {
+        RECT r{};
+        GetClientRect(hwnd, &r);
+        return ScreenPoint(hwnd, r.right / 2, r.bottom / 2);
+    };
+    SendClickAt(centre(NativeOf(*button)));
     EXPECT_TRUE(PumpUntil([&] { return buttonClicks == 2; }));
-    PumpFor(50ms);
+    // A click on the other button lands after anything the first one still causes.
+    SendClickAt(centre(NativeOf(*other)));
+    ASSERT_TRUE(PumpUntil([&] { return otherClicks == 1; }));
     EXPECT_EQ(buttonClicks, 2);
 }
 
 TEST_F(NativeFormTest, MouseMovesOverAControlAndLeavingItReachTheModel)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     HWND hwnd = NativeOf(*button);
     SendMouseMoveTo(ScreenPoint(hwnd, 30, 12));
     ASSERT_TRUE(PumpUntil([&] { return !moves.empty(); }));
@@ -493,7 +501,7 @@ TEST_F(NativeFormTest, PopupMenuRunsTheChosenItem)
         item->OnClick = [&chosen, item](TObject*) { chosen.push_back(item->Name()); };
     }
     form->SetPopupMenu(&menu);
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
 
     // The menu's own loop reads the keys waiting in the queue: Down selects the
     // first item, the next Down skips the separator, Enter chooses.
@@ -507,7 +515,7 @@ TEST_F(NativeFormTest, PopupMenuRunsTheChosenItem)
         const POINT at = ScreenPoint(window, 200, 100);
         SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
         KillTimer(nullptr, guard);
-        PumpFor(20ms);
+        PumpQueued();  // what the menu left of the keys
     };
     openWithKeys({VK_DOWN, VK_DOWN, VK_RETURN});
     EXPECT_EQ(chosen, std::vector<String>{u"B1"});
@@ -522,36 +530,37 @@ TEST_F(NativeFormTest, PopupMenuRunsTheChosenItem)
 
 TEST_F(NativeFormTest, BackgroundShowsTheFormColourAlsoBehindLabelsAndCheckBoxes)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     const COLORREF expected = RGB(195, 215, 235);
-    EXPECT_EQ(ScreenPixel(ScreenPoint(window, 380, 130)), expected);  // bare form
+    const POINT bare = ScreenPoint(window, 380, 130);
+    EXPECT_EQ(PixelOnceItIs(bare, expected), expected);
     // Inside the label's window, right of its text; inside the check box, right
     // of its caption: the form shows through.
     HWND labelWindow = NativeOf(*label);
     RECT r{};
     GetClientRect(labelWindow, &r);
-    EXPECT_EQ(ScreenPixel(ScreenPoint(labelWindow, r.right - 2, r.bottom / 2)), expected);
+    EXPECT_EQ(PixelOnceItIs(ScreenPoint(labelWindow, r.right - 2, r.bottom / 2), expected), expected);
     HWND boxWindow = NativeOf(*box);
     GetClientRect(boxWindow, &r);
-    EXPECT_EQ(ScreenPixel(ScreenPoint(boxWindow, r.right - 3, r.bottom / 2)), expected);
+    const POINT besideCaption = ScreenPoint(boxWindow, r.right - 3, r.bottom / 2);
+    EXPECT_EQ(PixelOnceItIs(besideCaption, expected), expected);
 
     form->SetColor(RGBColor(10, 120, 30));
-    UpdateWindow(window);
-    PumpFor(50ms);
-    EXPECT_EQ(ScreenPixel(ScreenPoint(window, 380, 130)), RGB(10, 120, 30));
-    EXPECT_EQ(ScreenPixel(ScreenPoint(boxWindow, r.right - 3, r.bottom / 2)), RGB(10, 120, 30));
+    EXPECT_EQ(PixelOnceItIs(bare, RGB(10, 120, 30)), RGB(10, 120, 30));
+    EXPECT_EQ(PixelOnceItIs(besideCaption, RGB(10, 120, 30)), RGB(10, 120, 30));
 }
 
 TEST_F(NativeFormTest, LabelTextIsDrawnInTheFontColourAndGreyedWhenDisabled)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     auto has = [](const std::vector<COLORREF>& seen, COLORREF c) {
         return std::find(seen.begin(), seen.end(), c) != seen.end();
     };
-    const std::vector<COLORREF> red = ClientPixels(NativeOf(*label));
-    EXPECT_TRUE(has(red, RGB(200, 0, 0)));
-    const std::vector<COLORREF> grey = ClientPixels(NativeOf(*greyLabel));
-    EXPECT_TRUE(has(grey, GetSysColor(COLOR_GRAYTEXT)));
+    // Each read once the text is on the screen.
+    EXPECT_TRUE(PumpUntil([&] { return has(ClientPixels(NativeOf(*label)), RGB(200, 0, 0)); }));
+    std::vector<COLORREF> grey;
+    const COLORREF greyText = GetSysColor(COLOR_GRAYTEXT);
+    EXPECT_TRUE(PumpUntil([&] { return has(grey = ClientPixels(NativeOf(*greyLabel)), greyText); }));
     EXPECT_FALSE(has(grey, GetSysColor(COLOR_WINDOWTEXT)));
 }
 

@@ -69,9 +69,11 @@ protected:
     void TearDown() override
     {
         form->DestroyPeers();
-        PumpFor(20ms);
+        PumpQueued();
     }
 
+    // Shows the form and waits until it is up, in front and painted. Fails
+    // fatally otherwise: call it in ASSERT_NO_FATAL_FAILURE.
     void Show()
     {
         form->Show();
@@ -80,8 +82,7 @@ protected:
         native = NativeOf(*tree);
         ASSERT_NE(native, nullptr);
         SetForegroundWindow(window);
-        UpdateWindow(window);
-        PumpFor(100ms);
+        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(window); })) << "the window did not come up";
     }
 
     // Adds the nodes of a small registry view: entries with their command keys,
@@ -183,7 +184,7 @@ protected:
 
 TEST_F(NativeTreeTest, NativeTreeHasTheModelsStyleIndentAndImages)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(native, GWL_STYLE));
     EXPECT_TRUE(style & TVS_HASLINES);
     EXPECT_TRUE(style & TVS_HASBUTTONS);
@@ -203,7 +204,7 @@ TEST_F(NativeTreeTest, NativeTreeHasTheModelsStyleIndentAndImages)
 
 TEST_F(NativeTreeTest, ALoadInsideAnUpdateAppearsAtItsEndWithParentsOrderTextsAndImages)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     EXPECT_EQ(countDuringUpdate, 0);  // nothing is inserted while the load runs
     EXPECT_EQ(SendMessageW(native, TVM_GETCOUNT, 0, 0), 8);
@@ -217,7 +218,7 @@ TEST_F(NativeTreeTest, ALoadInsideAnUpdateAppearsAtItsEndWithParentsOrderTextsAn
 
 TEST_F(NativeTreeTest, NodesAddedOrChangedOutsideAnUpdateShowAtOnce)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     TTreeNode* gamma = tree->Items().GetNodeFromIndex(7);
     TTreeNode* child = tree->Items().AddChild(gamma, u"command");
@@ -235,13 +236,13 @@ TEST_F(NativeTreeTest, NodesAddedOrChangedOutsideAnUpdateShowAtOnce)
 TEST_F(NativeTreeTest, NodesLoadedBeforeTheWindowExistsAreInsertedWhenItIsMade)
 {
     LoadSample();  // headless still
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(NativeItems(), ModelItems());
 }
 
 TEST_F(NativeTreeTest, ClearEmptiesTheNativeTreeAndAReloadFillsItAgain)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     TTreeNode* beta = tree->Items().GetNodeFromIndex(2);
     tree->SetSelected(beta);
@@ -250,7 +251,7 @@ TEST_F(NativeTreeTest, ClearEmptiesTheNativeTreeAndAReloadFillsItAgain)
     tree->Items().Clear();
     EXPECT_EQ(SendMessageW(native, TVM_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(tree->Selected(), nullptr);
-    PumpFor(20ms);
+    PumpQueued();
 
     LoadSample();
     LoadSample();  // a second load appends after the first
@@ -261,7 +262,7 @@ TEST_F(NativeTreeTest, ClearEmptiesTheNativeTreeAndAReloadFillsItAgain)
 
 TEST_F(NativeTreeTest, ALargeLoadArrivesWhole)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     TTreeNodes& nodes = tree->Items();
     nodes.BeginUpdate();
     for (int i = 0; i < 400; ++i) {
@@ -283,7 +284,7 @@ TEST_F(NativeTreeTest, ALargeLoadArrivesWhole)
 
 TEST_F(NativeTreeTest, SelectionAndExpansionGoBothWays)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     TTreeNode* gamma = tree->Items().GetNodeFromIndex(7);
     tree->SetSelected(gamma);
@@ -308,30 +309,32 @@ TEST_F(NativeTreeTest, SelectionAndExpansionGoBothWays)
 
 TEST_F(NativeTreeTest, AMouseClickOnANodeRunsOnClickWithThatNodeSelected)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     TTreeNode* beta = tree->Items().GetNodeFromIndex(2);
     TTreeNode* gamma = tree->Items().GetNodeFromIndex(7);
 
-    ClickNode(beta);
+    ASSERT_NO_FATAL_FAILURE(ClickNode(beta));
     ASSERT_TRUE(PumpUntil([&] { return clickedSelection.size() == 1; }));
     EXPECT_EQ(clickedSelection[0], beta);
     EXPECT_EQ(Caret(), beta->NativeItem());
 
-    ClickNode(gamma);
+    ASSERT_NO_FATAL_FAILURE(ClickNode(gamma));
     ASSERT_TRUE(PumpUntil([&] { return clickedSelection.size() == 2; }));
     EXPECT_EQ(clickedSelection[1], gamma);
-    PumpFor(50ms);
-    EXPECT_EQ(clickedSelection.size(), 2u);  // one click, one event
+    // A key lands after anything the clicks still cause: one click, one event.
+    SendKey(VK_END);
+    ASSERT_TRUE(PumpUntil([&] { return !keysUp.empty(); }));
+    EXPECT_EQ(clickedSelection.size(), 2u);
 }
 
 TEST_F(NativeTreeTest, TheDownKeyMovesTheSelectionAndRunsOnKeyUpWithTheKey)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     LoadSample();
     TTreeNode* alpha = tree->Items().GetNodeFromIndex(0);
     TTreeNode* beta = tree->Items().GetNodeFromIndex(2);
-    ClickNode(alpha);
+    ASSERT_NO_FATAL_FAILURE(ClickNode(alpha));
     ASSERT_TRUE(PumpUntil([&] { return clickedSelection.size() == 1; }));
     ASSERT_EQ(GetFocus(), native);
 

@@ -6,13 +6,15 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
+#include <source_location>
 #include <string>
-#include <thread>
 
 #include "app/layout/Layout.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
+#include "support/CallerTrace.h"
+#include "win32/support/DesktopClaim.h"
+#include "win32/support/NativeInput.h"
 
 namespace {
 
@@ -34,15 +36,7 @@ struct HandleCloser {
 };
 using UniqueProcess = UniqueHandle<HANDLE, HandleCloser>;
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using NativeTest::PumpUntil;
 
 struct FindData {
     DWORD pid;
@@ -91,9 +85,14 @@ public:
             pid_ = info.dwProcessId;
         }
     }
+    // A program the test left running is ended, and gone (with its single-instance
+    // mutex) before the next test starts one.
     ~Program()
     {
-        if (process_ && Running()) TerminateProcess(process_.Get(), 1);
+        if (process_ && Running()) {
+            TerminateProcess(process_.Get(), 1);
+            WaitExit(30s);
+        }
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -113,35 +112,42 @@ public:
     HWND WaitWindow(std::chrono::milliseconds limit = 30s) const
     {
         HWND found = nullptr;
-        WaitFor([&] { return (found = FindWindowOf(pid_, L"Kontekstor")) != nullptr; }, limit);
+        PumpUntil([&] { return (found = FindWindowOf(pid_, L"Kontekstor")) != nullptr; }, limit);
         return found;
     }
-    // The close confirmation box, once it shows.
-    HWND WaitCloseBox() const
-    {
-        HWND box = nullptr;
-        WaitFor([&] { return (box = FindWindowOf(pid_, L"Potwierdź zamknięcie programu", L"#32770")) != nullptr; },
-                20s);
-        return box;
-    }
-    // Closes the window and answers the box; returns the box's text.
-    std::wstring CloseAnswering(HWND window, int button) const
+    // Asks the window to close; answers the close confirmation box, once it shows.
+    HWND Close(HWND window) const
     {
         PostMessageW(window, WM_CLOSE, 0, 0);
-        HWND box = WaitCloseBox();
-        if (!box) return L"<no box>";
+        HWND box = nullptr;
+        PumpUntil([&] { return (box = FindWindowOf(pid_, L"Potwierdź zamknięcie programu", L"#32770")) != nullptr; },
+                  20s);
+        return box;
+    }
+    // Presses `button` in the box and waits until the box is gone; returns its text.
+    std::wstring Answer(HWND box, int button, std::source_location where = std::source_location::current()) const
+    {
+        const CallerTrace trace(where);
         wchar_t text[512] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 512);
         EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
         EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
         EXPECT_EQ(GetDlgItem(box, IDCANCEL), nullptr);
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-        WaitFor([&] { return !IsWindow(box); }, 10s);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 20s)) << "the box stays";
         return text;
+    }
+    // Closes the window and answers the box; returns the box's text.
+    std::wstring CloseAnswering(HWND window, int button,
+                                std::source_location where = std::source_location::current()) const
+    {
+        HWND box = Close(window);
+        return box ? Answer(box, button, where) : L"<no box>";
     }
     DWORD Pid() const { return pid_; }
 
 private:
+    DesktopClaim claim_;
     UniqueProcess process_;
     DWORD pid_ = 0;
 };
@@ -169,12 +175,14 @@ TEST_F(ProcessTest, SecondStartEndsSilentlyAndTheFirstRunsOn)
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(IsWindow(window));
 
-    // No keeps the window; Yes ends the program with exit code 0.
+    // No keeps the window: closing it again asks again, so the program has handled
+    // the No and runs on. Yes then ends the program with exit code 0.
     EXPECT_EQ(first.CloseAnswering(window, IDNO), L"Na pewno chcesz zamknąć program ?");
-    std::this_thread::sleep_for(300ms);
+    HWND box = first.Close(window);
+    ASSERT_NE(box, nullptr) << "no box for the second close";
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_EQ(first.CloseAnswering(window, IDYES), L"Na pewno chcesz zamknąć program ?");
+    EXPECT_EQ(first.Answer(box, IDYES), L"Na pewno chcesz zamknąć program ?");
     ASSERT_TRUE(first.WaitExit(20s));
     EXPECT_EQ(first.ExitCode(), 0u);
 
@@ -234,7 +242,6 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
     Program program(L"i");
     HWND window = program.WaitWindow();
     ASSERT_NE(window, nullptr);
-    std::this_thread::sleep_for(500ms);  // let it paint
 
     LONG style = GetWindowLongW(window, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -288,11 +295,9 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
         }
     }
 
-    // The client background, read off the screen in an empty spot right of the tree.
-    POINT spot{600, 150};
-    ClientToScreen(window, &spot);
-    WindowDC screen(nullptr);
-    const COLORREF pixel = GetPixel(screen.Get(), spot.x, spot.y);
+    // The client background, read off the screen in an empty spot right of the
+    // tree once the window is painted there.
+    const COLORREF pixel = NativeTest::PixelOnceItIs(NativeTest::ScreenPoint(window, 600, 150), RGB(195, 215, 235));
     EXPECT_EQ(GetRValue(pixel), 195);
     EXPECT_EQ(GetGValue(pixel), 215);
     EXPECT_EQ(GetBValue(pixel), 235);

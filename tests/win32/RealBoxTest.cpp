@@ -8,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/Form5.h"
 #include "ops/HelpText.h"
 #include "platform/registry/MemoryStore.h"
+#include "support/ScopedApplication.h"
 #include "win32/support/BoxAnswerer.h"
+#include "win32/support/NativeInput.h"
 
 namespace {
 
@@ -22,6 +21,7 @@ class RealBoxTest : public ::testing::Test {
 protected:
     MemoryStore store;
     ScopedRegistryStore storeScope{store};
+    ScopedApplication application;  // last: its forms go before the store
 };
 
 TEST_F(RealBoxTest, HelpTextShowsInTheSystemsBox)
@@ -52,8 +52,6 @@ TEST_F(RealBoxTest, CloseConfirmationKeepsTheWindowOnNoAndEndsOnYes)
             EXPECT_EQ(box.text, u"Na pewno chcesz zamknąć program ?");
         }
     }
-    Application->DestroyForms();
-    Application->Initialize();
 }
 
 // Processes running regedit.exe, by id.
@@ -71,26 +69,34 @@ std::vector<DWORD> RegeditProcesses()
     return ids;
 }
 
+// Ends every registry editor when the scope ends, however the test went.
+struct RegeditReaper {
+    RegeditReaper() = default;
+    RegeditReaper(const RegeditReaper&) = delete;
+    RegeditReaper& operator=(const RegeditReaper&) = delete;
+    ~RegeditReaper()
+    {
+        for (DWORD id : RegeditProcesses()) {
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+                TerminateProcess(process, 0);
+                WaitForSingleObject(process, 10000);
+                CloseHandle(process);
+            }
+        }
+    }
+};
+
 TEST_F(RealBoxTest, UruchomRegeditStartsTheRegistryEditor)
 {
     ASSERT_TRUE(RegeditProcesses().empty());
+    const RegeditReaper reaper;
     TForm5 form(nullptr);
     BoxAnswerer answerer({});  // the program itself shows no box
     form.UruchomRegedit1->Click();
     std::vector<DWORD> started;
-    for (int i = 0; i < 100 && started.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        started = RegeditProcesses();
-    }
+    EXPECT_TRUE(NativeTest::PumpUntil([&] { return !(started = RegeditProcesses()).empty(); }));
     EXPECT_EQ(started.size(), 1u);
     EXPECT_TRUE(answerer.Boxes().empty());
-    for (DWORD id : started) {
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-            TerminateProcess(process, 0);
-            WaitForSingleObject(process, 5000);
-            CloseHandle(process);
-        }
-    }
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ TEST_F(MemoryStoreTest, OrdersLikeWindowsByUpperCasedNames)
 {
     // Windows compares the upper-cased names, so "[", "_" and "`" (between "Z" and "a")
     // sort after every letter; Wine lower-cases and puts them before.
-    for (const String name : {u"_x", u"b", u"`tick", u"A", u"[q", u"ax", u"Zed", u"a1", u"B2", u"ż", u"Ł"}) Create(u"Order\\" + name);
+    for (const String name : {u"_x", u"b", u"`tick", u"A", u"[q", u"ax", u"Zed", u"a1", u"B2", u"ż", u"Ł"}) {
+        ASSERT_NO_FATAL_FAILURE(Create(u"Order\\" + name));
+    }
     EXPECT_EQ(Names(u"Order"),
               (std::vector<String>{u"A", u"a1", u"ax", u"b", u"B2", u"Zed", u"[q", u"_x", u"`tick", u"Ł", u"ż"}));
 }
@@ -71,7 +73,7 @@ TEST_F(MemoryStoreTest, FoldsCaseLikeTheRegistry)
 
 TEST_F(MemoryStoreTest, ReadOnlyHiveRefusesEveryChange)
 {
-    Create(u"Directory\\shell\\cmd\\command");
+    ASSERT_NO_FATAL_FAILURE(Create(u"Directory\\shell\\cmd\\command"));
     store.DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
 
     EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Read), RegStatus::Ok);
@@ -90,9 +92,9 @@ TEST_F(MemoryStoreTest, ReadOnlyHiveRefusesEveryChange)
 
 TEST_F(MemoryStoreTest, DeniedPathCoversItsSubtreeOnly)
 {
-    Create(u"Locked\\Inner");
-    Create(u"Open");
-    Create(u"LockedNot");
+    ASSERT_NO_FATAL_FAILURE(Create(u"Locked\\Inner"));
+    ASSERT_NO_FATAL_FAILURE(Create(u"Open"));
+    ASSERT_NO_FATAL_FAILURE(Create(u"LockedNot"));
     store.DenyAccess(u"\\\\LOCKED\\", RegAccess::AllAccess);
 
     EXPECT_EQ(Open(u"locked", RegAccess::Read), RegStatus::AccessDenied);
@@ -117,7 +119,7 @@ TEST_F(MemoryStoreTest, DeniedPathAlsoCoversKeysMadeLater)
 
 TEST_F(MemoryStoreTest, GenericRightsMapToKeyRights)
 {
-    Create(u"K\\Sub");
+    ASSERT_NO_FATAL_FAILURE(Create(u"K\\Sub"));
     constexpr std::uint32_t GenericRead = 0x80000000u;
     constexpr std::uint32_t GenericWrite = 0x40000000u;
     ScopedKey read(store, NoKey, u"K", GenericRead, false);

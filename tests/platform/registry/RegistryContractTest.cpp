@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <source_location>
 #include <string>
 #include <vector>
 
 #include "platform/registry/RegistryStore.h"
 #include "platform/registry/StoreTraits.h"
+#include "support/CallerTrace.h"
 
 namespace {
 
@@ -61,8 +63,9 @@ protected:
         return key.Status();
     }
 
-    std::vector<String> Names(StringView relative)
+    std::vector<String> Names(StringView relative, std::source_location where = std::source_location::current())
     {
+        const CallerTrace trace(where);
         ScopedKey key(*store, base, relative, RegAccess::Read, false);
         std::vector<String> names;
         EXPECT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(relative);
@@ -74,8 +77,10 @@ protected:
 
     RegStatus Set(Handle key, StringView name, const RegValue& value) { return store->SetValue(key, name, value); }
 
-    RegValue Get(Handle key, StringView name, RegStatus expected = RegStatus::Ok)
+    RegValue Get(Handle key, StringView name, RegStatus expected = RegStatus::Ok,
+                 std::source_location where = std::source_location::current())
     {
+        const CallerTrace trace(where);
         RegValue value;
         EXPECT_EQ(store->QueryValue(key, name, value), expected) << StringToUtf8(name);
         return value;
@@ -146,7 +151,7 @@ TYPED_TEST(RegistryContract, ClosedAndUnknownHandlesAreRefused)
 
 TYPED_TEST(RegistryContract, SeparatorRunsAndLeadingSeparatorsFold)
 {
-    this->Create(u"shell\\test\\command");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"shell\\test\\command"));
     ScopedKey target(*this->store, this->base, u"shell\\test\\command", RegAccess::AllAccess, false);
     ASSERT_EQ(target.Status(), RegStatus::Ok);
     ASSERT_EQ(this->Set(target, u"", RegValue::String(RegType::Sz, u"notepad.exe")), RegStatus::Ok);
@@ -169,7 +174,7 @@ TYPED_TEST(RegistryContract, SeparatorRunsAndLeadingSeparatorsFold)
     EXPECT_EQ(this->Get(fromRoot, u""), RegValue::String(RegType::Sz, u"notepad.exe"));
 
     // Creating through a path with separator runs makes no empty-named keys.
-    this->Create(u"\\\\new\\\\\\\\key\\\\");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"\\\\new\\\\\\\\key\\\\"));
     EXPECT_EQ(this->Names(u""), (std::vector<String>{u"new", u"shell"}));
     EXPECT_EQ(this->Names(u"new"), (std::vector<String>{u"key"}));
     EXPECT_EQ(NormaliseRegistryPath(u"\\\\a\\\\\\b\\"), u"a\\b");
@@ -192,11 +197,11 @@ TYPED_TEST(RegistryContract, SeparatorsOnlyPathNamesTheParentItself)
 
 TYPED_TEST(RegistryContract, KeyNamesIgnoreCaseAndKeepTheirOwn)
 {
-    this->Create(u"MixedCase\\Zażółć");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"MixedCase\\Zażółć"));
     for (const String path : {u"mixedcase", u"MIXEDCASE", u"mIxEdCaSe\\ZAŻÓŁĆ", u"MIXEDCASE\\zażółć"}) {
         EXPECT_EQ(this->Open(path), RegStatus::Ok) << StringToUtf8(path);
     }
-    this->Create(u"MIXEDCASE\\zAŻółć");  // the same keys again
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"MIXEDCASE\\zAŻółć"));  // the same keys again
     EXPECT_EQ(this->Names(u""), (std::vector<String>{u"MixedCase"}));
     EXPECT_EQ(this->Names(u"mixedcase"), (std::vector<String>{u"Zażółć"}));
 }
@@ -221,7 +226,7 @@ TYPED_TEST(RegistryContract, SubkeysEnumerateInCaseInsensitiveOrder)
     // Only letters, digits and spaces: Wine and Windows order the characters between
     // "Z" and "a" differently.
     const std::vector<String> created = {u"b", u"C", u"ab", u"A", u"B2", u"a1", u"Ab0", u"a b", u"10", u"9"};
-    for (const String& name : created) this->Create(name);
+    for (const String& name : created) ASSERT_NO_FATAL_FAILURE(this->Create(name));
     EXPECT_EQ(this->Names(u""),
               (std::vector<String>{u"10", u"9", u"A", u"a b", u"a1", u"ab", u"Ab0", u"b", u"B2", u"C"}));
     ScopedKey key(*this->store, this->base, u"ab", RegAccess::Read, false);
@@ -346,7 +351,7 @@ TYPED_TEST(RegistryContract, KeyNamesUpTo255CodeUnits)
 {
     const String longest(255, u'k');
     const String tooLong(256, u'k');
-    this->Create(longest);
+    ASSERT_NO_FATAL_FAILURE(this->Create(longest));
     EXPECT_EQ(this->Names(u""), std::vector<String>{longest});
     EXPECT_EQ(this->Open(longest), RegStatus::Ok);
 
@@ -382,7 +387,7 @@ TYPED_TEST(RegistryContract, NamesTheApiCannotCarryAreRefused)
     this->Get(this->base, tooLongValue, RegStatus::InvalidName);
     EXPECT_EQ(this->store->DeleteValue(this->base, tooLongValue), RegStatus::InvalidName);
 
-    this->Create(u"k");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"k"));
     for (const String newName : {u"", u"a\\b", u"\\"}) {
         EXPECT_EQ(this->store->RenameKey(this->base, u"k", newName), RegStatus::InvalidName) << StringToUtf8(newName);
     }
@@ -392,7 +397,7 @@ TYPED_TEST(RegistryContract, NamesTheApiCannotCarryAreRefused)
 
 TYPED_TEST(RegistryContract, DeleteKeyOnlyWithoutSubkeys)
 {
-    this->Create(u"Parent\\Child");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Parent\\Child"));
     EXPECT_EQ(this->store->DeleteKey(this->base, u"Parent"), RegStatus::HasSubkeys);
     EXPECT_EQ(this->Open(u"Parent\\Child"), RegStatus::Ok);
     EXPECT_EQ(this->store->DeleteKey(this->base, u"PARENT\\\\child"), RegStatus::Ok);
@@ -403,7 +408,7 @@ TYPED_TEST(RegistryContract, DeleteKeyOnlyWithoutSubkeys)
     EXPECT_EQ(this->store->DeleteKey(this->base, u"Missing\\Deeper"), RegStatus::NotFound);
 
     // An empty path names the handle's own key; the hive itself is never deleted.
-    this->Create(u"Self");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Self"));
     {
         ScopedKey self(*this->store, this->base, u"Self", RegAccess::AllAccess, false);
         EXPECT_EQ(this->store->DeleteKey(self, u"\\"), RegStatus::Ok);
@@ -415,7 +420,7 @@ TYPED_TEST(RegistryContract, DeleteKeyOnlyWithoutSubkeys)
 
 TYPED_TEST(RegistryContract, WriteOnlyHandleCannotListSoAKeyWithSubkeysSurvives)
 {
-    this->Create(u"Entry\\command");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Entry\\command"));
     ScopedKey entry(*this->store, this->base, u"Entry", RegAccess::Write, false);
     ASSERT_EQ(entry.Status(), RegStatus::Ok);
     std::vector<String> names;
@@ -433,7 +438,7 @@ struct AccessCase {
 
 TYPED_TEST(RegistryContract, HandlesHonourTheirAccess)
 {
-    this->Create(u"K\\Sub");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"K\\Sub"));
     {
         ScopedKey k(*this->store, this->base, u"K", RegAccess::AllAccess, false);
         ASSERT_EQ(this->Set(k, u"v", RegValue::Dword(1)), RegStatus::Ok);
@@ -480,7 +485,7 @@ TYPED_TEST(RegistryContract, CreatingBelowAHandleDependsOnTheKeyNotOnTheHandle)
 
 TYPED_TEST(RegistryContract, HandleOfADeletedKeyReportsIt)
 {
-    this->Create(u"Doomed");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Doomed"));
     Handle doomed = NoKey;
     ASSERT_EQ(this->store->OpenKey(this->base, u"Doomed", RegAccess::AllAccess, false, doomed), RegStatus::Ok);
     ASSERT_EQ(this->store->DeleteKey(this->base, u"Doomed"), RegStatus::Ok);
@@ -499,7 +504,7 @@ TYPED_TEST(RegistryContract, HandleOfADeletedKeyReportsIt)
     EXPECT_EQ(out, NoKey);
 
     // A key made again under the same name is another key; the old handle stays dead.
-    this->Create(u"Doomed");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Doomed"));
     EXPECT_EQ(this->store->SetValue(doomed, u"v", RegValue::Dword(1)), RegStatus::KeyDeleted);
     EXPECT_EQ(this->store->CloseKey(doomed), RegStatus::Ok);
     EXPECT_EQ(this->Names(u""), std::vector<String>{u"Doomed"});
@@ -507,7 +512,7 @@ TYPED_TEST(RegistryContract, HandleOfADeletedKeyReportsIt)
 
 TYPED_TEST(RegistryContract, RenameKeepsContentAndOpenHandles)
 {
-    this->Create(u"Old\\command");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Old\\command"));
     ScopedKey old(*this->store, this->base, u"Old", RegAccess::AllAccess, false);
     ASSERT_EQ(this->Set(old, u"icon", RegValue::String(RegType::Sz, u"a.ico")), RegStatus::Ok);
 
@@ -529,8 +534,8 @@ TYPED_TEST(RegistryContract, RenameKeepsContentAndOpenHandles)
 
 TYPED_TEST(RegistryContract, RenameRefusesTakenNamesAndMissingKeys)
 {
-    this->Create(u"First");
-    this->Create(u"Second\\Inner");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"First"));
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Second\\Inner"));
     {
         ScopedKey second(*this->store, this->base, u"Second", RegAccess::AllAccess, false);
         ASSERT_EQ(this->Set(second, u"v", RegValue::Dword(2)), RegStatus::Ok);
@@ -553,7 +558,7 @@ TYPED_TEST(RegistryContract, RenameRefusesTakenNamesAndMissingKeys)
 
 TYPED_TEST(RegistryContract, RenamingAHandlesOwnKeyNeedsWriteAccess)
 {
-    this->Create(u"Self");
+    ASSERT_NO_FATAL_FAILURE(this->Create(u"Self"));
     {
         ScopedKey readOnly(*this->store, this->base, u"Self", RegAccess::Read, false);
         const RegStatus status = this->store->RenameKey(readOnly, u"", u"Other");

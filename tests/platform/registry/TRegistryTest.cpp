@@ -106,8 +106,8 @@ TYPED_TEST_SUITE(TRegistryTest, StoreTypes, StoreTypeNames);
 
 TYPED_TEST(TRegistryTest, OpenKeyReplacesTheCurrentKeyOnlyOnSuccess)
 {
-    this->Seed(u"A", {{u"n", RegValue::Dword(1)}});
-    this->Seed(u"B", {{u"n", RegValue::Dword(2)}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"A", {{u"n", RegValue::Dword(1)}}));
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"B", {{u"n", RegValue::Dword(2)}}));
     TRegistry& reg = *this->registry;
     EXPECT_FALSE(reg.HasCurrentKey());
 
@@ -136,8 +136,8 @@ TYPED_TEST(TRegistryTest, OpenKeyWithCreateMakesEveryMissingKey)
 
 TYPED_TEST(TRegistryTest, PathsWithoutLeadingSeparatorAreRelativeToTheCurrentKey)
 {
-    this->Seed(u"Entry", {{u"", RegValue::String(RegType::Sz, u"entry")}});
-    this->Seed(u"Entry\\command", {{u"", RegValue::String(RegType::Sz, u"cmd.exe")}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry", {{u"", RegValue::String(RegType::Sz, u"entry")}}));
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry\\command", {{u"", RegValue::String(RegType::Sz, u"cmd.exe")}}));
     TRegistry& reg = *this->registry;
 
     // No current key: from the root.
@@ -164,7 +164,7 @@ TYPED_TEST(TRegistryTest, NodePathAndAddPathNameTheSameKey)
 
 TYPED_TEST(TRegistryTest, OpenKeyReadOnlyLeavesAccessAtKeyRead)
 {
-    this->Seed(u"A", {{u"n", RegValue::Dword(5)}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"A", {{u"n", RegValue::Dword(5)}}));
     TRegistry& reg = *this->registry;
     reg.SetAccess(RegAccess::Write);
     ASSERT_TRUE(reg.OpenKey(this->Path(u"A"), false));
@@ -181,8 +181,8 @@ TYPED_TEST(TRegistryTest, OpenKeyReadOnlyLeavesAccessAtKeyRead)
 
 TYPED_TEST(TRegistryTest, KeyExistsLeavesTheCurrentKeyAlone)
 {
-    this->Seed(u"A\\Sub", {});
-    this->Seed(u"B", {{u"n", RegValue::Dword(2)}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"A\\Sub", {}));
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"B", {{u"n", RegValue::Dword(2)}}));
     TRegistry& reg = *this->registry;
     ASSERT_TRUE(reg.OpenKey(this->Path(u"B"), false));
     EXPECT_TRUE(reg.KeyExists(this->Path(u"A")));
@@ -198,7 +198,8 @@ TYPED_TEST(TRegistryTest, KeyExistsLeavesTheCurrentKeyAlone)
 
 TYPED_TEST(TRegistryTest, ValueExistsIgnoresCaseAndNeedsACurrentKey)
 {
-    this->Seed(u"E", {{u"Extended", RegValue::Dword(0)}, {u"", RegValue::String(RegType::Sz, u"")}});
+    ASSERT_NO_FATAL_FAILURE(
+        this->Seed(u"E", {{u"Extended", RegValue::Dword(0)}, {u"", RegValue::String(RegType::Sz, u"")}}));
     TRegistry& reg = *this->registry;
     EXPECT_FALSE(reg.ValueExists(u"Extended"));
     ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
@@ -236,7 +237,7 @@ TYPED_TEST(TRegistryTest, ReadStringReadsTextValuesOnly)
     };
     std::vector<std::pair<String, RegValue>> values;
     for (const ReadStringCase& c : cases) values.emplace_back(Utf8ToString(c.what), c.value);
-    this->Seed(u"Values", values);
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Values", values));
 
     TRegistry& reg = *this->registry;
     ASSERT_TRUE(reg.OpenKey(this->Path(u"Values"), false));
@@ -276,7 +277,7 @@ TYPED_TEST(TRegistryTest, ReadIntegerReadsFourByteDwordsOnly)
     for (const ReadIntegerCase& c : cases) {
         if (c.value) values.emplace_back(Utf8ToString(c.what), *c.value);
     }
-    this->Seed(u"Values", values);
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Values", values));
 
     TRegistry& reg = *this->registry;
     EXPECT_EQ(ErrorOf([&] { reg.ReadInteger(u"CommandFlags"); }), u"Failed to get data for 'CommandFlags'")
@@ -297,7 +298,7 @@ TYPED_TEST(TRegistryTest, ReadIntegerReadsFourByteDwordsOnly)
 
 TYPED_TEST(TRegistryTest, WritesStoreSzWithTerminatorAndDword)
 {
-    this->Seed(u"E", {{u"position", RegValue::Dword(3)}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"E", {{u"position", RegValue::Dword(3)}}));
     TRegistry& reg = *this->registry;
     reg.SetAccess(RegAccess::Write);
     ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
@@ -318,7 +319,7 @@ TYPED_TEST(TRegistryTest, WritesStoreSzWithTerminatorAndDword)
 
 TYPED_TEST(TRegistryTest, WritesFailWithoutAWritableCurrentKey)
 {
-    this->Seed(u"E", {});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"E", {}));
     TRegistry& reg = *this->registry;
     EXPECT_EQ(ErrorOf([&] { reg.WriteString(u"icon", u"a"); }), u"Failed to set data for 'icon'");
     EXPECT_EQ(ErrorOf([&] { reg.WriteInteger(u"CommandFlags", 32); }), u"Failed to set data for 'CommandFlags'");
@@ -337,7 +338,7 @@ TYPED_TEST(TRegistryTest, WritesFailWithoutAWritableCurrentKey)
 
 TYPED_TEST(TRegistryTest, DeleteValueReportsByItsResult)
 {
-    this->Seed(u"E", {{u"Extended", RegValue::String(RegType::Sz, u"")}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"E", {{u"Extended", RegValue::String(RegType::Sz, u"")}}));
     TRegistry& reg = *this->registry;
     EXPECT_FALSE(reg.DeleteValue(u"Extended")) << "no current key";
     reg.SetAccess(RegAccess::Write);
@@ -364,8 +365,8 @@ TYPED_TEST(TRegistryTest, DeleteKeyDeletesWhatTheAccessLetsItList)
     };
     for (const DeleteKeyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        this->Seed(u"Entry\\command");
-        this->Seed(u"Entry\\shell\\Sub\\command");
+        ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry\\command"));
+        ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry\\shell\\Sub\\command"));
         TRegistry reg(*this->store, c.access);
         EXPECT_EQ(reg.DeleteKey(this->Path(u"Entry")), c.result);
         for (const String path : {u"Entry", u"Entry\\command", u"Entry\\shell", u"Entry\\shell\\Sub",
@@ -382,7 +383,7 @@ TYPED_TEST(TRegistryTest, DeleteKeyDeletesWhatTheAccessLetsItList)
 
 TYPED_TEST(TRegistryTest, DeleteKeyUnderWriteRemovesAKeyWithoutSubkeys)
 {
-    this->Seed(u"Entry\\command");
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry\\command"));
     TRegistry& reg = *this->registry;
     reg.SetAccess(RegAccess::Write);
     EXPECT_TRUE(reg.DeleteKey(this->Path(u"Entry\\command")));
@@ -393,8 +394,8 @@ TYPED_TEST(TRegistryTest, DeleteKeyUnderWriteRemovesAKeyWithoutSubkeys)
 
 TYPED_TEST(TRegistryTest, DeleteKeyTakesRelativePathsFromTheCurrentKey)
 {
-    this->Seed(u"Entry\\command\\deeper");
-    this->Seed(u"Entry", {{u"icon", RegValue::String(RegType::Sz, u"i")}});
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry\\command\\deeper"));
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"Entry", {{u"icon", RegValue::String(RegType::Sz, u"i")}}));
     TRegistry& reg = *this->registry;
     reg.SetAccess(RegAccess::AllAccess);
     ASSERT_TRUE(reg.OpenKey(this->Path(u"Entry"), false));
@@ -405,7 +406,7 @@ TYPED_TEST(TRegistryTest, DeleteKeyTakesRelativePathsFromTheCurrentKey)
 
 TYPED_TEST(TRegistryTest, GetKeyNamesListsSubkeysInRegistryOrder)
 {
-    for (const String name : {u"b", u"C", u"a", u"B2"}) this->Seed(u"Root\\" + name);
+    for (const String name : {u"b", u"C", u"a", u"B2"}) ASSERT_NO_FATAL_FAILURE(this->Seed(u"Root\\" + name));
     TRegistry& reg = *this->registry;
     TStringList list;
     list.Add(u"stale");
@@ -485,7 +486,7 @@ TYPED_TEST(TRegistryTest, WriteExpandStringAndCreateKey)
 
 TYPED_TEST(TRegistryTest, CloseKeyAndRootKey)
 {
-    this->Seed(u"E");
+    ASSERT_NO_FATAL_FAILURE(this->Seed(u"E"));
     TRegistry& reg = *this->registry;
     EXPECT_EQ(reg.RootKey(), HKEY_CLASSES_ROOT_KEY);
     ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
@@ -522,7 +523,7 @@ TEST_F(TRegistryRightsTest, OpenKeyReadOnlySettlesForLesserReadRights)
         {"no listing", RegAccess::EnumerateSubKeys, true, RegAccess::QueryValue},
         {"no query", RegAccess::QueryValue, false, RegAccess::AllAccess},
     };
-    Seed(u"E", {{u"n", RegValue::Dword(9)}});
+    ASSERT_NO_FATAL_FAILURE(Seed(u"E", {{u"n", RegValue::Dword(9)}}));
     for (const ReadOnlyCase& c : cases) {
         SCOPED_TRACE(c.what);
         store.ClearDeniedAccess();
@@ -540,7 +541,7 @@ TEST_F(TRegistryRightsTest, OpenKeyReadOnlySettlesForLesserReadRights)
 
 TEST_F(TRegistryRightsTest, WithoutAdministratorRightsWritesFailAtTheFirstValue)
 {
-    Seed(u"Directory\\Background\\shell\\cmd\\command");
+    ASSERT_NO_FATAL_FAILURE(Seed(u"Directory\\Background\\shell\\cmd\\command"));
     store.DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
     TRegistry reg(store, RegAccess::Write);
 
@@ -557,7 +558,7 @@ TEST_F(TRegistryRightsTest, WithoutAdministratorRightsWritesFailAtTheFirstValue)
 
 TEST_F(TRegistryRightsTest, WriteFailsWhenTheStoreRefusesTheValue)
 {
-    Seed(u"E");
+    ASSERT_NO_FATAL_FAILURE(Seed(u"E"));
     TRegistry reg(store, RegAccess::Write);
     ASSERT_TRUE(reg.OpenKey(Path(u"E"), false));
     reg.WriteString(u"ok", u"1");
@@ -570,8 +571,8 @@ TEST_F(TRegistryRightsTest, WriteFailsWhenTheStoreRefusesTheValue)
 
 TEST_F(TRegistryRightsTest, DeleteKeyStopsWhereASubkeyCannotBeDeleted)
 {
-    Seed(u"Entry\\a");
-    Seed(u"Entry\\b\\c");
+    ASSERT_NO_FATAL_FAILURE(Seed(u"Entry\\a"));
+    ASSERT_NO_FATAL_FAILURE(Seed(u"Entry\\b\\c"));
     store.DenyAccess(u"Classes\\Entry\\b\\c", RegAccess::Delete);
     TRegistry reg(store, RegAccess::AllAccess);
     EXPECT_FALSE(reg.DeleteKey(Path(u"Entry")));

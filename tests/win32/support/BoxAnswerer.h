@@ -2,7 +2,8 @@
 // Answers real message boxes shown on this thread while it lives: a WH_CBT hook
 // sees each box (a dialog of class "#32770") become active, records its caption
 // and text, and presses the next button of the script by posting the button's
-// click to the box. Only one answerer may be active per thread.
+// click to the box. Only one answerer may be active per thread. Claims the desktop
+// meanwhile.
 #include <windows.h>
 
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include "platform/String.h"
 #include "platform/UniqueHandle.h"
+#include "win32/support/DesktopClaim.h"
 
 struct AnsweredBox {
     String caption;
@@ -36,6 +38,7 @@ private:
     static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
     void Answer(HWND dialog);
 
+    DesktopClaim claim_;
     std::deque<int> buttons_;
     std::vector<AnsweredBox> boxes_;
     std::vector<HWND> answered_;  // a box may become active more than once

@@ -1,7 +1,5 @@
 #include "win32/support/NativeInput.h"
 
-#include <thread>
-
 #include "platform/forms/win32/Win32Forms.h"
 #include "platform/win32/Handles.h"
 
@@ -14,13 +12,37 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         ProcessPendingMessages();
         if (condition()) return true;
         if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(5ms);
+        // Wakes for the next message, or soon to look again: the condition may wait
+        // on another process or the X server, which sends this thread nothing.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 5, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
 }
 
-void PumpFor(std::chrono::milliseconds time)
+void PumpQueued()
 {
-    PumpUntil([] { return false; }, time);
+    ProcessPendingMessages();
+}
+
+namespace {
+
+BOOL CALLBACK FindUnpainted(HWND child, LPARAM found)
+{
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+bool ShownAndPainted(HWND window)
+{
+    if (!IsWindowVisible(window) || GetForegroundWindow() != window) return false;
+    if (GetUpdateRect(window, nullptr, FALSE)) return false;
+    bool unpainted = false;
+    EnumChildWindows(window, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return !unpainted;
 }
 
 namespace {
@@ -122,6 +144,13 @@ COLORREF ScreenPixel(POINT screen)
     SelectObjectGuard select(memory.Get(), bitmap.Get());
     BitBlt(memory.Get(), 0, 0, 1, 1, screenDc.Get(), screen.x, screen.y, SRCCOPY);
     return GetPixel(memory.Get(), 0, 0);
+}
+
+COLORREF PixelOnceItIs(POINT screen, COLORREF expected)
+{
+    COLORREF seen = CLR_INVALID;
+    PumpUntil([&] { return (seen = ScreenPixel(screen)) == expected; });
+    return seen;
 }
 
 std::vector<COLORREF> ClientPixels(HWND window)

@@ -10,16 +10,21 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/win32/WideText.h"
+#include "win32/support/DesktopClaim.h"
 
 namespace NativeTest {
 
 using namespace std::chrono_literals;
 
 // Handles the queued messages until `condition` holds or `limit` has passed;
-// answers the condition.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s);
-// Handles the queued messages for `time`.
-void PumpFor(std::chrono::milliseconds time);
+// answers the condition. The limit is generous: it only keeps a failing test from
+// hanging, and a passing one never waits for it.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s);
+// Handles the messages queued now, without waiting for more.
+void PumpQueued();
+// True when `window` is visible, in the foreground and neither it nor any of its
+// child windows has anything left to paint.
+bool ShownAndPainted(HWND window);
 
 // Mouse and keyboard input as the user gives it, at screen coordinates.
 void SendMouseMoveTo(POINT screen);
@@ -39,10 +44,14 @@ std::wstring ClassOf(HWND window);
 
 // The colour of one pixel of the screen, copied out with BitBlt.
 COLORREF ScreenPixel(POINT screen);
+// The pixel once it has the colour `expected` (what is drawn reaches the screen
+// later), or what it still shows when PumpUntil gives up.
+COLORREF PixelOnceItIs(POINT screen, COLORREF expected);
 // The colours of every pixel of a window's client area on the screen, row by row.
 std::vector<COLORREF> ClientPixels(HWND window);
 
-// Installs the Win32 backend for the scope and puts the one before back.
+// Installs the Win32 backend for the scope and puts the one before back. Claims
+// the desktop meanwhile.
 class ScopedWin32Forms {
 public:
     ScopedWin32Forms();
@@ -51,6 +60,7 @@ public:
     ScopedWin32Forms& operator=(const ScopedWin32Forms&) = delete;
 
 private:
+    DesktopClaim claim_;
     FormsBackend* previous_;
 };
 
