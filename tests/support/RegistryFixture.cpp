@@ -1,5 +1,6 @@
 #include "support/RegistryFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -76,6 +77,65 @@ std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, Stri
     store.Release(handle);
     if (status != RegStatus::Ok) return std::nullopt;
     return value;
+}
+
+namespace {
+
+void SortByName(std::vector<String>& names)
+{
+    std::sort(names.begin(), names.end(),
+              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+}
+
+void DumpInto(RegistryStore& store, const String& path, const String& shownAs, std::string& out)
+{
+    RegistryStore::Handle handle = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
+    out += "[" + StringToUtf8(shownAs) + "]\n";
+    std::vector<String> values;
+    std::vector<String> subkeys;
+    const RegStatus listedValues = store.EnumValueNames(handle, values);
+    const RegStatus listedKeys = store.EnumKeyNames(handle, subkeys);
+    if (listedValues != RegStatus::Ok || listedKeys != RegStatus::Ok) out += "  <cannot be listed>\n";
+    SortByName(values);
+    SortByName(subkeys);
+    static const char* const hex = "0123456789abcdef";
+    for (const String& name : values) {
+        RegValue value;
+        const RegStatus read = store.QueryValue(handle, name, value);
+        out += "  \"" + StringToUtf8(name) + "\" ";
+        if (read != RegStatus::Ok) {
+            out += RegStatusName(read);
+        } else {
+            out += "type " + std::to_string(value.type) + ":";
+            for (const std::uint8_t byte : value.data) {
+                out += ' ';
+                out += hex[byte >> 4];
+                out += hex[byte & 15];
+            }
+        }
+        out += '\n';
+    }
+    const RegStatus closed = store.CloseKey(handle);
+    if (closed != RegStatus::Ok) out += "  <close: " + std::string(RegStatusName(closed)) + ">\n";
+    for (const String& name : subkeys) DumpInto(store, path + u"\\" + name, shownAs + u"\\" + name, out);
+}
+
+}  // namespace
+
+std::string DumpKey(RegistryStore& store, StringView path)
+{
+    std::string out;
+    DumpInto(store, String(path), String(path), out);
+    return out;
+}
+
+std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys)
+{
+    MemoryStore expected;
+    WriteFixture(expected, {{String(path), {}}});
+    WriteFixture(expected, keys);
+    return DumpKey(expected, path);
 }
 
 StoreKind MemoryStoreKind()

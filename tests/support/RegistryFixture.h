@@ -30,6 +30,13 @@ bool KeyPresent(RegistryStore& store, StringView path);
 // The value, or nothing when the key or the value is missing.
 std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, StringView name);
 
+// The key at `path` and everything below it as text, one line per key and value:
+// keys depth first, values and subkeys sorted by name without regard to case, each
+// value with its type and every byte. Empty when the key is missing.
+std::string DumpKey(RegistryStore& store, StringView path);
+// DumpKey of `path` in a registry that holds `path` and the fixture only.
+std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys);
+
 // A store for the scenario tests, named for test output.
 struct StoreKind {
     std::string name;

@@ -230,6 +230,16 @@ RegStatus MemoryStore::EnumKeyNames(Handle key, std::vector<String>& names)
     return RegStatus::Ok;
 }
 
+RegStatus MemoryStore::EnumValueNames(Handle key, std::vector<String>& names)
+{
+    names.clear();
+    const OpenHandle* open = nullptr;
+    if (const RegStatus status = Lookup(key, RegAccess::QueryValue, open); status != RegStatus::Ok) return status;
+    names.reserve(open->key->values.size());
+    for (const Value& value : open->key->values) names.push_back(value.name);
+    return RegStatus::Ok;
+}
+
 RegStatus MemoryStore::QueryValue(Handle key, StringView name, RegValue& out)
 {
     out = RegValue{};

@@ -117,6 +117,11 @@ public:
     // name). Needs EnumerateSubKeys on the handle.
     virtual RegStatus EnumKeyNames(Handle key, std::vector<String>& names) = 0;
 
+    // Names of the key's own values (the default value, when set, as the empty name),
+    // each as it was created. The order is the registry's own and differs between
+    // systems: callers that compare sort first. Needs QueryValue on the handle.
+    virtual RegStatus EnumValueNames(Handle key, std::vector<String>& names) = 0;
+
     // Values of the key itself; the empty name is the default value. Type and bytes
     // are kept exactly as given, whatever the type (string data need not be
     // terminated, nor of even length). Query needs QueryValue on the handle; set and

@@ -298,6 +298,38 @@ TYPED_TEST(RegistryContract, StringDataOfAnyLengthComesBackExactly)
     }
 }
 
+TYPED_TEST(RegistryContract, ValueNamesListEveryValueOnceWithItsOwnCase)
+{
+    auto& s = *this->store;
+    const auto listed = [&](Handle key) {
+        std::vector<String> names;
+        EXPECT_EQ(s.EnumValueNames(key, names), RegStatus::Ok);
+        std::sort(names.begin(), names.end(),
+                  [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+        return names;
+    };
+    EXPECT_TRUE(listed(this->base).empty());
+
+    const String longest(RegistryStore::MaxValueNameLength, u'v');
+    ASSERT_EQ(this->Set(this->base, u"Extended", RegValue::String(RegType::Sz, u"")), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, u"icon", RegValue::String(RegType::ExpandSz, u"%x%")), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, u"", RegValue::String(RegType::Sz, u"cmd.exe")), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, u"CommandFlags", RegValue::Dword(96)), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, u"Zażółć", Raw(RegType::Binary, {})), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, longest, RegValue::Dword(1)), RegStatus::Ok);
+    ASSERT_EQ(this->Set(this->base, u"EXTENDED", RegValue::Dword(0)), RegStatus::Ok);  // the same value again
+    this->Create(u"Sub");
+
+    EXPECT_EQ(listed(this->base), (std::vector<String>{u"", u"CommandFlags", u"Extended", u"icon", longest, u"Zażółć"}))
+        << "names keep the case they were created with; subkeys are no values";
+    EXPECT_EQ(s.DeleteValue(this->base, u"ICON"), RegStatus::Ok);
+    EXPECT_EQ(s.DeleteValue(this->base, u""), RegStatus::Ok);
+    EXPECT_EQ(listed(this->base), (std::vector<String>{u"CommandFlags", u"Extended", longest, u"Zażółć"}));
+
+    ScopedKey sub(s, this->base, u"Sub", RegAccess::Read, false);
+    EXPECT_TRUE(listed(sub).empty());
+}
+
 TYPED_TEST(RegistryContract, EmptyValueNameIsTheDefaultValue)
 {
     this->Get(this->base, u"", RegStatus::NotFound);
@@ -396,7 +428,7 @@ TYPED_TEST(RegistryContract, WriteOnlyHandleCannotListSoAKeyWithSubkeysSurvives)
 struct AccessCase {
     const char* what;
     std::uint32_t access;
-    RegStatus enumerate, query, set, deleteValue;
+    RegStatus enumerate, query, set, deleteValue, listValues;
 };
 
 TYPED_TEST(RegistryContract, HandlesHonourTheirAccess)
@@ -408,12 +440,12 @@ TYPED_TEST(RegistryContract, HandlesHonourTheirAccess)
     }
     constexpr RegStatus Ok = RegStatus::Ok, Denied = RegStatus::AccessDenied;
     const AccessCase cases[] = {
-        {"KEY_READ", RegAccess::Read, Ok, Ok, Denied, Denied},
-        {"KEY_WRITE", RegAccess::Write, Denied, Denied, Ok, Ok},
-        {"KEY_QUERY_VALUE", RegAccess::QueryValue, Denied, Ok, Denied, Denied},
-        {"KEY_ENUMERATE_SUB_KEYS", RegAccess::EnumerateSubKeys, Ok, Denied, Denied, Denied},
-        {"KEY_SET_VALUE", RegAccess::SetValue, Denied, Denied, Ok, Ok},
-        {"KEY_ALL_ACCESS", RegAccess::AllAccess, Ok, Ok, Ok, Ok},
+        {"KEY_READ", RegAccess::Read, Ok, Ok, Denied, Denied, Ok},
+        {"KEY_WRITE", RegAccess::Write, Denied, Denied, Ok, Ok, Denied},
+        {"KEY_QUERY_VALUE", RegAccess::QueryValue, Denied, Ok, Denied, Denied, Ok},
+        {"KEY_ENUMERATE_SUB_KEYS", RegAccess::EnumerateSubKeys, Ok, Denied, Denied, Denied, Denied},
+        {"KEY_SET_VALUE", RegAccess::SetValue, Denied, Denied, Ok, Ok, Denied},
+        {"KEY_ALL_ACCESS", RegAccess::AllAccess, Ok, Ok, Ok, Ok, Ok},
     };
     for (const AccessCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,6 +454,7 @@ TYPED_TEST(RegistryContract, HandlesHonourTheirAccess)
         std::vector<String> names;
         RegValue value;
         EXPECT_EQ(this->store->EnumKeyNames(k, names), c.enumerate);
+        EXPECT_EQ(this->store->EnumValueNames(k, names), c.listValues);
         EXPECT_EQ(this->store->QueryValue(k, u"v", value), c.query);
         EXPECT_EQ(this->Set(k, u"v", RegValue::Dword(2)), c.set);
         EXPECT_EQ(this->store->DeleteValue(k, u"v"), c.deleteValue);
@@ -456,6 +489,7 @@ TYPED_TEST(RegistryContract, HandleOfADeletedKeyReportsIt)
     RegValue value;
     Handle out = NoKey;
     EXPECT_EQ(this->store->EnumKeyNames(doomed, names), RegStatus::KeyDeleted);
+    EXPECT_EQ(this->store->EnumValueNames(doomed, names), RegStatus::KeyDeleted);
     EXPECT_EQ(this->store->QueryValue(doomed, u"", value), RegStatus::KeyDeleted);
     EXPECT_EQ(this->store->SetValue(doomed, u"v", RegValue::Dword(1)), RegStatus::KeyDeleted);
     EXPECT_EQ(this->store->DeleteValue(doomed, u"v"), RegStatus::KeyDeleted);

@@ -134,6 +134,26 @@ RegStatus Win32Store::EnumKeyNames(Handle handle, std::vector<String>& names)
     }
 }
 
+RegStatus Win32Store::EnumValueNames(Handle handle, std::vector<String>& names)
+{
+    names.clear();
+    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    if (key == nullptr) return RegStatus::InvalidHandle;
+
+    String buffer(MaxValueNameLength + 1, u'\0');
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        const LSTATUS error = ::RegEnumValueW(key, index, reinterpret_cast<wchar_t*>(buffer.data()), &length, nullptr,
+                                              nullptr, nullptr, nullptr);
+        if (error == ERROR_NO_MORE_ITEMS) return RegStatus::Ok;
+        if (error != ERROR_SUCCESS) {
+            names.clear();
+            return StatusFromError(error);
+        }
+        names.emplace_back(buffer.data(), length);
+    }
+}
+
 RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
 {
     out = RegValue{};

@@ -21,6 +21,7 @@ public:
     RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override;
     RegStatus CloseKey(Handle key) override;
     RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override;
+    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override;
     RegStatus QueryValue(Handle key, StringView name, RegValue& out) override;
     RegStatus SetValue(Handle key, StringView name, const RegValue& value) override;
     RegStatus DeleteValue(Handle key, StringView name) override;
