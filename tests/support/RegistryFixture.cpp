@@ -91,7 +91,7 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
 {
     RegistryStore::Handle handle = RegistryStore::NoKey;
     if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
-    out += "[" + StringToUtf8(shownAs) + "]\n";
+    out.append("[").append(StringToUtf8(shownAs)).append("]\n");
     std::vector<String> values;
     std::vector<String> subkeys;
     const RegStatus listedValues = store.EnumValueNames(handle, values);
@@ -103,11 +103,11 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
     for (const String& name : values) {
         RegValue value;
         const RegStatus read = store.QueryValue(handle, name, value);
-        out += "  \"" + StringToUtf8(name) + "\" ";
+        out.append("  \"").append(StringToUtf8(name)).append("\" ");
         if (read != RegStatus::Ok) {
             out += RegStatusName(read);
         } else {
-            out += "type " + std::to_string(value.type) + ":";
+            out.append("type ").append(std::to_string(value.type)).append(":");
             for (const std::uint8_t byte : value.data) {
                 out += ' ';
                 out += hex[byte >> 4];
@@ -116,8 +116,7 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
         }
         out += '\n';
     }
-    const RegStatus closed = store.CloseKey(handle);
-    if (closed != RegStatus::Ok) out += "  <close: " + std::string(RegStatusName(closed)) + ">\n";
+    store.Release(handle);
     for (const String& name : subkeys) DumpInto(store, path + u"\\" + name, shownAs + u"\\" + name, out);
 }
 

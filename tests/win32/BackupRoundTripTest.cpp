@@ -13,7 +13,7 @@
 #include "platform/registry/win32/Win32Store.h"
 #include "platform/win32/Handles.h"
 #include "registry/RegFile.h"
-#include "StoreTraits.h"
+#include "platform/registry/StoreTraits.h"
 #include "support/RegistryFixture.h"
 
 namespace {
@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         if (!Win32StoreTraits::Available()) GTEST_SKIP() << "the real registry only in a throwaway prefix";
-        base = CurrentTestKeyName();
+        base = u"KontekstorBackupTest_" + CurrentTestKeyName();
         DeleteTree(store, base);
         scratch = fs::temp_directory_path() / ("kontekstor-" + StringToUtf8(base));
         fs::remove_all(scratch);
