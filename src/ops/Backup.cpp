@@ -114,10 +114,12 @@ String BackupFileName(const LocalTime& time, BackupOperation operation, StringVi
 
 String BackupEntryName(StringView nodePath)
 {
+    // Key names may hold "/": only "\" separates them here.
     const String folded = NormaliseRegistryPath(nodePath);
-    String name = LastPathComponent(folded);
+    const auto lastName = [](StringView path) { return String(path.substr(path.rfind(u'\\') + 1)); };
+    String name = lastName(folded);
     if (AsciiLower(name) == u"command" && folded.size() > name.size()) {
-        name = LastPathComponent(StringView(folded).substr(0, folded.size() - name.size() - 1));
+        name = lastName(StringView(folded).substr(0, folded.size() - name.size() - 1));
     }
     return name;
 }

@@ -28,8 +28,8 @@ String BackupNamePart(StringView entryName);
 // before ".reg" (attempt 1 adds nothing).
 String BackupFileName(const LocalTime& time, BackupOperation operation, StringView entryName, int attempt);
 
-// The name the file gives the entry whose node path is `nodePath`: its key name, or
-// for a `command` subkey the name of the entry it belongs to.
+// The name the file gives the entry whose node path is `nodePath`: its key name (all
+// of it, "/" included), or for a `command` subkey the name of the entry it belongs to.
 String BackupEntryName(StringView nodePath);
 
 // The path of the key at `nodePath` once renamed to `newName` (a sibling of it).

@@ -75,6 +75,7 @@ TEST(BackupName, EntryOfANodeAndPathAfterARename)
         {"in any letter case", u"\\*\\shell\\\\Foo\\COMMAND", u"Foo", u"*\\shell\\Foo\\Nowa"},
         {"entry of a submenu", u"\\Folder\\shell\\\\Menu\\shell\\\\Sub", u"Sub", u"Folder\\shell\\Menu\\shell\\Nowa"},
         {"an entry named command2", u"\\Folder\\shell\\\\command2", u"command2", u"Folder\\shell\\Nowa"},
+        {"a slash is part of a key name", u"\\*\\shell\\\\a/b\\command", u"a/b", u"*\\shell\\a/b\\Nowa"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -157,7 +157,7 @@ TEST_F(BackupRoundTrip, ImportingTheBackupUndoesTheChange)
 {
     const ChangeCase cases[] = {
         {"delete", BackupOperation::Delete, u"",
-         [](Win32Store& s, const String& entry) { DeleteTree(s, entry); }},
+         [](Win32Store& s, const String& entry) { DeleteTree(s, entry); }, u""},
         {"modify that changes, deletes and adds values and makes the shell key", BackupOperation::Modify, u"",
          [](Win32Store& s, const String& entry) {
              DeleteTree(s, entry + u"\\shell");
@@ -168,11 +168,13 @@ TEST_F(BackupRoundTrip, ImportingTheBackupUndoesTheChange)
              EXPECT_EQ(s.DeleteValue(key, u"position"), RegStatus::Ok);
              EXPECT_EQ(s.DeleteValue(key, u""), RegStatus::Ok);
              s.Release(key);
-         }},
+         },
+         u""},
         {"modify of a command key", BackupOperation::Modify, u"\\command",
          [](Win32Store& s, const String& entry) {
              WriteFixture(s, {{entry + u"\\command", {{u"", Sz(u"notepad.exe")}, {u"dodatkowa", Sz(u"x")}}}});
-         }},
+         },
+         u""},
         {"rename", BackupOperation::Rename, u"",
          [](Win32Store& s, const String& entry) {
              ASSERT_EQ(s.RenameKey(RegistryStore::NoKey, entry, u"Nowa nazwa ż"), RegStatus::Ok);
