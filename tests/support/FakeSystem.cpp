@@ -3,9 +3,9 @@
 #include <memory>
 
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
-                                CommandLineService {
+                                CommandLineService, KnownFolderService, FileService, ClockService {
     explicit Impl(FakeSystem& owner)
-        : fake(owner), scope(SystemServices{this, this, this, this, this, this})
+        : fake(owner), scope(SystemServices{this, this, this, this, this, this, this, this, this})
     {
     }
 
@@ -45,6 +45,21 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         return index == Win::SmCxScreen ? fake.screenWidth : index == Win::SmCyScreen ? fake.screenHeight : 0;
     }
     std::vector<String> Arguments() override { return fake.arguments; }
+    String LocalAppData() override { return fake.localAppData; }
+    bool CreateFolders(StringView path) override
+    {
+        if (fake.refuseFolders) return false;
+        fake.folders.emplace(path);
+        return true;
+    }
+    FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        fake.writeAttempts.emplace_back(path);
+        if (fake.refuseWrites) return FileWriteResult::Failed;
+        return fake.files.emplace(String(path), bytes).second ? FileWriteResult::Written
+                                                              : FileWriteResult::AlreadyExists;
+    }
+    LocalTime Now() override { return fake.now; }
 
     FakeSystem& fake;
     ScopedServices scope;

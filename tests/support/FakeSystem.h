@@ -3,6 +3,7 @@
 // a script says, beeps, shell starts and mutexes recorded. Installed for the
 // lifetime of the object.
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -46,6 +47,15 @@ public:
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::vector<String> arguments;
+    // Folders and files: the folder the system names, the folders made, the files
+    // written (path -> bytes) and every write asked for, in order.
+    String localAppData = u"C:\\Users\\Tester\\AppData\\Local";
+    std::set<String> folders;
+    std::map<String, std::vector<std::uint8_t>> files;
+    std::vector<String> writeAttempts;
+    bool refuseFolders = false;  // no folder can be made
+    bool refuseWrites = false;   // every write fails
+    LocalTime now{2024, 5, 17, 14, 3, 9};
 
 private:
     struct Impl;

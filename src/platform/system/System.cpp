@@ -15,6 +15,9 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.messageBox) s.messageBox = replacement.messageBox;
     if (replacement.screen) s.screen = replacement.screen;
     if (replacement.commandLine) s.commandLine = replacement.commandLine;
+    if (replacement.knownFolders) s.knownFolders = replacement.knownFolders;
+    if (replacement.files) s.files = replacement.files;
+    if (replacement.clock) s.clock = replacement.clock;
 }
 
 ScopedServices::~ScopedServices()

@@ -70,6 +70,46 @@ public:
     virtual std::vector<String> Arguments() = 0;
 };
 
+// Folders and files. Paths are written with "\" on every target (the host build maps
+// it to its own separator).
+class KnownFolderService {
+public:
+    virtual ~KnownFolderService() = default;
+    // The user's local application-data folder (%LOCALAPPDATA%) without a trailing
+    // separator; empty when the system cannot name it.
+    virtual String LocalAppData() = 0;
+};
+
+enum class FileWriteResult : std::uint8_t {
+    Written,
+    AlreadyExists,  // a file of that name was there first; it is left as it was
+    Failed,
+};
+
+class FileService {
+public:
+    virtual ~FileService() = default;
+    // Creates the folder and every missing folder above it; true when it exists
+    // afterwards.
+    virtual bool CreateFolders(StringView path) = 0;
+    // Writes a new file at `path` whole or not at all: the bytes go to a temporary
+    // file in the same folder, which is flushed and then renamed to `path`. An
+    // existing file is never replaced. The temporary file never stays behind.
+    virtual FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool operator==(const LocalTime&) const = default;
+};
+
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    // The wall-clock time in the user's time zone.
+    virtual LocalTime Now() = 0;
+};
+
 struct SystemServices {
     MutexService* mutex = nullptr;
     BeepService* beep = nullptr;
@@ -77,6 +117,9 @@ struct SystemServices {
     MessageBoxService* messageBox = nullptr;
     ScreenService* screen = nullptr;
     CommandLineService* commandLine = nullptr;
+    KnownFolderService* knownFolders = nullptr;
+    FileService* files = nullptr;
+    ClockService* clock = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -84,7 +127,8 @@ SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
-// 1920 x 1080, no arguments).
+// 1920 x 1080, no arguments) except for the files, the folders and the clock, which
+// are the host's own.
 SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.

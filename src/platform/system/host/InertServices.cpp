@@ -1,6 +1,7 @@
 // The system services of a build without Windows: nothing is shown and nothing is
 // started. Tests that care install recording fakes over these.
 #include "platform/system/System.h"
+#include "platform/system/host/HostFiles.h"
 
 namespace {
 
@@ -45,5 +46,6 @@ SystemServices PlatformServices()
     static InertMessageBox box;
     static InertScreen screen;
     static InertCommandLine commandLine;
-    return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine};
+    return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
+                          &HostKnownFolders(), &HostFiles(), &HostClock()};
 }

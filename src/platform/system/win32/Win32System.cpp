@@ -1,7 +1,12 @@
 #include "platform/system/win32/Win32System.h"
 
 #include <windows.h>
+#include <initguid.h>  // defines the folder ids of <knownfolders.h> here
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
 
 #include "platform/UniqueHandle.h"
 #include "platform/win32/WideText.h"
@@ -72,6 +77,84 @@ public:
     }
 };
 
+class Win32KnownFolders final : public KnownFolderService {
+public:
+    String LocalAppData() override
+    {
+        PWSTR path = nullptr;
+        const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
+        String folder = SUCCEEDED(result) && path ? FromWide(path) : String();
+        ::CoTaskMemFree(path);  // also when the call failed
+        return folder;
+    }
+};
+
+struct FileCloser {
+    void operator()(HANDLE file) const noexcept { ::CloseHandle(file); }
+};
+using UniqueFile = UniqueHandle<HANDLE, FileCloser>;
+
+class Win32Files final : public FileService {
+public:
+    bool CreateFolders(StringView path) override
+    {
+        const String folder(path);
+        const int result = ::SHCreateDirectoryExW(nullptr, WidePtr(folder), nullptr);
+        if (result != ERROR_SUCCESS && result != ERROR_ALREADY_EXISTS && result != ERROR_FILE_EXISTS) return false;
+        const DWORD attributes = ::GetFileAttributesW(WidePtr(folder));
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    }
+
+    FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        const String target(path);
+        const std::size_t separator = target.find_last_of(u'\\');
+        const String folder = separator == String::npos ? String(u".") : target.substr(0, separator);
+        // A new empty file of a name no other file in the folder has.
+        wchar_t temporary[MAX_PATH] = {};
+        if (::GetTempFileNameW(WidePtr(folder), L"kx", 0, temporary) == 0) return FileWriteResult::Failed;
+
+        const bool written = WriteAndFlush(temporary, bytes);
+        // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
+        if (written && ::MoveFileExW(temporary, WidePtr(target), MOVEFILE_WRITE_THROUGH)) {
+            return FileWriteResult::Written;
+        }
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temporary);
+        if (written && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            return FileWriteResult::AlreadyExists;
+        }
+        return FileWriteResult::Failed;
+    }
+
+private:
+    static bool WriteAndFlush(const wchar_t* path, const std::vector<std::uint8_t>& bytes)
+    {
+        HANDLE opened = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+        const UniqueFile file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+        if (!file) return false;
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            DWORD wrote = 0;
+            if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return false;
+            done += wrote;
+        }
+        return ::FlushFileBuffers(file.Get()) != FALSE;
+    }
+};
+
+class Win32Clock final : public ClockService {
+public:
+    LocalTime Now() override
+    {
+        SYSTEMTIME now = {};
+        ::GetLocalTime(&now);
+        return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+    }
+};
+
 struct LocalMemoryDeleter {
     void operator()(LPWSTR* block) const noexcept { ::LocalFree(block); }
 };
@@ -87,7 +170,11 @@ const SystemServices& Win32SystemServices()
     static Win32MessageBox messageBox;
     static Win32Screen screen;
     static Win32CommandLine commandLine;
-    static const SystemServices services{&mutex, &beep, &shell, &messageBox, &screen, &commandLine};
+    static Win32KnownFolders knownFolders;
+    static Win32Files files;
+    static Win32Clock clock;
+    static const SystemServices services{&mutex, &beep, &shell, &messageBox, &screen, &commandLine,
+                                         &knownFolders, &files, &clock};
     return services;
 }
 

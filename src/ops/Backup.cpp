@@ -1,0 +1,158 @@
+#include "ops/Backup.h"
+
+#include <string>
+
+#include "ops/MessageBoxes.h"
+#include "registry/RegFile.h"
+#include "util/Text.h"
+
+namespace {
+
+constexpr std::size_t MaxNamePart = 64;
+constexpr int MaxAttempts = 999;  // files of one entry and operation in one second
+
+bool IsHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+bool IsForbiddenInFileName(char16_t c)
+{
+    return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'/' || c == u'\\' || c == u'|' ||
+           c == u'?' || c == u'*';
+}
+
+void AppendNumber(String& out, int number, std::size_t width)
+{
+    const std::string digits = std::to_string(number);
+    for (std::size_t i = digits.size(); i < width; ++i) out += u'0';
+    for (const char d : digits) out += static_cast<char16_t>(d);
+}
+
+void ShowBackupFailure(StringView folder)
+{
+    ShowMessageBox(u"Błąd kopii zapasowej !",
+                   u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
+                   u"Sprawdź, czy można zapisywać pliki w folderze " +
+                       String(folder) + u" !\n",
+                   Win::MbIconWarning);
+}
+
+bool KeyExists(RegistryStore& store, StringView path)
+{
+    RegistryStore::Handle key = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::QueryValue, false, key) != RegStatus::Ok) return false;
+    store.Release(key);
+    return true;
+}
+
+}  // namespace
+
+StringView BackupOperationWord(BackupOperation operation)
+{
+    switch (operation) {
+    case BackupOperation::Modify: return u"modyfikacja";
+    case BackupOperation::Delete: return u"usuniecie";
+    case BackupOperation::Rename: return u"zmiana-nazwy";
+    }
+    return u"zmiana";
+}
+
+String BackupFolder()
+{
+    String base = Services().knownFolders->LocalAppData();
+    if (base.empty()) base = u"%LOCALAPPDATA%";
+    while (!base.empty() && (base.back() == u'\\' || base.back() == u'/')) base.pop_back();
+    return base + u"\\Kontekstor\\Kopie";
+}
+
+String BackupNamePart(StringView entryName)
+{
+    String part;
+    for (std::size_t i = 0; i < entryName.size(); ++i) {
+        const char16_t c = entryName[i];
+        if (IsHighSurrogate(c) && i + 1 < entryName.size() && IsLowSurrogate(entryName[i + 1])) {
+            if (part.size() + 2 > MaxNamePart) break;
+            part += c;
+            part += entryName[++i];
+            continue;
+        }
+        if (part.size() + 1 > MaxNamePart) break;
+        const bool alone = IsHighSurrogate(c) || IsLowSurrogate(c);
+        part += alone || IsForbiddenInFileName(c) ? u'_' : c;
+    }
+    return part;
+}
+
+String BackupFileName(const LocalTime& time, BackupOperation operation, StringView entryName, int attempt)
+{
+    const struct {
+        int value;
+        std::size_t width;
+        char16_t after;
+    } stamp[] = {{time.year, 4, u'-'},  {time.month, 2, u'-'},  {time.day, 2, u'_'},
+                 {time.hour, 2, u'-'},  {time.minute, 2, u'-'}, {time.second, 2, u'_'}};
+    String name;
+    for (const auto& part : stamp) {
+        AppendNumber(name, part.value, part.width);
+        name += part.after;
+    }
+    name += BackupOperationWord(operation);
+    name += u'_';
+    name += BackupNamePart(entryName);
+    if (attempt > 1) {
+        name += u'-';
+        AppendNumber(name, attempt, 1);
+    }
+    return name + u".reg";
+}
+
+String BackupEntryName(StringView nodePath)
+{
+    // Key names may hold "/": only "\" separates them here.
+    const String folded = NormaliseRegistryPath(nodePath);
+    const auto lastName = [](StringView path) { return String(path.substr(path.rfind(u'\\') + 1)); };
+    String name = lastName(folded);
+    if (AsciiLower(name) == u"command" && folded.size() > name.size()) {
+        name = lastName(StringView(folded).substr(0, folded.size() - name.size() - 1));
+    }
+    return name;
+}
+
+String RenamedKeyPath(StringView nodePath, StringView newName)
+{
+    const String folded = NormaliseRegistryPath(nodePath);
+    const std::size_t separator = folded.rfind(u'\\');
+    const String parent = separator == String::npos ? String() : folded.substr(0, separator + 1);
+    return parent + String(newName);
+}
+
+BackupResult BackUpKey(RegistryStore& store, const BackupRequest& request)
+{
+    const String folder = BackupFolder();
+    std::vector<String> alsoDelete;
+    if (!request.renamedPath.empty() && !KeyExists(store, request.renamedPath)) {
+        alsoDelete.push_back(request.renamedPath);
+    }
+    String text;
+    if (ExportRegKey(store, request.keyPath, alsoDelete, text) != RegStatus::Ok ||
+        !Services().files->CreateFolders(folder)) {
+        ShowBackupFailure(folder);
+        return {};
+    }
+    const std::vector<std::uint8_t> bytes = RegFileBytes(text);
+    const LocalTime now = Services().clock->Now();
+    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
+        String file = folder + u"\\" + BackupFileName(now, request.operation, request.entryName, attempt);
+        const FileWriteResult written = Services().files->WriteNewFile(file, bytes);
+        if (written == FileWriteResult::Written) return {true, std::move(file)};
+        if (written == FileWriteResult::Failed) break;
+    }
+    ShowBackupFailure(folder);
+    return {};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The backup that Modify, Delete and Rename write before they change the registry: a
+// .reg file that puts the key they change (and its whole subtree) back as it was. It
+// goes to a folder of the program's own under the user's local application data; when
+// it cannot be written, the operation must change nothing.
+#include <cstdint>
+
+#include "platform/registry/RegistryStore.h"
+#include "platform/system/System.h"
+
+enum class BackupOperation : std::uint8_t { Modify, Delete, Rename };
+
+// The word a file name gives the operation: "modyfikacja", "usuniecie", "zmiana-nazwy".
+StringView BackupOperationWord(BackupOperation operation);
+
+// The folder of the backups: the local application-data folder followed by
+// "\Kontekstor\Kopie", without a trailing separator. When the system names no such
+// folder, "%LOCALAPPDATA%\Kontekstor\Kopie", which no write can reach.
+String BackupFolder();
+
+// The entry's name as a file name holds it: every character a file name cannot hold
+// (< > : " / \ | ? *, the control characters, half of a surrogate pair standing alone)
+// becomes "_", and the result is cut to 64 code units, never between the halves of a
+// pair.
+String BackupNamePart(StringView entryName);
+
+// "YYYY-MM-DD_HH-MM-SS_<operation>_<entry>.reg"; attempt 2, 3, ... adds "-2", "-3", ...
+// before ".reg" (attempt 1 adds nothing).
+String BackupFileName(const LocalTime& time, BackupOperation operation, StringView entryName, int attempt);
+
+// The name the file gives the entry whose node path is `nodePath`: its key name (all
+// of it, "/" included), or for a `command` subkey the name of the entry it belongs to.
+String BackupEntryName(StringView nodePath);
+
+// The path of the key at `nodePath` once renamed to `newName` (a sibling of it).
+String RenamedKeyPath(StringView nodePath, StringView newName);
+
+struct BackupRequest {
+    BackupOperation operation = BackupOperation::Modify;
+    String keyPath;      // the key the operation changes, as a node path
+    String entryName;    // names the file (BackupEntryName)
+    String renamedPath;  // Rename only: the key's path under its new name
+};
+
+struct [[nodiscard]] BackupResult {
+    bool saved = false;
+    String file;  // full path of the file written
+    explicit operator bool() const noexcept { return saved; }
+};
+
+// Writes the backup of the request's key: the key and its subtree, and for a rename a
+// deletion of the key under its new name when no key of that name exists yet (an
+// existing one is somebody else's, and the rename will not touch it). The file never
+// replaces another (a second one in the same second gets "-2", "-3", ...). When the
+// key cannot be read or the file cannot be written, shows the box "Błąd kopii
+// zapasowej !" and gives a result that is false: the caller then changes nothing.
+BackupResult BackUpKey(RegistryStore& store, const BackupRequest& request);

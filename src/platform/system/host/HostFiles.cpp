@@ -1,0 +1,102 @@
+#include "platform/system/host/HostFiles.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A path written with "\" as the program writes it, in the host's own form.
+fs::path HostPath(StringView path)
+{
+    String own(path);
+    for (char16_t& c : own) {
+        if (c == u'\\') c = u'/';
+    }
+    return fs::path(StringToUtf8(own));
+}
+
+class HostKnownFolderService final : public KnownFolderService {
+public:
+    // The XDG data folder is the host's nearest match.
+    String LocalAppData() override
+    {
+        if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return Utf8ToString(data);
+        if (const char* home = std::getenv("HOME"); home && *home) return Utf8ToString(home) + u"/.local/share";
+        return {};
+    }
+};
+
+class HostFileService final : public FileService {
+public:
+    bool CreateFolders(StringView path) override
+    {
+        const fs::path folder = HostPath(path);
+        std::error_code error;
+        fs::create_directories(folder, error);
+        return fs::is_directory(folder, error);
+    }
+
+    FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        const fs::path target = HostPath(path);
+        fs::path temporary = target;
+        temporary += ".tmp";
+        std::error_code error;
+        if (fs::exists(target, error)) return FileWriteResult::AlreadyExists;
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) {
+                out.close();
+                fs::remove(temporary, error);
+                return FileWriteResult::Failed;
+            }
+        }
+        // A hard link is made only when no file of that name exists: the rename
+        // that never replaces.
+        fs::create_hard_link(temporary, target, error);
+        const bool existed = error == std::errc::file_exists;
+        const bool linked = !error;
+        fs::remove(temporary, error);
+        if (linked) return FileWriteResult::Written;
+        return existed ? FileWriteResult::AlreadyExists : FileWriteResult::Failed;
+    }
+};
+
+class HostClockService final : public ClockService {
+public:
+    LocalTime Now() override
+    {
+        const std::time_t now = std::time(nullptr);
+        const std::tm* local = std::localtime(&now);  // one thread calls it
+        if (!local) return {};
+        return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+                local->tm_hour, local->tm_min, local->tm_sec};
+    }
+};
+
+}  // namespace
+
+KnownFolderService& HostKnownFolders()
+{
+    static HostKnownFolderService service;
+    return service;
+}
+
+FileService& HostFiles()
+{
+    static HostFileService service;
+    return service;
+}
+
+ClockService& HostClock()
+{
+    static HostClockService service;
+    return service;
+}

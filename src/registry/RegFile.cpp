@@ -1,0 +1,250 @@
+#include "registry/RegFile.h"
+
+#include <utility>
+
+namespace {
+
+constexpr StringView LineEnd = u"\r\n";
+// The editor folds hex data once a line has reached this many characters.
+constexpr std::size_t HexFoldColumn = 77;
+
+// A key opened for reading, closed when the guard goes.
+class ReadKey {
+public:
+    ReadKey(RegistryStore& store, StringView path) : store_(store)
+    {
+        status_ = store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle_);
+    }
+    ~ReadKey()
+    {
+        if (handle_ != RegistryStore::NoKey) store_.Release(handle_);
+    }
+    ReadKey(const ReadKey&) = delete;
+    ReadKey& operator=(const ReadKey&) = delete;
+
+    RegStatus Status() const noexcept { return status_; }
+    RegistryStore::Handle Get() const noexcept { return handle_; }
+
+private:
+    RegistryStore& store_;
+    RegistryStore::Handle handle_ = RegistryStore::NoKey;
+    RegStatus status_;
+};
+
+void AppendHexDigits(String& out, std::uint32_t number, int digits)
+{
+    static constexpr char16_t hex[] = u"0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(number >> shift) & 0xF];
+}
+
+// The type as hex(N) writes it: lower-case hexadecimal without leading zeros.
+void AppendTypeNumber(String& out, std::uint32_t type)
+{
+    int digits = 1;
+    while (digits < 8 && (type >> (digits * 4)) != 0) ++digits;
+    AppendHexDigits(out, type, digits);
+}
+
+void AppendEscaped(String& out, StringView text)
+{
+    for (const char16_t c : text) {
+        if (c == u'\\' || c == u'"') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The code units of a REG_SZ that the quoted form carries exactly: the data without
+// its one terminating null, or nothing when the quoted form cannot carry it.
+bool QuotableText(const RegValue& value, String& text)
+{
+    const std::vector<std::uint8_t>& data = value.data;
+    if (value.type != RegType::Sz || data.size() < 2 || data.size() % 2 != 0) return false;
+    const std::size_t units = data.size() / 2 - 1;
+    if (data[units * 2] != 0 || data[units * 2 + 1] != 0) return false;
+    text.clear();
+    text.reserve(units);
+    for (std::size_t i = 0; i < units; ++i) {
+        const auto unit = static_cast<char16_t>(data[i * 2] | (data[i * 2 + 1] << 8));
+        if (unit == 0 || unit == u'\r' || unit == u'\n') return false;
+        text += unit;
+    }
+    return true;
+}
+
+void AppendHexData(String& out, std::size_t lineStart, const std::vector<std::uint8_t>& data)
+{
+    std::size_t column = out.size() - lineStart;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        AppendHexDigits(out, data[i], 2);
+        if (i + 1 == data.size()) break;
+        out += u',';
+        column += 3;
+        if (column >= HexFoldColumn) {
+            out += u'\\';
+            out += LineEnd;
+            out += u"  ";
+            column = 2;
+        }
+    }
+}
+
+struct PendingValue {
+    String keyPath;  // as the file writes it
+    String name;
+    RegValue value;
+};
+
+class Exporter {
+public:
+    explicit Exporter(RegistryStore& store) : store_(store) {}
+
+    // Writes the block of the key at `path` (shown as `shownAs`) and the blocks below it.
+    RegStatus Key(const String& path, const String& shownAs)
+    {
+        ReadKey key(store_, path);
+        if (key.Status() != RegStatus::Ok) return key.Status();
+        std::vector<String> valueNames;
+        std::vector<String> subkeys;
+        if (const RegStatus s = store_.EnumValueNames(key.Get(), valueNames); s != RegStatus::Ok) return s;
+        if (const RegStatus s = store_.EnumKeyNames(key.Get(), subkeys); s != RegStatus::Ok) return s;
+
+        text_ += u"[";
+        text_ += shownAs;
+        text_ += u"]";
+        text_ += LineEnd;
+        for (String& name : valueNames) {
+            RegValue value;
+            if (const RegStatus s = store_.QueryValue(key.Get(), name, value); s != RegStatus::Ok) return s;
+            if (IsUnterminatedText(value)) {
+                pending_.push_back({shownAs, std::move(name), std::move(value)});
+                continue;
+            }
+            text_ += RegValueLine(name, value);
+            text_ += LineEnd;
+        }
+        text_ += LineEnd;
+        for (const String& subkey : subkeys) {
+            if (const RegStatus s = Key(path + u"\\" + subkey, shownAs + u"\\" + subkey); s != RegStatus::Ok) return s;
+        }
+        return RegStatus::Ok;
+    }
+
+    // The values held back, one block per run of values of the same key.
+    void PendingValues()
+    {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            if (i == 0 || pending_[i].keyPath != pending_[i - 1].keyPath) {
+                if (i != 0) text_ += LineEnd;
+                text_ += u"[" + pending_[i].keyPath + u"]";
+                text_ += LineEnd;
+            }
+            text_ += RegValueLine(pending_[i].name, pending_[i].value);
+            text_ += LineEnd;
+        }
+        if (!pending_.empty()) text_ += LineEnd;
+    }
+
+    String& Text() noexcept { return text_; }
+
+private:
+    RegistryStore& store_;
+    String text_;
+    std::vector<PendingValue> pending_;
+};
+
+String FullPath(StringView path)
+{
+    String full(RegFileHive);
+    const String folded = NormaliseRegistryPath(path);
+    if (!folded.empty()) full += u"\\" + folded;
+    return full;
+}
+
+}  // namespace
+
+bool IsUnterminatedText(const RegValue& value)
+{
+    if (value.type != RegType::Sz && value.type != RegType::ExpandSz && value.type != RegType::MultiSz) return false;
+    const std::vector<std::uint8_t>& data = value.data;
+    if (data.empty()) return false;  // empty data is written and read back as it is
+    return data.size() % 2 != 0 || data[data.size() - 2] != 0 || data[data.size() - 1] != 0;
+}
+
+String RegValueLine(StringView name, const RegValue& value)
+{
+    String line;
+    if (name.empty()) {
+        line += u'@';
+    } else {
+        line += u'"';
+        AppendEscaped(line, name);
+        line += u'"';
+    }
+    line += u'=';
+
+    String text;
+    if (QuotableText(value, text)) {
+        line += u'"';
+        AppendEscaped(line, text);
+        line += u'"';
+        return line;
+    }
+    if (value.type == RegType::Dword && value.data.size() == 4) {
+        const std::uint32_t number = static_cast<std::uint32_t>(value.data[0]) |
+                                     (static_cast<std::uint32_t>(value.data[1]) << 8) |
+                                     (static_cast<std::uint32_t>(value.data[2]) << 16) |
+                                     (static_cast<std::uint32_t>(value.data[3]) << 24);
+        line += u"dword:";
+        AppendHexDigits(line, number, 8);
+        return line;
+    }
+    if (value.type == RegType::Binary) {
+        line += u"hex:";
+    } else {
+        line += u"hex(";
+        AppendTypeNumber(line, value.type);
+        line += u"):";
+    }
+    AppendHexData(line, 0, value.data);
+    return line;
+}
+
+RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete, String& text)
+{
+    text.clear();
+    Exporter exporter(store);
+    String& out = exporter.Text();
+    out += RegFileHeader;
+    out += LineEnd;
+    out += LineEnd;
+    std::vector<String> deleted{String(keyPath)};
+    deleted.insert(deleted.end(), alsoDelete.begin(), alsoDelete.end());
+    for (const String& path : deleted) {
+        out += u"[-" + FullPath(path) + u"]";
+        out += LineEnd;
+        out += LineEnd;
+    }
+    if (const RegStatus s = exporter.Key(String(keyPath), FullPath(keyPath)); s != RegStatus::Ok) return s;
+    exporter.PendingValues();
+    text = std::move(out);
+    return RegStatus::Ok;
+}
+
+std::vector<std::uint8_t> RegFileBytes(StringView text)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(2 + text.size() * 2);
+    bytes.push_back(0xFF);
+    bytes.push_back(0xFE);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// .reg files in the registry editor's own format ("Windows Registry Editor Version
+// 5.00"): the text that puts a key below HKEY_CLASSES_ROOT and its whole subtree back
+// exactly as they are now, and its bytes on disk (UTF-16LE with a byte-order mark,
+// CRLF line ends).
+#include <cstdint>
+#include <vector>
+
+#include "platform/registry/RegistryStore.h"
+
+// The first line of every file the editor reads in this format.
+inline constexpr char16_t RegFileHeader[] = u"Windows Registry Editor Version 5.00";
+// The hive as the file names it in front of every key path.
+inline constexpr char16_t RegFileHive[] = u"HKEY_CLASSES_ROOT";
+
+// One value in the editor's notation, without the final line end: `"name"=` (`@=` for
+// the default value, the one with the empty name; in the name "\" and the quote are
+// escaped, a line feed is written \n) and the data:
+// - REG_SZ as a quoted string ("\" and the quote escaped) when its bytes are a text
+//   with one terminating null and nothing the quoted form cannot carry (no other null,
+//   no line break); otherwise hex(1): with the exact bytes;
+// - REG_DWORD of exactly 4 bytes as dword:xxxxxxxx; of any other length hex(4):;
+// - REG_BINARY as hex:, REG_EXPAND_SZ as hex(2):, REG_MULTI_SZ as hex(7):, REG_QWORD
+//   as hex(b):, any other type N as hex(N): (N in lower-case hexadecimal), each with
+//   its bytes as two lower-case digits separated by commas. Like the editor, a line
+//   that would run past 80 characters ends after a comma with "\" and goes on in the
+//   next line after two spaces (CRLF in between).
+String RegValueLine(StringView name, const RegValue& value);
+
+// True for a text value (REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ) with data that does not
+// end in a null character: an odd number of bytes, or no terminating null. Importers
+// complete such data (Wine's reg import adds a null, and fails on a single byte).
+bool IsUnterminatedText(const RegValue& value);
+
+// The text of a .reg file that restores the key at `keyPath` (below
+// HKEY_CLASSES_ROOT; separators as in a node path) with its whole subtree: the header,
+// a deletion line "[-HKEY_CLASSES_ROOT\...]" for the key and then one for each path in
+// `alsoDelete` (so importing the file removes what the key has gained meanwhile, or the
+// key under a new name), then the key and every key below it, parents before their
+// subkeys, each with all its values, keys and values in the registry's enumeration
+// order. Unterminated texts (above) follow at the end in blocks of their own, so an
+// importer that stumbles on one has restored everything else by then. Lines end in
+// CRLF; an empty line follows every block, as in the editor's files. On failure `text`
+// is empty and the status names the first read that failed (NotFound when the key
+// does not exist).
+[[nodiscard]] RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete,
+                                     String& text);
+
+// The bytes of the file: a byte-order mark and the text in UTF-16LE.
+std::vector<std::uint8_t> RegFileBytes(StringView text);
