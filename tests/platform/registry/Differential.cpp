@@ -300,7 +300,11 @@ std::string Session::Start()
 std::string Session::Apply(const Op& op)
 {
     // From the hive root, paths are written as the program writes node paths.
-    const String path = op.parent == FromHiveRoot ? u"\\" + String(Container) + u"\\\\Run\\" + op.path : op.path;
+    String path;
+    if (op.parent == FromHiveRoot) {
+        path.append(u"\\").append(Container).append(u"\\\\Run\\");
+    }
+    path += op.path;
     switch (op.kind) {
     case OpKind::Open: {
         Handle key = NoKey;
@@ -319,7 +323,7 @@ std::string Session::Apply(const Op& op)
     case OpKind::Enum: {
         std::vector<String> names{u"left over"};
         std::string out = ShowStatus(store_.EnumKeyNames(SlotHandle(op.slot), names));
-        for (const String& name : names) out += " " + Show(name);
+        for (const String& name : names) out.append(" ").append(Show(name));
         return out;
     }
     case OpKind::Query: {
@@ -338,7 +342,7 @@ std::string Session::Apply(const Op& op)
 
 void Session::DumpKey(Handle key, const String& path, std::string& out)
 {
-    out += "[" + Show(path) + "]\n";
+    out.append("[").append(Show(path)).append("]\n");
     for (std::size_t i = 0; i < ValueNames().size(); ++i) {
         const String& name = ValueNames()[i];
         if (!IsValidValueName(name) || std::find(ValueNames().begin(), ValueNames().begin() + static_cast<std::ptrdiff_t>(i), name) !=
@@ -413,34 +417,52 @@ std::vector<Op> Shrink(std::vector<Op> ops, const std::function<bool(const std::
     };
     // Cut out ever shorter runs of calls while the difference remains; at runs of
     // one call, repeat until no single call can go.
-    for (std::size_t chunk = std::max<std::size_t>(ops.size() / 2, 1);;) {
-        bool cut = false;
-        for (std::size_t start = 0; start < ops.size() && ops.size() > 1;) {
-            std::vector<Op> candidate(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(start));
-            const std::size_t end = std::min(ops.size(), start + chunk);
-            candidate.insert(candidate.end(), ops.begin() + static_cast<std::ptrdiff_t>(end), ops.end());
-            if (attempt(candidate)) {
-                ops = std::move(candidate);
-                cut = true;
-            } else {
-                start += chunk;
+    const auto cutCalls = [&] {
+        bool any = false;
+        for (std::size_t chunk = std::max<std::size_t>(ops.size() / 2, 1);;) {
+            bool cut = false;
+            for (std::size_t start = 0; start < ops.size() && ops.size() > 1;) {
+                std::vector<Op> candidate(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(start));
+                const std::size_t end = std::min(ops.size(), start + chunk);
+                candidate.insert(candidate.end(), ops.begin() + static_cast<std::ptrdiff_t>(end), ops.end());
+                if (attempt(candidate)) {
+                    ops = std::move(candidate);
+                    cut = any = true;
+                } else {
+                    start += chunk;
+                }
+            }
+            if (chunk > 1) {
+                chunk /= 2;
+            } else if (!cut || tries >= budget) {
+                return any;
             }
         }
-        if (chunk > 1) {
-            chunk /= 2;
-        } else if (!cut || tries >= budget) {
-            break;
+    };
+    // Write a call more plainly: slot 0 (the start key) for its handle and its parent,
+    // its path without extra separators. That can let further calls go.
+    const auto plainer = [&] {
+        bool any = false;
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            void (*const variants[])(Op&) = {
+                [](Op& op) { op.slot = 0; },
+                [](Op& op) { op.parent = 0; },
+                [](Op& op) { op.path = NormaliseRegistryPath(op.path); },
+            };
+            for (const auto change : variants) {
+                std::vector<Op> candidate = ops;
+                change(candidate[i]);
+                if (Describe(candidate[i]) == Describe(ops[i])) continue;  // no change that shows
+                if (attempt(candidate)) {
+                    ops = std::move(candidate);
+                    any = true;
+                }
+            }
         }
-    }
-    // Then write what is left more plainly: paths without extra separators.
-    for (Op& op : ops) {
-        const String folded = NormaliseRegistryPath(op.path);
-        if (folded == op.path) continue;
-        Op plain = op;
-        plain.path = folded;
-        std::vector<Op> candidate = ops;
-        candidate[static_cast<std::size_t>(&op - ops.data())] = plain;
-        if (attempt(candidate)) op = plain;
+        return any;
+    };
+    cutCalls();
+    while (plainer() && cutCalls()) {
     }
     return ops;
 }

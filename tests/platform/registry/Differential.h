@@ -84,7 +84,7 @@ struct Divergence {
 std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first,
                                         const StoreMaker& second);
 
-// The shortest sequence (by removing calls, then simplifying what is left) for which
+// The shortest sequence (by removing calls and writing the rest more plainly) for which
 // `diverges` still holds; `ops` must satisfy it. `budget` bounds the number of tries.
 std::vector<Op> Shrink(std::vector<Op> ops, const std::function<bool(const std::vector<Op>&)>& diverges,
                        std::size_t budget = 2000);
