@@ -1,7 +1,8 @@
 #include "platform/registry/Differential.h"
 
+#include "platform/registry/MemoryStore.h"
+
 #include <algorithm>
-#include <array>
 #include <sstream>
 #include <utility>
 
@@ -48,6 +49,13 @@ const std::vector<String>& TopNames()
     return names;
 }
 
+// A few of them more often, so that calls meet the keys earlier calls made.
+const std::vector<String>& HotNames()
+{
+    static const std::vector<String> names = {u"a", u"A", u"B", u"ab", u"Zażółć", String(255, u'x')};
+    return names;
+}
+
 // Fewer names deeper down, so the tree stays small enough to dump after every call.
 const std::vector<String>& DeepNames()
 {
@@ -71,8 +79,10 @@ const std::vector<std::uint32_t>& AccessMasks()
         0x80000000u,                  // GENERIC_READ
         0x40000000u,                  // GENERIC_WRITE
         0x10000000u,                  // GENERIC_ALL
-        RegAccess::Read | 0x0100u,    // KEY_WOW64_64KEY
-        RegAccess::Write | 0x0200u,   // KEY_WOW64_32KEY
+        RegAccess::Read | 0x0100u,    // KEY_WOW64_64KEY: the native view, no right
+        // Not KEY_WOW64_32KEY: it selects the 32-bit view of the registry, which Wine
+        // keeps apart for every key below HKEY_CLASSES_ROOT and Windows shares for most;
+        // the program never asks for it.
     };
     return masks;
 }
@@ -112,7 +122,7 @@ String RandomPath(Random& random)
     String path = random.Chance(15) ? u"\\" : u"";
     for (std::size_t i = 0; i < depth; ++i) {
         if (i > 0) path += random.Chance(20) ? u"\\\\" : u"\\";
-        path += random.Pick(i == 0 ? TopNames() : DeepNames());
+        path += random.Pick(i > 0 ? DeepNames() : random.Chance(60) ? HotNames() : TopNames());
     }
     if (random.Chance(10)) path += u"\\";
     return path;
@@ -137,7 +147,7 @@ Op RandomOp(Random& random)
 {
     Op op;
     const std::size_t roll = random.Below(100);
-    op.kind = roll < 24   ? OpKind::Open
+    op.kind = roll < 26   ? OpKind::Open
               : roll < 29 ? OpKind::Close
               : roll < 38 ? OpKind::Enum
               : roll < 50 ? OpKind::Query
@@ -145,13 +155,13 @@ Op RandomOp(Random& random)
               : roll < 75 ? OpKind::DeleteValue
               : roll < 88 ? OpKind::DeleteKey
                           : OpKind::Rename;
-    op.slot = random.Chance(40) ? 0 : static_cast<int>(random.Below(SlotCount));
+    op.slot = random.Chance(55) ? 0 : static_cast<int>(random.Below(SlotCount));
     op.parent = random.Chance(20) ? FromHiveRoot : random.Chance(50) ? 0 : static_cast<int>(random.Below(SlotCount));
     switch (op.kind) {
     case OpKind::Open:
         op.path = RandomPath(random);
         op.access = random.Pick(AccessMasks());
-        op.create = random.Chance(60);
+        op.create = random.Chance(70);
         break;
     case OpKind::Close:
     case OpKind::Enum: break;
@@ -164,6 +174,7 @@ Op RandomOp(Random& random)
     case OpKind::DeleteKey: op.path = RandomPath(random); break;
     case OpKind::Rename:
         op.path = RandomPath(random);
+        if (NormaliseRegistryPath(op.path).empty()) op.path = random.Pick(TopNames());  // see HitsWineRenameFault
         if (random.Chance(35)) {
             op.name = ToggleAsciiCase(LastComponent(op.path));  // a rename that changes only the case
         } else if (random.Chance(8)) {
@@ -222,6 +233,21 @@ std::string ShowStatus(RegStatus status)
     return std::string(RegStatusName(status)) + "(" + std::to_string(status.SystemError()) + ")";
 }
 
+const char* CallName(const Op& op)
+{
+    switch (op.kind) {
+    case OpKind::Open: return op.create ? "Create" : "Open";
+    case OpKind::Close: return "Close";
+    case OpKind::Enum: return "EnumKeyNames";
+    case OpKind::Query: return "QueryValue";
+    case OpKind::Set: return "SetValue";
+    case OpKind::DeleteValue: return "DeleteValue";
+    case OpKind::DeleteKey: return "DeleteKey";
+    case OpKind::Rename: return "RenameKey";
+    }
+    return "?";
+}
+
 std::string ShowParent(int parent)
 {
     return parent == FromHiveRoot ? std::string("root") : "slot" + std::to_string(parent);
@@ -241,18 +267,16 @@ const std::vector<String>& ValueNames()
 std::string Describe(const Op& op)
 {
     const std::string slot = "slot" + std::to_string(op.slot);
+    const std::string call = std::string(CallName(op)) + "(";
     switch (op.kind) {
-    case OpKind::Open:
-        return slot + " = " + (op.create ? "Create(" : "Open(") + ShowParent(op.parent) + ", " + Show(op.path) + ", " +
-               Hex(op.access) + ")";
-    case OpKind::Close: return "Close(" + slot + ")";
-    case OpKind::Enum: return "EnumKeyNames(" + slot + ")";
-    case OpKind::Query: return "QueryValue(" + slot + ", " + Show(op.name) + ")";
-    case OpKind::Set: return "SetValue(" + slot + ", " + Show(op.name) + ", " + ShowValue(op.value) + ")";
-    case OpKind::DeleteValue: return "DeleteValue(" + slot + ", " + Show(op.name) + ")";
-    case OpKind::DeleteKey: return "DeleteKey(" + ShowParent(op.parent) + ", " + Show(op.path) + ")";
-    case OpKind::Rename:
-        return "RenameKey(" + ShowParent(op.parent) + ", " + Show(op.path) + ", " + Show(op.name) + ")";
+    case OpKind::Open: return slot + " = " + call + ShowParent(op.parent) + ", " + Show(op.path) + ", " + Hex(op.access) + ")";
+    case OpKind::Close:
+    case OpKind::Enum: return call + slot + ")";
+    case OpKind::Query:
+    case OpKind::DeleteValue: return call + slot + ", " + Show(op.name) + ")";
+    case OpKind::Set: return call + slot + ", " + Show(op.name) + ", " + ShowValue(op.value) + ")";
+    case OpKind::DeleteKey: return call + ShowParent(op.parent) + ", " + Show(op.path) + ")";
+    case OpKind::Rename: return call + ShowParent(op.parent) + ", " + Show(op.path) + ", " + Show(op.name) + ")";
     }
     return "?";
 }
@@ -335,9 +359,37 @@ std::string Session::Apply(const Op& op)
     case OpKind::Set: return ShowStatus(store_.SetValue(SlotHandle(op.slot), op.name, op.value));
     case OpKind::DeleteValue: return ShowStatus(store_.DeleteValue(SlotHandle(op.slot), op.name));
     case OpKind::DeleteKey: return ShowStatus(store_.DeleteKey(ParentHandle(op.parent), path));
-    case OpKind::Rename: return ShowStatus(store_.RenameKey(ParentHandle(op.parent), path, op.name));
+    case OpKind::Rename:
+        if (HitsWineRenameFault(ParentHandle(op.parent), path, op.name)) return "left out: Wine's rename fault";
+        return ShowStatus(store_.RenameKey(ParentHandle(op.parent), path, op.name));
     }
     return "?";
+}
+
+// Wine (8.0) moves a renamed key wrongly among its siblings when the new name sorts
+// after the old one but before the next sibling (or after the old one of the last
+// sibling): it overwrites the next sibling's place, and the server can crash later.
+// Windows has no such fault, so such renames are left out, on both stores alike (their
+// keys agree up to here, so they decide alike).
+bool Session::HitsWineRenameFault(Handle parent, const String& path, const String& newName)
+{
+    const String folded = NormaliseRegistryPath(path);
+    const std::size_t cut = folded.rfind(u'\\');
+    const String above = cut == String::npos ? String() : folded.substr(0, cut);
+    const String oldName = cut == String::npos ? folded : folded.substr(cut + 1);
+    if (folded.empty() || !IsValidKeyName(newName)) return false;
+    Handle key = NoKey;
+    if (store_.OpenKey(parent, above, RegAccess::EnumerateSubKeys, false, key) != RegStatus::Ok) return false;
+    std::vector<String> names;
+    const RegStatus listed = store_.EnumKeyNames(key, names);
+    store_.Release(key);
+    if (listed != RegStatus::Ok) return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (MemoryStore::CompareNames(names[i], oldName) != 0) continue;
+        return MemoryStore::CompareNames(newName, oldName) > 0 &&
+               (i + 1 == names.size() || MemoryStore::CompareNames(newName, names[i + 1]) < 0);
+    }
+    return false;
 }
 
 void Session::DumpKey(Handle key, const String& path, std::string& out)
@@ -386,7 +438,8 @@ std::string Session::Dump()
     return out;
 }
 
-std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first, const StoreMaker& second)
+std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first, const StoreMaker& second,
+                                        Tally* tally)
 {
     const std::unique_ptr<RegistryStore> a = first();
     const std::unique_ptr<RegistryStore> b = second();
@@ -399,6 +452,9 @@ std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreM
         std::string ra = sa.Apply(ops[i]);
         std::string rb = sb.Apply(ops[i]);
         if (ra != rb) return Divergence{i, false, std::move(ra), std::move(rb)};
+        if (tally != nullptr) {
+            ++(*tally)[std::string(CallName(ops[i])) + " " + ra.substr(0, ra.find('('))];
+        }
         std::string da = sa.Dump();
         std::string db = sb.Dump();
         if (da != db) return Divergence{i, true, std::move(da), std::move(db)};

@@ -8,6 +8,7 @@
 // cut out of it: a slot that holds no handle passes a handle no store ever gave out.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ private:
     RegistryStore::Handle ParentHandle(int parent) const;
     void Clear(int slot);
     void DumpKey(RegistryStore::Handle key, const String& path, std::string& out);
+    bool HitsWineRenameFault(RegistryStore::Handle parent, const String& path, const String& newName);
 
     RegistryStore& store_;
     RegistryStore::Handle slots_[SlotCount] = {};
@@ -80,9 +82,13 @@ struct Divergence {
     std::string first, second;
 };
 
-// Runs `ops` on a fresh store from each maker; the first difference, if any.
+// How often each kind of call ended with each status ("RenameKey AlreadyExists").
+using Tally = std::map<std::string, std::size_t>;
+
+// Runs `ops` on a fresh store from each maker; the first difference, if any. Counts
+// the outcomes of the calls that agreed into `tally` when one is given.
 std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first,
-                                        const StoreMaker& second);
+                                        const StoreMaker& second, Tally* tally = nullptr);
 
 // The shortest sequence (by removing calls and writing the rest more plainly) for which
 // `diverges` still holds; `ops` must satisfy it. `budget` bounds the number of tries.

@@ -67,7 +67,7 @@ TEST(RegistryDifferentialRunner, FindsAPlantedFaultAndShrinksItToTheFewestCalls)
     for (const PlantedCase& c : cases) {
         SCOPED_TRACE(c.what);
         const regdiff::StoreMaker faulty = [&c] { return std::make_unique<FaultyStore>(c.fault); };
-        const std::vector<regdiff::Op> ops = regdiff::Generate(20240611, 120);
+        const std::vector<regdiff::Op> ops = regdiff::Generate(20240611, 200);
         ASSERT_FALSE(regdiff::RunSideBySide(ops, memory, memory).has_value()) << "equal stores never differ";
         const std::optional<regdiff::Divergence> found = regdiff::RunSideBySide(ops, memory, faulty);
         ASSERT_TRUE(found.has_value());

@@ -58,11 +58,12 @@ TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
 
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t done = 0;
+    regdiff::Tally tally;
     for (std::uint64_t sequence = 0; done < total; ++sequence) {
         const std::uint64_t sequenceSeed = seed + sequence;
         const std::size_t count = static_cast<std::size_t>(std::min(length, total - done));
         std::vector<regdiff::Op> ops = regdiff::Generate(sequenceSeed, count);
-        const std::optional<regdiff::Divergence> found = regdiff::RunSideBySide(ops, memory, real);
+        const std::optional<regdiff::Divergence> found = regdiff::RunSideBySide(ops, memory, real, &tally);
         if (!found) {
             done += count;
             continue;
@@ -80,7 +81,9 @@ TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
         break;
     }
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "differential: " << done << " calls compared in " << seconds << " s" << std::endl;
+    std::cout << "differential: " << done << " calls compared in " << seconds << " s; outcomes:";
+    for (const auto& [outcome, count] : tally) std::cout << "\n  " << outcome << ": " << count;
+    std::cout << std::endl;
 }
 
 }  // namespace
