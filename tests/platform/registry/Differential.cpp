@@ -395,19 +395,17 @@ bool Session::HitsWineRenameFault(Handle parent, const String& path, const Strin
 void Session::DumpKey(Handle key, const String& path, std::string& out)
 {
     out.append("[").append(Show(path)).append("]\n");
-    for (std::size_t i = 0; i < ValueNames().size(); ++i) {
-        const String& name = ValueNames()[i];
-        if (!IsValidValueName(name) || std::find(ValueNames().begin(), ValueNames().begin() + static_cast<std::ptrdiff_t>(i), name) !=
-                                           ValueNames().begin() + static_cast<std::ptrdiff_t>(i)) {
-            continue;
-        }
+    // Values in name order: the order the registry lists them in is its own.
+    std::vector<String> valueNames;
+    if (const RegStatus status = store_.EnumValueNames(key, valueNames); status != RegStatus::Ok) {
+        out += "  values: " + ShowStatus(status) + "\n";
+    }
+    std::sort(valueNames.begin(), valueNames.end(),
+              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+    for (const String& name : valueNames) {
         RegValue value;
         const RegStatus status = store_.QueryValue(key, name, value);
-        if (status == RegStatus::Ok) {
-            out += "  " + Show(name) + " = " + ShowValue(value) + "\n";
-        } else if (status != RegStatus::NotFound) {
-            out += "  " + Show(name) + ": " + ShowStatus(status) + "\n";
-        }
+        out += "  " + Show(name) + (status == RegStatus::Ok ? " = " + ShowValue(value) : ": " + ShowStatus(status)) + "\n";
     }
     std::vector<String> names;
     if (const RegStatus status = store_.EnumKeyNames(key, names); status != RegStatus::Ok) {

@@ -41,7 +41,7 @@ struct Op {
 // The call as a line of C++-like text, for reports.
 std::string Describe(const Op& op);
 
-// The value names the generator uses; a dump queries each of them (the valid ones).
+// The value names the generator uses.
 const std::vector<String>& ValueNames();
 
 // `count` random calls from `seed`: the same seed gives the same calls on every target.
@@ -58,8 +58,7 @@ public:
     // Opens the start key into slot 0 (creating it); the status as text.
     std::string Start();
     std::string Apply(const Op& op);
-    // Every key below the container, in enumeration order, with every value the
-    // generator can have written.
+    // Every key below the container, in enumeration order, with all its values.
     std::string Dump();
 
 private:

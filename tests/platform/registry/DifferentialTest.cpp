@@ -27,6 +27,10 @@ public:
         if (fault_ == Fault::ReversedSubkeys) std::reverse(names.begin(), names.end());
         return status;
     }
+    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
+    {
+        return inner_.EnumValueNames(key, names);
+    }
     RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
     {
         const RegStatus status = inner_.QueryValue(key, name, out);
