@@ -27,7 +27,7 @@ std::uint32_t RegStatus::SystemError() const noexcept
     case AccessDenied: return 5;       // ERROR_ACCESS_DENIED
     case InvalidName: return 123;      // ERROR_INVALID_NAME
     case HasSubkeys: return 5;         // ERROR_ACCESS_DENIED: the registry's answer
-    case AlreadyExists: return 183;    // ERROR_ALREADY_EXISTS
+    case AlreadyExists: return 5;      // ERROR_ACCESS_DENIED: RegRenameKey's answer to a taken name
     case InvalidHandle: return 6;      // ERROR_INVALID_HANDLE
     case KeyDeleted: return 1018;      // ERROR_KEY_DELETED
     case NotSupported: return 50;      // ERROR_NOT_SUPPORTED

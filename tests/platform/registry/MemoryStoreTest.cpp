@@ -164,7 +164,7 @@ TEST(RegStatusTest, ComparesByKindAndKeepsTheSystemsCode)
     EXPECT_EQ(RegStatus(RegStatus::Ok).SystemError(), 0u);
     EXPECT_EQ(RegStatus(RegStatus::NotFound).SystemError(), 2u);
     EXPECT_EQ(RegStatus(RegStatus::AccessDenied).SystemError(), 5u);
-    EXPECT_EQ(RegStatus(RegStatus::AlreadyExists).SystemError(), 183u);
+    EXPECT_EQ(RegStatus(RegStatus::AlreadyExists).SystemError(), 5u);
 }
 
 TEST(RegValueTest, StringAndDwordEncodeLittleEndian)

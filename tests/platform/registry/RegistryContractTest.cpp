@@ -545,7 +545,15 @@ TYPED_TEST(RegistryContract, RenameRefusesTakenNamesAndMissingKeys)
         GTEST_SKIP() << "this system has no RegRenameKey";
     }
     EXPECT_EQ(taken, RegStatus::AlreadyExists);
+    EXPECT_EQ(taken.SystemError(), 5u) << "the registry answers a taken name with ERROR_ACCESS_DENIED";
     EXPECT_EQ(this->store->RenameKey(this->base, u"Second", u"first"), RegStatus::AlreadyExists);
+    // A new name that differs only in case names the key itself: refused the same way.
+    for (const String newName : {u"FIRST", u"first", u"First"}) {
+        SCOPED_TRACE(StringToUtf8(newName));
+        const RegStatus own = this->store->RenameKey(this->base, u"First", newName);
+        EXPECT_EQ(own, RegStatus::AlreadyExists);
+        EXPECT_EQ(own.SystemError(), 5u);
+    }
     EXPECT_EQ(this->Names(u""), (std::vector<String>{u"First", u"Second"}));
     EXPECT_EQ(this->Names(u"Second"), std::vector<String>{u"Inner"});
     ScopedKey second(*this->store, this->base, u"Second", RegAccess::Read, false);
