@@ -276,7 +276,8 @@ protected:
 // Whether `name` is a backup of `operation` on the entry `entry` ("..._usuniecie_Entry.reg").
 bool IsBackupOf(const String& name, StringView operation, StringView entry)
 {
-    const String tail = u"_" + String(operation) + u"_" + String(entry) + u".reg";
+    String tail(u"_");
+    tail.append(operation).append(u"_").append(entry).append(u".reg");  // (gcc's -Wrestrict at -O3 on "+")
     return name.size() == 19 + tail.size() && name.ends_with(tail);
 }
 
