@@ -1,8 +1,9 @@
 // Delete ("Usuń !") and its lock: removes the entry shown in Label1 with its
-// "command" and "shell" keys, as a whole or not at all.
+// "command" and "shell" keys, as a whole or not at all, after backing the entry up.
 #include <vector>
 
 #include "app/Form5.h"
+#include "ops/Backup.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -103,6 +104,7 @@ void TForm5::Button2Click(TObject* /*sender*/)
     case DeletePlan::NoAccess: ShowAccessDenied(); return;
     case DeletePlan::Whole: break;
     }
+    if (!BackUpKey(Registry->Store(), {BackupOperation::Delete, path, BackupEntryName(path), {}})) return;
 
     Registry->SetAccess(Schema::WriteAccess);
     for (const String& key : doomed) {

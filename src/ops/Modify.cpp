@@ -1,8 +1,10 @@
 // Modify ("Modyfikuj"): writes what the user changed in the property controls back
-// into the entry shown in Label1, or the command line into a "command" key.
+// into the entry shown in Label1, or the command line into a "command" key, after
+// backing up the key it writes to.
 #include <optional>
 
 #include "app/Form5.h"
+#include "ops/Backup.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -60,13 +62,20 @@ StoredEntry ReadStored(TRegistry& registry, StringView path)
     return stored;
 }
 
-// Opens `path` for writing; when it cannot, tells the user that nothing changed.
+// Opens `path` for writing and backs it up before anything is written; when either
+// fails, the user has been told so, the key is closed and nothing has changed.
 bool OpenForWriting(TRegistry& registry, StringView path)
 {
     registry.SetAccess(Schema::WriteAccess);
-    if (registry.OpenKey(path, true)) return true;
-    ShowAccessDenied();
-    return false;
+    if (!registry.OpenKey(path, true)) {
+        ShowAccessDenied();
+        return false;
+    }
+    if (!BackUpKey(registry.Store(), {BackupOperation::Modify, String(path), BackupEntryName(path), {}})) {
+        registry.CloseKey();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

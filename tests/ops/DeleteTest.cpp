@@ -22,6 +22,8 @@ protected:
     }
 };
 
+const String kBackupOfE = FakeBackupName(u"usuniecie", u"E");
+
 const std::vector<FixtureKey> kSibling = {{u"Other\\command", {{u"", Sz(u"other.exe")}}}};
 
 std::vector<FixtureKey> And(std::vector<FixtureKey> keys, const std::vector<FixtureKey>& more)
@@ -60,14 +62,16 @@ TEST_P(DeleteTest, AWholeEntryGoes)
 {
     RunAll({
         {"entry with command", And({{u"E", {{u"icon", Sz(u"e.ico")}}}, {u"E\\command", {{u"", Sz(u"e.exe")}}}}, kSibling),
-         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1, kBackupOfE},
         {"submenu entry with an empty shell", And({{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, kSibling),
-         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1, kBackupOfE},
         {"command and empty shell, any case", And({{u"E\\COMMAND", {{u"x", Dword(1)}}}, {u"E\\Shell", {}}}, kSibling),
-         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
-        {"entry without subkeys", And({{u"E", {}}}, kSibling), u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1},
+         u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1, kBackupOfE},
+        {"entry without subkeys", And({{u"E", {}}}, kSibling), u"E", Untouched, {}, {}, kSibling, {ConfirmDelete}, 1,
+         kBackupOfE},
         {"entry of a submenu", And({{u"S\\shell\\Inner\\command", {}}, {u"S\\shell\\Keep", {}}}, kSibling),
-         u"S\\shell\\Inner", Untouched, {}, {}, And({{u"S\\shell\\Keep", {}}}, kSibling), {ConfirmDelete}, 1},
+         u"S\\shell\\Inner", Untouched, {}, {}, And({{u"S\\shell\\Keep", {}}}, kSibling), {ConfirmDelete}, 1,
+         FakeBackupName(u"usuniecie", u"Inner")},
     });
 }
 
@@ -104,6 +108,17 @@ TEST_P(DeleteTest, WithoutRightsNothingIsDeleted)
     });
 }
 
+TEST_P(DeleteTest, AFailedBackupDeletesNothing)
+{
+    const auto keys = And({{u"E", {{u"icon", Sz(u"e.ico")}}}, {u"E\\command", {}}, {u"E\\shell", {}}}, kSibling);
+    RunAll({
+        {"file refused", keys, u"E", [this](TForm5&, RegistryStore&) { system.refuseWrites = true; }, {}, {}, keys,
+         {ConfirmDelete, BackupFailed}, 0},
+        {"folder refused", keys, u"E", [this](TForm5&, RegistryStore&) { system.refuseFolders = true; }, {}, {}, keys,
+         {ConfirmDelete, BackupFailed}, 0},
+    });
+}
+
 TEST_P(DeleteTest, ActsOnTheEntryShownAfterTheSelectionMoved)
 {
     RunAll({{"moved with Home", {{u"A", {}}, {u"B", {}}}, u"B",
@@ -111,7 +126,7 @@ TEST_P(DeleteTest, ActsOnTheEntryShownAfterTheSelectionMoved)
                  f.TreeView1->SetSelected(NodeAt(NodePath(u"A")));
                  f.TreeView1->KeyUp(0x24, {});
              },
-             {}, {}, {{u"A", {}}}, {ConfirmDelete}, 1}});
+             {}, {}, {{u"A", {}}}, {ConfirmDelete}, 1, FakeBackupName(u"usuniecie", u"B")}});
 }
 
 // A store that refuses to delete one key, as when the key changes between the checks

@@ -9,6 +9,9 @@ constexpr std::uint32_t NoWriting = 0x0002 | 0x0004 | 0x10000;  // KEY_SET_VALUE
 
 using Values = std::vector<std::pair<String, RegValue>>;
 
+// The backup of a modified entry "E" or of its command key.
+const String kBackupOfE = FakeBackupName(u"modyfikacja", u"E");
+
 // An entry as Explorer and other tools leave it: values the controls cannot show.
 const Values kRichEntry = {
     {u"", Sz(u"Kopiuj i wklej")},
@@ -89,18 +92,19 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
     RunAll({
         {"REG_SZ", {{u"E\\command", {{u"", Sz(u"old.exe")}, {u"x", Dword(1)}}}}, u"E\\command",
          typeInto(u"new.exe \"%1\""), {}, {}, {{u"E\\command", {{u"", Sz(u"new.exe \"%1\"")}, {u"x", Dword(1)}}}},
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"REG_EXPAND_SZ stays", {{u"E\\command", {{u"", ExpandSz(u"%windir%\\old.exe")}}}}, u"E\\command",
          typeInto(u"%windir%\\new.exe"), {}, {}, {{u"E\\command", {{u"", ExpandSz(u"%windir%\\new.exe")}}}},
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"missing default value becomes REG_SZ", {{u"E\\command", {}}}, u"E\\command", typeInto(u"run.exe"), {}, {},
-         {{u"E\\command", {{u"", Sz(u"run.exe")}}}}, {ConfirmModify}, 1},
+         {{u"E\\command", {{u"", Sz(u"run.exe")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"empty Edit1 writes an empty value", {{u"E\\command", {{u"", Sz(u"old.exe")}}}}, u"E\\command",
-         typeInto(u""), {}, {}, {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1},
+         typeInto(u""), {}, {}, {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"unchanged is written again", {{u"E\\command", {{u"", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E\\command",
-         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify}, 1},
+         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"COMMAND below cmd", {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe")}}}}, u"cmd\\COMMAND", typeInto(u"cmd.exe /k"),
-         {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1},
+         {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1,
+         FakeBackupName(u"modyfikacja", u"cmd")},
     });
 }
 
@@ -113,26 +117,27 @@ TEST_P(ModifyTest, OnlyWhatTheUserChangedIsWritten)
             {u"E", std::move(values)}, {u"E\\command", {{u"", Sz(u"x.exe")}}}, {u"E\\shell", {}}};
     };
     RunAll({
-        {"nothing changed", rich, u"E", Untouched, {}, {}, after(kRichEntry), {ConfirmModify}, 1},
+        {"nothing changed", rich, u"E", Untouched, {}, {}, after(kRichEntry), {ConfirmModify}, 1, kBackupOfE},
         {"separator before only", rich, u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox1); }, {}, {},
-         after(With(kRichEntry, {u"separatorbefore", Sz(u"")})), {ConfirmModify}, 1},
+         after(With(kRichEntry, {u"separatorbefore", Sz(u"")})), {ConfirmModify}, 1, kBackupOfE},
         {"hidden only", rich, u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox7); }, {}, {},
-         after(With(kRichEntry, {u"Extended", Sz(u"")})), {ConfirmModify}, 1},
+         after(With(kRichEntry, {u"Extended", Sz(u"")})), {ConfirmModify}, 1, kBackupOfE},
         {"icon changed keeps REG_EXPAND_SZ", rich, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"%SystemRoot%\\notepad.exe,0"); }, {}, {},
-         after(Replaced(kRichEntry, u"icon", ExpandSz(u"%SystemRoot%\\notepad.exe,0"))), {ConfirmModify}, 1},
+         after(Replaced(kRichEntry, u"icon", ExpandSz(u"%SystemRoot%\\notepad.exe,0"))), {ConfirmModify}, 1,
+         kBackupOfE},
         {"icon emptied is deleted", rich, u"E", [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u""); }, {}, {},
-         after(Without(kRichEntry, u"icon")), {ConfirmModify}, 1},
+         after(Without(kRichEntry, u"icon")), {ConfirmModify}, 1, kBackupOfE},
         {"submenu box unchecked deletes the verb list, shell stays",
          {{u"E", kRichEntry}, {u"E\\shell\\Inner", {}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox6); }, {}, {},
-         {{u"E", Without(kRichEntry, u"SubCommands")}, {u"E\\shell\\Inner", {}}}, {ConfirmModify}, 1},
+         {{u"E", Without(kRichEntry, u"SubCommands")}, {u"E\\shell\\Inner", {}}}, {ConfirmModify}, 1, kBackupOfE},
         {"edits and controls that are not written", rich, u"E",
          [](TForm5& f, RegistryStore&) {
              f.Edit1->SetText(u"other.exe");
              f.Edit3->SetText(u"Renamed");
          },
-         {}, {}, after(kRichEntry), {ConfirmModify}, 1},
+         {}, {}, after(kRichEntry), {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -141,35 +146,36 @@ TEST_P(ModifyTest, NewValuesAndTheShellKey)
     RunAll({
         {"icon of a plain entry is REG_SZ", {{u"E", {}}}, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"%SystemRoot%\\a.ico"); }, {}, {},
-         {{u"E", {{u"icon", Sz(u"%SystemRoot%\\a.ico")}}}}, {ConfirmModify}, 1},
+         {{u"E", {{u"icon", Sz(u"%SystemRoot%\\a.ico")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"icon kept byte for byte while untouched", {{u"E", {{u"icon", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
-         {{u"E", {{u"icon", RegValue{RegType::Sz, {'a', 0}}}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1},
+         {{u"E", {{u"icon", RegValue{RegType::Sz, {'a', 0}}}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1,
+         kBackupOfE},
         {"unreadable icon kept while untouched", {{u"E", {{u"icon", Dword(3)}}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
-         {{u"E", {{u"icon", Dword(3)}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1},
+         {{u"E", {{u"icon", Dword(3)}, {u"separatorafter", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"icon REG_SZ stays REG_SZ", {{u"E", {{u"icon", Sz(u"a.ico")}}}}, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {}, {{u"E", {{u"icon", Sz(u"b.ico")}}}},
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"submenu box creates shell and the flag", {{u"E", {}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox6); }, {}, {},
-         {{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1},
+         {{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1, kBackupOfE},
         {"unchanged submenu flag still makes the missing shell", {{u"E", {{u"subcommands", Dword(0)}}}}, u"E",
-         Untouched, {}, {}, {{u"E", {{u"subcommands", Dword(0)}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1},
+         Untouched, {}, {}, {{u"E", {{u"subcommands", Dword(0)}}}, {u"E\\shell", {}}}, {ConfirmModify}, 1, kBackupOfE},
         {"all presence flags on", {{u"E", {}}}, u"E",
          [](TForm5& f, RegistryStore&) {
              for (TCheckBox* box : {f.CheckBox1, f.CheckBox2, f.CheckBox7}) ClickBox(box);
          },
          {}, {},
          {{u"E", {{u"Extended", Sz(u"")}, {u"separatorbefore", Sz(u"")}, {u"separatorafter", Sz(u"")}}}},
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"presence flags of any type switched off",
          {{u"E", {{u"separatorbefore", Dword(0)}, {u"extended", Sz(u"x")}, {u"keep", Sz(u"")}}}}, u"E",
          [](TForm5& f, RegistryStore&) {
              ClickBox(f.CheckBox1);
              ClickBox(f.CheckBox7);
          },
-         {}, {}, {{u"E", {{u"keep", Sz(u"")}}}}, {ConfirmModify}, 1},
+         {}, {}, {{u"E", {{u"keep", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -178,30 +184,30 @@ TEST_P(ModifyTest, PositionBoxesTogether)
     const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };
     RunAll({
         {"top", entry({}), u"E", [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox3); }, {}, {},
-         entry({{u"position", Sz(u"top")}}), {ConfirmModify}, 1},
+         entry({{u"position", Sz(u"top")}}), {ConfirmModify}, 1, kBackupOfE},
         {"top and bottom: bottom wins", entry({}), u"E",
          [](TForm5& f, RegistryStore&) {
              ClickBox(f.CheckBox3);
              ClickBox(f.CheckBox5);
          },
-         {}, {}, entry({{u"position", Sz(u"bottom")}}), {ConfirmModify}, 1},
+         {}, {}, entry({{u"position", Sz(u"bottom")}}), {ConfirmModify}, 1, kBackupOfE},
         {"unchecked: deleted", entry({{u"position", Sz(u"Middle")}}), u"E",
-         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox4); }, {}, {}, entry({}), {ConfirmModify}, 1},
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox4); }, {}, {}, entry({}), {ConfirmModify}, 1, kBackupOfE},
         {"Top-Left kept while untouched", entry({{u"position", Sz(u"Top-Left")}}), u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
-         entry({{u"position", Sz(u"Top-Left")}, {u"separatorafter", Sz(u"")}}), {ConfirmModify}, 1},
+         entry({{u"position", Sz(u"Top-Left")}, {u"separatorafter", Sz(u"")}}), {ConfirmModify}, 1, kBackupOfE},
         {"Top-Left replaced when a box is checked", entry({{u"position", Sz(u"Top-Left")}}), u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox4); }, {}, {}, entry({{u"position", Sz(u"middle")}}),
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"TOP kept byte for byte while untouched", entry({{u"position", Sz(u"TOP")}}), u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"i.ico"); }, {}, {},
-         entry({{u"position", Sz(u"TOP")}, {u"icon", Sz(u"i.ico")}}), {ConfirmModify}, 1},
+         entry({{u"position", Sz(u"TOP")}, {u"icon", Sz(u"i.ico")}}), {ConfirmModify}, 1, kBackupOfE},
         {"checked and unchecked again counts as unchanged", entry({{u"position", Sz(u"Top-Left")}}), u"E",
          [](TForm5& f, RegistryStore&) {
              ClickBox(f.CheckBox3);
              ClickBox(f.CheckBox3);
          },
-         {}, {}, entry({{u"position", Sz(u"Top-Left")}}), {ConfirmModify}, 1},
+         {}, {}, entry({{u"position", Sz(u"Top-Left")}}), {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -215,31 +221,31 @@ TEST_P(ModifyTest, CommandFlagsAreBits)
     };
     RunAll({
         {"both checked store 96", entry({}), u"E", click({8, 9}), {}, {}, entry({{u"CommandFlags", Dword(96)}}),
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"96 with one unchecked keeps the other", entry({{u"CommandFlags", Dword(96)}}), u"E", click({9}), {}, {},
-         entry({{u"CommandFlags", Dword(32)}}), {ConfirmModify}, 1},
+         entry({{u"CommandFlags", Dword(32)}}), {ConfirmModify}, 1, kBackupOfE},
         {"both unchecked deletes", entry({{u"CommandFlags", Dword(96)}}), u"E", click({8, 9}), {}, {}, entry({}),
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
         {"other bits kept", entry({{u"CommandFlags", Dword(0x121)}}), u"E", click({8, 9}), {}, {},
-         entry({{u"CommandFlags", Dword(0x141)}}), {ConfirmModify}, 1},
+         entry({{u"CommandFlags", Dword(0x141)}}), {ConfirmModify}, 1, kBackupOfE},
         {"other bits alone are not deleted", entry({{u"CommandFlags", Dword(0x120)}}), u"E", click({8}), {}, {},
-         entry({{u"CommandFlags", Dword(0x100)}}), {ConfirmModify}, 1},
+         entry({{u"CommandFlags", Dword(0x100)}}), {ConfirmModify}, 1, kBackupOfE},
         {"untouched other bits stay", entry({{u"CommandFlags", Dword(0x10000)}}), u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox1); }, {}, {},
-         entry({{u"CommandFlags", Dword(0x10000)}, {u"separatorbefore", Sz(u"")}}), {ConfirmModify}, 1},
+         entry({{u"CommandFlags", Dword(0x10000)}, {u"separatorbefore", Sz(u"")}}), {ConfirmModify}, 1, kBackupOfE},
         {"read again when written: a change behind the program's back is kept",
          entry({{u"CommandFlags", Dword(0x20)}}), u"E",
          [](TForm5& f, RegistryStore& s) {
              WriteFixture(s, {{MainRoot + u"\\E", {{u"CommandFlags", Dword(0x1020)}}}});
              ClickBox(f.CheckBox9);
          },
-         {}, {}, entry({{u"CommandFlags", Dword(0x1060)}}), {ConfirmModify}, 1},
+         {}, {}, entry({{u"CommandFlags", Dword(0x1060)}}), {ConfirmModify}, 1, kBackupOfE},
         {"a stored value of another type is replaced", entry({{u"CommandFlags", Dword(0)}}), u"E",
          [](TForm5& f, RegistryStore& s) {
              WriteFixture(s, {{MainRoot + u"\\E", {{u"CommandFlags", Sz(u"544")}}}});
              ClickBox(f.CheckBox9);
          },
-         {}, {}, entry({{u"CommandFlags", Dword(64)}}), {ConfirmModify}, 1},
+         {}, {}, entry({{u"CommandFlags", Dword(64)}}), {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -251,14 +257,15 @@ TEST_P(ModifyTest, UnreadValuesCountAsShownUnset)
     RunAll({
         {"bad position, icon changed", {{u"E", bad}}, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {},
-         {{u"E", Replaced(bad, u"icon", Sz(u"b.ico"))}}, {ConfirmModify}, 1},
-        {"bad position, nothing changed", {{u"E", bad}}, u"E", Untouched, {}, {}, {{u"E", bad}}, {ConfirmModify}, 1},
+         {{u"E", Replaced(bad, u"icon", Sz(u"b.ico"))}}, {ConfirmModify}, 1, kBackupOfE},
+        {"bad position, nothing changed", {{u"E", bad}}, u"E", Untouched, {}, {}, {{u"E", bad}}, {ConfirmModify}, 1,
+         kBackupOfE},
         {"bad position replaced when the user sets it", {{u"E", bad}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox5); }, {}, {},
-         {{u"E", Replaced(bad, u"position", Sz(u"bottom"))}}, {ConfirmModify}, 1},
+         {{u"E", Replaced(bad, u"position", Sz(u"bottom"))}}, {ConfirmModify}, 1, kBackupOfE},
         {"bad flags, user checks before", {{u"E", {{u"CommandFlags", Sz(u"64")}}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox8); }, {}, {}, {{u"E", {{u"CommandFlags", Dword(32)}}}},
-         {ConfirmModify}, 1},
+         {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -274,7 +281,27 @@ TEST_P(ModifyTest, WithoutRightsNothingChangesAndNoReload)
          {{u"E\\command", NoWriting}}, keys, {ConfirmModify, AccessDenied}, 0},
         {"only the command key refused: the entry is written", keys, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {{u"E\\command", NoWriting}},
-         {{u"E", {{u"icon", Sz(u"b.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}}, {ConfirmModify}, 1},
+         {{u"E", {{u"icon", Sz(u"b.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}}, {ConfirmModify}, 1, kBackupOfE},
+    });
+}
+
+TEST_P(ModifyTest, AFailedBackupChangesNothing)
+{
+    const std::vector<FixtureKey> keys = {{u"E", {{u"icon", Sz(u"a.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}};
+    const auto refuse = [this](bool folders, std::function<void(TForm5&)> change) {
+        return [this, folders, change](TForm5& f, RegistryStore&) {
+            change(f);
+            (folders ? system.refuseFolders : system.refuseWrites) = true;
+        };
+    };
+    const auto newIcon = [](TForm5& f) { f.Edit2->SetText(u"b.ico"); };
+    RunAll({
+        {"entry, file refused", keys, u"E", refuse(false, newIcon), {}, {}, keys, {ConfirmModify, BackupFailed}, 0},
+        {"entry, folder refused", keys, u"E", refuse(true, newIcon), {}, {}, keys, {ConfirmModify, BackupFailed}, 0},
+        {"submenu box: no shell key either", keys, u"E", refuse(false, [](TForm5& f) { ClickBox(f.CheckBox6); }), {},
+         {}, keys, {ConfirmModify, BackupFailed}, 0},
+        {"command key", keys, u"E\\command", refuse(false, [](TForm5& f) { f.Edit1->SetText(u"b.exe"); }), {}, {},
+         keys, {ConfirmModify, BackupFailed}, 0},
     });
 }
 
@@ -289,7 +316,8 @@ TEST_P(ModifyTest, ActsOnTheEntryShownAfterTheSelectionMoved)
                  f.TreeView1->KeyUp(k, {});
                  ClickBox(f.CheckBox1);
              },
-             {}, {}, {{u"A", {}}, {u"B", {{u"separatorbefore", Sz(u"")}}}, {u"C", {}}}, {ConfirmModify}, 1},
+             {}, {}, {{u"A", {}}, {u"B", {{u"separatorbefore", Sz(u"")}}}, {u"C", {}}}, {ConfirmModify}, 1,
+             FakeBackupName(u"modyfikacja", u"B")},
             &TForm5::Button3);
     }
 }

@@ -23,7 +23,16 @@ const RecordedBox AccessDenied{
     u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program musi być "
     u"uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed administratorem.\n",
     u"Brak dostępu !", 0x30};
+const RecordedBox BackupFailed{u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
+                               u"Sprawdź, czy można zapisywać pliki w folderze "
+                               u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie !\n",
+                               u"Błąd kopii zapasowej !", 0x30};
 }  // namespace Boxes
+
+String FakeBackupName(StringView operation, StringView entry)
+{
+    return u"2024-05-17_14-03-09_" + String(operation) + u"_" + String(entry) + u".reg";
+}
 
 void Untouched(TForm5&, RegistryStore&) {}
 
@@ -33,6 +42,16 @@ std::vector<FixtureKey> BelowMainRoot(const std::vector<FixtureKey>& keys)
     std::vector<FixtureKey> out;
     for (const FixtureKey& key : keys) out.push_back({MainRoot + u"\\" + key.path, key.values});
     return out;
+}
+
+// A file's UTF-16LE bytes as text, its byte-order mark included.
+String FileText(const std::vector<std::uint8_t>& bytes)
+{
+    String text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    }
+    return text;
 }
 
 std::string Describe(const std::vector<RecordedBox>& boxes)
@@ -64,6 +83,8 @@ void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
     Seed(BelowMainRoot(c.before));
     form->Button1->Click();
     if (!c.shown.empty()) ClickNode(NodePath(c.shown));
+    system.refuseFolders = false;
+    system.refuseWrites = false;
     c.act(*form, *store);
     for (const Denial& denial : c.denied) {
         if (!GetParam().deny(*store, MainRoot + u"\\" + denial.key, denial.rights)) {
@@ -75,9 +96,21 @@ void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
     }
     system.boxes.clear();
     system.answers.assign(c.answers.begin(), c.answers.end());
+    system.files.clear();
     const std::size_t beepsBefore = system.beeps.size();
 
     (form.get()->*button)->Click();
+
+    // The one backup is of the key shown: its file deletes that key first.
+    std::vector<String> written;
+    for (const auto& [file, bytes] : system.files) {
+        written.push_back(file);
+        const String head = u"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[-HKEY_CLASSES_ROOT\\" + MainRoot +
+                            u"\\" + c.shown + u"]\r\n";
+        EXPECT_EQ(FileText(bytes).substr(0, head.size()), head);
+    }
+    const std::vector<String> expected = {FakeBackupFolder + u"\\" + c.backup};
+    EXPECT_EQ(written, c.backup.empty() ? std::vector<String>{} : expected);
 
     GetParam().allowAll(*store);
     EXPECT_EQ(DumpKey(*store, MainRoot), DumpFixture(MainRoot, BelowMainRoot(c.after)));

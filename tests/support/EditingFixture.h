@@ -17,6 +17,7 @@ extern const RecordedBox ConfirmDelete;
 extern const RecordedBox ReservedNotDeleted;
 extern const RecordedBox OtherKeysNotDeleted;
 extern const RecordedBox AccessDenied;
+extern const RecordedBox BackupFailed;  // with the fake system's backup folder
 }  // namespace Boxes
 
 // A refusal of rights on a key below the main-menu root, as for a user without
@@ -38,13 +39,18 @@ struct EditingCase {
     std::vector<FixtureKey> after; // the whole view root afterwards, below the root
     std::vector<RecordedBox> boxes;
     std::size_t beeps = 0;  // information beeps of the operation (one per reload)
+    String backup = {};     // the name of the one backup file written; empty: none
 };
+
+// The fake system's backup folder, and the name of a backup written in its second.
+inline const String FakeBackupFolder = u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie";
+String FakeBackupName(StringView operation, StringView entry);
 
 class EditingTest : public MainWindowTest {
 protected:
     void TearDown() override;
     // Runs one case: seeds it, loads the main menu, clicks the node, lets the user
-    // act, presses `button`, and checks registry, boxes and beeps.
+    // act, presses `button`, and checks registry, boxes, beeps and backups.
     void Run(const EditingCase& c, TButton* TForm5::*button);
     // Node path of a key below the main-menu root, as the tree holds it.
     static String NodePath(StringView below);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace {
 
 using namespace NativeTest;
+namespace fs = std::filesystem;
 
 const String R1 = u"\\Directory\\Background\\shell\\";
 
@@ -220,9 +222,64 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
     }
 
-    // The system's own message box instead of the recording one; beeps stay recorded.
-    ScopedServices realBoxes{SystemServices{nullptr, nullptr, nullptr, Win32SystemServices().messageBox}};
+    // The names of the backup files written so far.
+    std::vector<String> Backups() const
+    {
+        std::vector<String> names;
+        std::error_code error;
+        for (const auto& file : fs::directory_iterator(backupBase.Folder() / "Kontekstor" / "Kopie", error)) {
+            names.push_back(file.path().filename().u16string());
+        }
+        return names;
+    }
+
+    // A folder of this test's own for the backups, made empty at the start and removed
+    // at the end.
+    class BackupBase final : public KnownFolderService {
+    public:
+        BackupBase()
+        {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '-');
+            folder_ = fs::temp_directory_path() / ("kontekstor-native-" + name);
+            std::error_code error;
+            fs::remove_all(folder_, error);
+        }
+        ~BackupBase() override
+        {
+            std::error_code error;
+            fs::remove_all(folder_, error);
+        }
+        BackupBase(const BackupBase&) = delete;
+        BackupBase& operator=(const BackupBase&) = delete;
+        String LocalAppData() override { return folder_.u16string(); }
+        const fs::path& Folder() const noexcept { return folder_; }
+
+    private:
+        fs::path folder_;
+    };
+    BackupBase backupBase;
+
+    // The system's own message box, files and clock instead of the recording ones, the
+    // backups in this test's folder; beeps stay recorded.
+    ScopedServices realServices{[this] {
+        const SystemServices& real = Win32SystemServices();
+        SystemServices replaced;
+        replaced.messageBox = real.messageBox;
+        replaced.files = real.files;
+        replaced.clock = real.clock;
+        replaced.knownFolders = &backupBase;
+        return replaced;
+    }()};
 };
+
+// Whether `name` is a backup of `operation` on the entry `entry` ("..._usuniecie_Entry.reg").
+bool IsBackupOf(const String& name, StringView operation, StringView entry)
+{
+    String tail(u"_");
+    tail.append(operation).append(u"_").append(entry).append(u".reg");  // (gcc's -Wrestrict at -O3 on "+")
+    return name.size() == 19 + tail.size() && name.ends_with(tail);
+}
 
 const wchar_t* const kExportHead =
     L"Windows Registry Editor Version 5.00\n\n[HKEY_CLASSES_ROOT\\Directory\\Background\\shell]\n\n";
@@ -250,6 +307,9 @@ TEST_P(NativeEditingTest, ModifyThroughTheWindowAndTheRealBox)
     ASSERT_EQ(answerer.Boxes().size(), 1u);
     EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
     EXPECT_EQ(form->Label1->Caption(), u"");
+    const std::vector<String> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(IsBackupOf(backups[0], u"modyfikacja", u"Entry")) << StringToUtf8(backups[0]);
 
     EXPECT_EQ(ExportMainMenu(), std::wstring(kExportHead) +
                                     L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry]\n"
@@ -281,9 +341,40 @@ TEST_P(NativeEditingTest, DeleteOnlyAfterTheLockIsOpened)
     ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the deletion";
     ASSERT_EQ(answerer.Boxes().size(), 1u);
     EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź usunięcie");
+    const std::vector<String> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(IsBackupOf(backups[0], u"usuniecie", u"Entry")) << StringToUtf8(backups[0]);
     EXPECT_EQ(ExportMainMenu(), std::wstring(kExportHead) +
                                     L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Keep]\n"
                                     L"\"icon\"=\"k.ico\"\n\n");
+}
+
+TEST_P(NativeEditingTest, DeclinedOperationsLeaveNoBackup)
+{
+    Seed({{MainRoot + u"\\Entry", {{u"icon", Sz(u"a.ico")}}}, {MainRoot + u"\\Entry\\command", {{u"", Sz(u"a.exe")}}}});
+    const std::wstring before = ExportMainMenu();
+    ShowEntry(u"Entry");
+    BoxAnswerer answerer({IDNO, IDOK, IDNO});
+
+    // "Modyfikuj" answered No: the box that nothing was modified follows. The boxes are
+    // modal, so the click has been handled once the last one is answered; the click on
+    // the lock then shows that nothing else was pending.
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; }));
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+
+    // "Usuń !" answered No.
+    ClickControl(form->Button2);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 3; }));
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Button2->Enabled(); }));
+
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(answerer.Boxes()[1].caption, u"Informacja ....");
+    EXPECT_EQ(answerer.Boxes()[2].caption, u"Potwierdź usunięcie");
+    EXPECT_EQ(Backups(), std::vector<String>{});
+    EXPECT_EQ(ExportMainMenu(), before);
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);

@@ -26,6 +26,7 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
+    RegistryStore& Store() const noexcept { return store_; }
     std::uint32_t Access() const noexcept { return access_; }
     void SetAccess(std::uint32_t access) noexcept { access_ = access; }
     RegRootKey RootKey() const noexcept { return root_; }
