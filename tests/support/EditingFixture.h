@@ -17,6 +17,10 @@ extern const RecordedBox ConfirmDelete;
 extern const RecordedBox ReservedNotDeleted;
 extern const RecordedBox OtherKeysNotDeleted;
 extern const RecordedBox AccessDenied;
+extern const RecordedBox NothingAdded;
+extern const RecordedBox ConfirmRename;
+extern const RecordedBox ReservedNotRenamed;
+extern const RecordedBox RenameFailed;
 }  // namespace Boxes
 
 // A refusal of rights on a key below the main-menu root, as for a user without
