@@ -88,10 +88,12 @@ public:
     // The property controls as they are now.
     TEntryControls EntryControlsNow() const;
 
-    // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp)
+    // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp, ops/Add.cpp, ops/Rename.cpp)
     void Button3Click(TObject* sender);
     void Button2Click(TObject* sender);
     void CheckBox10Click(TObject* sender);
+    void Button4Click(TObject* sender);
+    void Button5Click(TObject* sender);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);

@@ -27,6 +27,18 @@ const RecordedBox BackupFailed{u"\nNie udało się zapisać kopii zapasowej kluc
                                u"Sprawdź, czy można zapisywać pliki w folderze "
                                u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie !\n",
                                u"Błąd kopii zapasowej !", 0x30};
+const RecordedBox NothingAdded{u"\nŻadne menu nie zostało dodane.\n\nWpisz nazwę nowego menu w polu nad przyciskami !\n",
+                               u"Informacja ....", 0x40};
+const RecordedBox ConfirmRename{
+    u"\nNa pewno chcesz zmienić nazwę klucza ?\n\nPamietaj, program musi być uruchomiony jako administrator !\n",
+    u"Potwierdź modyfikację", 0x30 | 0x4};
+const RecordedBox ReservedNotRenamed{u"\nŻadna nazwa klucza nie została zmieniona.\n\nEwentualne nazwy shell, command, "
+                                     u"cmd i Powershell są zastrzeżone i nie mogą zostać zmienione !\n",
+                                     u"Informacja ....", 0x40};
+const RecordedBox RenameFailed{
+    u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który próbujesz zmienić, jest "
+    u"kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na kluczach przez siebie utworzonych !\n",
+    u"Błąd zmiany nazwy !", 0x30};
 }  // namespace Boxes
 
 String FakeBackupName(StringView operation, StringView entry)

@@ -18,6 +18,10 @@ extern const RecordedBox ReservedNotDeleted;
 extern const RecordedBox OtherKeysNotDeleted;
 extern const RecordedBox AccessDenied;
 extern const RecordedBox BackupFailed;  // with the fake system's backup folder
+extern const RecordedBox NothingAdded;
+extern const RecordedBox ConfirmRename;
+extern const RecordedBox ReservedNotRenamed;
+extern const RecordedBox RenameFailed;
 }  // namespace Boxes
 
 // A refusal of rights on a key below the main-menu root, as for a user without

@@ -377,6 +377,77 @@ TEST_P(NativeEditingTest, DeclinedOperationsLeaveNoBackup)
     EXPECT_EQ(ExportMainMenu(), before);
 }
 
+// A whole life of an entry, each step through the window with the mouse and the
+// keyboard, and the registry exported after each.
+TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
+{
+    Seed({{MainRoot + u"\\Keep", {{u"icon", Sz(u"k.ico")}}}});
+    const std::wstring key = L"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\";
+    const std::wstring fixture = std::wstring(kExportHead) + key + L"Keep]\n\"icon\"=\"k.ico\"\n\n";
+    ASSERT_EQ(ExportMainMenu(), fixture);
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 1; }));
+    BoxAnswerer answerer({IDYES, IDYES, IDYES});
+    std::size_t beeps = system.beeps.size();
+    const auto replace = [&](const TEdit* edit, std::size_t length, const std::wstring& text) {
+        ClickControl(edit);
+        SendKey(VK_END);
+        for (std::size_t i = 0; i < length; ++i) SendKey(VK_BACK);
+        SendText(text);
+        return PumpUntil([&] { return edit->Text() == String(text.begin(), text.end()); });
+    };
+    const auto pressed = [&](const TButton* button, std::size_t sounds) {
+        ClickControl(button);
+        const bool done = PumpUntil([&] { return system.beeps.size() == beeps + sounds; });
+        beeps = system.beeps.size();
+        return done;
+    };
+
+    // "Dodaj" with a typed name.
+    ASSERT_TRUE(replace(form->Edit3, 0, L"Nowe"));
+    ASSERT_TRUE(pressed(form->Button4, 1));
+    EXPECT_TRUE(answerer.Boxes().empty()) << "adding asks nothing";
+    EXPECT_EQ(ExportMainMenu(), fixture + key + L"Nowe]\n\n" + key + L"Nowe\\command]\n\n");
+    EXPECT_EQ(Backups().size(), 0u) << "adding changes nothing that was there";
+
+    // Its command key gets a command line through "Modyfikuj".
+    ClickTreeNode(R1 + u"\\Nowe");
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Nowe"; }));
+    SendKey(VK_RIGHT);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Nowe\\command"; }));
+    ASSERT_TRUE(replace(form->Edit1, 0, L"notepad.exe"));
+    ASSERT_TRUE(pressed(form->Button3, 1));
+    EXPECT_EQ(ExportMainMenu(), fixture + key + L"Nowe]\n\n" + key + L"Nowe\\command]\n@=\"notepad.exe\"\n\n");
+    EXPECT_EQ(Backups().size(), 1u) << "one backup for the modification";
+
+    // "Zmień nazwę" to the name typed over the old one: two beeps.
+    ClickTreeNode(R1 + u"\\Nowe");
+    ASSERT_TRUE(PumpUntil([&] { return form->Edit3->Text() == u"Nowe"; }));
+    ASSERT_TRUE(replace(form->Edit3, 4, L"Zmienione"));
+    ASSERT_TRUE(pressed(form->Button5, 2));
+    EXPECT_EQ(ExportMainMenu(),
+              fixture + key + L"Zmienione]\n\n" + key + L"Zmienione\\command]\n@=\"notepad.exe\"\n\n");
+    const std::vector<String> afterRename = Backups();
+    ASSERT_EQ(afterRename.size(), 2u) << "one more for the rename";
+    EXPECT_EQ(std::count_if(afterRename.begin(), afterRename.end(),
+                            [](const String& name) { return name.find(u"_zmiana-nazwy_Nowe") != String::npos; }),
+              1);
+
+    // "Usuń !" once the lock is open: the registry is the fixture again.
+    ClickTreeNode(R1 + u"\\Zmienione");
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Zmienione"; }));
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    ASSERT_TRUE(pressed(form->Button2, 1));
+    EXPECT_EQ(ExportMainMenu(), fixture);
+    EXPECT_EQ(Backups().size(), 3u) << "one more for the deletion";
+
+    std::vector<String> captions;
+    for (const AnsweredBox& box : answerer.Boxes()) captions.push_back(box.caption);
+    EXPECT_EQ(captions, (std::vector<String>{u"Potwierdź modyfikację", u"Potwierdź modyfikację", u"Potwierdź usunięcie"}));
+}
+
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);
 INSTANTIATE_FOR_STORES(NativeEditingTest);
 

@@ -91,9 +91,11 @@ const ControlEntry kControls[] = {
      u"Modyfikuj", u"Modyfikuj wybrane menu", Window, 16, true, false,
      Hinted(&TForm5::Button3MouseMove, &TForm5::Button3Click)},
     {u"Button4", Member<&TForm5::Button4>, 210, 711, 75, 25,
-     u"Dodaj", u"Dodaj menu", Window, 17, true, false, Hinted(&TForm5::Button4MouseMove)},
+     u"Dodaj", u"Dodaj menu", Window, 17, true, false,
+     Hinted(&TForm5::Button4MouseMove, &TForm5::Button4Click)},
     {u"Button5", Member<&TForm5::Button5>, 299, 711, 100, 25,
-     u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false, Hinted(&TForm5::Button5MouseMove)},
+     u"Zmień nazwę", u"Zmień nazwę menu", Window, 18, true, false,
+     Hinted(&TForm5::Button5MouseMove, &TForm5::Button5Click)},
 };
 
 const MenuItemEntry kPopupItems[] = {

@@ -26,10 +26,12 @@ public:
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
-    RegistryStore& Store() const noexcept { return store_; }
     std::uint32_t Access() const noexcept { return access_; }
     void SetAccess(std::uint32_t access) noexcept { access_ = access; }
     RegRootKey RootKey() const noexcept { return root_; }
+    // The store under the accessor, for the calls it does not offer (a key's rename,
+    // the backup's walk of a subtree).
+    RegistryStore& Store() const noexcept { return store_; }
     void SetRootKey(RegRootKey root);  // closes the current key
 
     bool HasCurrentKey() const noexcept { return current_ != RegistryStore::NoKey; }

@@ -1,0 +1,142 @@
+// Add ("Dodaj"): creates the keys of a new entry named in Edit3, with its "command"
+// key, or with a "shell" key and the "subcommands" flag for a submenu. It goes into
+// the submenu whose "shell" key is shown in Label1, else into the root of the view.
+#include <vector>
+
+#include "app/Form5.h"
+#include "ops/MessageBoxes.h"
+#include "platform/forms/Exception.h"
+#include "platform/system/System.h"
+#include "registry/Schema.h"
+#include "util/Text.h"
+
+namespace {
+
+bool IsWhiteSpace(char16_t unit)
+{
+    switch (unit) {
+    case u'\t': case u'\n': case u'\v': case u'\f': case u'\r': case u' ':
+    case u'\u0085': case u'\u00A0': case u'\u1680': case u'\u2028': case u'\u2029':
+    case u'\u202F': case u'\u205F': case u'\u3000': case u'\uFEFF':
+        return true;
+    default: return unit >= u'\u2000' && unit <= u'\u200A';
+    }
+}
+
+// True when nothing of `name` is left once white space and separators are dropped.
+bool IsBlankName(StringView name)
+{
+    for (const char16_t unit : name) {
+        if (unit != Schema::Separator && !IsWhiteSpace(unit)) return false;
+    }
+    return true;
+}
+
+void ShowNothingAdded()
+{
+    ShowMessageBox(u"Informacja ....",
+                   u"\nŻadne menu nie zostało dodane.\n\nWpisz nazwę nowego menu w polu nad przyciskami !\n",
+                   Win::MbIconInformation);
+}
+
+// The keys on `path` (from the hive root) that do not exist yet, shallowest first:
+// the ones that creating `path` will make. A key that exists but cannot be read
+// counts as existing.
+std::vector<String> MissingKeys(RegistryStore& store, StringView path)
+{
+    const String folded = NormaliseRegistryPath(path);
+    std::vector<String> missing;
+    std::size_t end = 0;
+    while (end < folded.size()) {
+        end = folded.find(Schema::Separator, end + 1);
+        if (end == String::npos) end = folded.size();
+        const String prefix = folded.substr(0, end);
+        if (missing.empty()) {
+            RegistryStore::Handle key = RegistryStore::NoKey;
+            const RegStatus status = store.OpenKey(RegistryStore::NoKey, prefix, RegAccess::Read, false, key);
+            if (status == RegStatus::Ok) store.Release(key);
+            if (status != RegStatus::NotFound) continue;
+        }
+        missing.push_back(prefix);
+    }
+    return missing;
+}
+
+enum class Presence { Missing, Present, Unknown };
+
+// Whether the key at `path` has the value `name`; Unknown when it cannot be read.
+Presence ValuePresence(RegistryStore& store, StringView path, StringView name)
+{
+    RegistryStore::Handle key = RegistryStore::NoKey;
+    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::QueryValue, false, key) != RegStatus::Ok) {
+        return Presence::Unknown;
+    }
+    RegValue value;
+    const RegStatus status = store.QueryValue(key, name, value);
+    store.Release(key);
+    if (status == RegStatus::Ok) return Presence::Present;
+    return status == RegStatus::NotFound ? Presence::Missing : Presence::Unknown;
+}
+
+// Writes the empty "subcommands" flag into the entry at `path`; false when it cannot.
+bool WriteSubcommands(TRegistry& registry, StringView path)
+{
+    if (!registry.OpenKey(path, true)) return false;
+    bool written = true;
+    try {
+        registry.WriteString(Schema::SubcommandsValue, u"");
+    } catch (const Exception&) {
+        written = false;
+    }
+    registry.CloseKey();
+    return written;
+}
+
+}  // namespace
+
+void TForm5::Button4Click(TObject* /*sender*/)
+{
+    const StringView root = Schema::RootOfView(CurrentView);
+    if (root.empty()) return;  // no view loaded yet
+    const String name = Edit3->Text();
+    if (IsBlankName(name)) {
+        ShowNothingAdded();
+        return;
+    }
+
+    const String shown = Label1->Caption();
+    String entry;
+    if (AsciiLower(LastPathComponent(shown)) == Schema::ShellKey) {
+        entry = shown;
+        entry.append(1, Schema::Separator);
+    } else {
+        entry = String(root);
+    }
+    entry.append(name);
+    const bool submenu = CheckBox6->Checked();
+    String subkey = entry;
+    subkey.append(1, Schema::Separator).append(submenu ? Schema::ShellKey : Schema::CommandKey);
+
+    RegistryStore& store = Registry->Store();
+    const std::vector<String> created = MissingKeys(store, subkey);
+    Registry->SetAccess(Schema::WriteAccess);
+    bool done = Registry->OpenKey(subkey, true);
+    Registry->CloseKey();
+    if (done && submenu) {
+        // An entry that has the flag keeps it as it is.
+        switch (ValuePresence(store, entry, Schema::SubcommandsValue)) {
+        case Presence::Present: break;
+        case Presence::Missing: done = WriteSubcommands(*Registry, entry); break;
+        case Presence::Unknown: done = false; break;
+        }
+    }
+    if (!done) {
+        // Take back what was made, deepest first, so the registry is as it was.
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            static_cast<void>(store.DeleteKey(RegistryStore::NoKey, *it));
+        }
+        ShowAccessDenied();
+        return;
+    }
+    ReloadTree(CurrentView);
+}
