@@ -114,8 +114,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
     }
     entry.append(name);
     const bool submenu = CheckBox6->Checked();
-    String subkey = entry;
-    subkey.append(1, Schema::Separator).append(submenu ? Schema::ShellKey : Schema::CommandKey);
+    const String subkey = Schema::ChildPath(entry, submenu ? Schema::ShellKey : Schema::CommandKey);
 
     RegistryStore& store = Registry->Store();
     const std::vector<String> created = MissingKeys(store, subkey);

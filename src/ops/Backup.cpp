@@ -4,6 +4,7 @@
 
 #include "ops/MessageBoxes.h"
 #include "registry/RegFile.h"
+#include "registry/Schema.h"
 #include "util/Text.h"
 
 namespace {
@@ -118,7 +119,7 @@ String BackupEntryName(StringView nodePath)
     const String folded = NormaliseRegistryPath(nodePath);
     const auto lastName = [](StringView path) { return String(path.substr(path.rfind(u'\\') + 1)); };
     String name = lastName(folded);
-    if (AsciiLower(name) == u"command" && folded.size() > name.size()) {
+    if (AsciiLower(name) == Schema::CommandKey && folded.size() > name.size()) {
         name = lastName(StringView(folded).substr(0, folded.size() - name.size() - 1));
     }
     return name;

@@ -20,13 +20,6 @@ void ShowNothingDeleted(StringView reason)
 
 enum class DeletePlan { Whole, OtherKeys, NoAccess };
 
-String Child(StringView path, StringView name)
-{
-    String child(path);
-    child.append(1, Schema::Separator).append(name);
-    return child;
-}
-
 // The subkey names of `path`; false when the key cannot be listed.
 bool ListSubkeys(TRegistry& registry, StringView path, TStringList& names)
 {
@@ -50,9 +43,9 @@ DeletePlan PlanDeletion(TRegistry& registry, StringView path, std::vector<String
     for (const String& name : names.Items()) {
         const String lower = AsciiLower(name);
         if (lower == Schema::CommandKey) {
-            command = Child(path, name);
+            command = Schema::ChildPath(path, name);
         } else if (lower == Schema::ShellKey) {
-            shell = Child(path, name);
+            shell = Schema::ChildPath(path, name);
         } else {
             return DeletePlan::OtherKeys;
         }

@@ -149,9 +149,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
 
     // A submenu keeps its entries in the "shell" key, made here when it is missing.
     if (CheckBox6->Checked()) {
-        String shellPath = path;
-        shellPath.append(1, Schema::Separator).append(Schema::ShellKey);
-        Registry->CreateKey(shellPath);
+        Registry->CreateKey(Schema::ChildPath(path, Schema::ShellKey));
     }
     ReloadTree(CurrentView);
 }

@@ -42,12 +42,8 @@ void TForm5::Button5Click(TObject* /*sender*/)
     // taken in any letter case) changes nothing, so it needs no backup.
     const String newName = Edit3->Text();
     const String renamedPath = RenamedKeyPath(path, newName);
-    bool changes = IsValidKeyName(newName);
-    RegistryStore::Handle taken = RegistryStore::NoKey;
-    if (changes && store.OpenKey(RegistryStore::NoKey, renamedPath, Schema::ReadAccess, false, taken) == RegStatus::Ok) {
-        store.Release(taken);
-        changes = false;
-    }
+    // (The renamed path is folded; a leading separator makes it a path from the hive root.)
+    const bool changes = IsValidKeyName(newName) && !Registry->KeyExists(u"\\" + renamedPath);
     if (changes && !BackUpKey(store, {BackupOperation::Rename, path, BackupEntryName(path), renamedPath})) {
         store.Release(key);
         return;

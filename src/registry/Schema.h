@@ -26,6 +26,14 @@ inline constexpr StringView FolderMenuTitle = u"Menu folderu ....";
 
 inline constexpr char16_t Separator = u'\\';
 
+// The node path of the key `name` below the key at `parent`.
+inline String ChildPath(StringView parent, StringView name)
+{
+    String child(parent);
+    child.append(1, Separator).append(name);
+    return child;
+}
+
 // Subkeys of an entry key.
 inline constexpr StringView CommandKey = u"command";  // its default value is the command line
 inline constexpr StringView ShellKey = u"shell";      // holds the entries of a submenu
