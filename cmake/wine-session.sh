@@ -12,12 +12,21 @@
 # Between the two, wine-run.sh runs each test suite inside that session, so a suite
 # pays only for the start of its own process. The session is described in
 # "<prefix>.session", a file of shell variables that wine-run.sh reads.
+#
+# Settings, from the environment:
+#   KX_WINEPREFIX       the session's prefix (build/win/wineprefix)
+#   KX_WINE_TEMPLATE    the template it is copied from (<prefix>-template)
+#   KX_LOGPIXELS        the display scale in dots per inch (96 unless set: 120
+#                       is 125 percent, 144 is 150, 192 is 200)
+#   KX_PRIVATE_DISPLAY  1: a private X server even when a display is set, so
+#                       that sessions never share a desktop
+#   KX_XVFB_SCREEN      the private X server's screen (1280x1024x24)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/lib/xvfb.bash"
 
 prefix=${KX_WINEPREFIX:-$here/../build/win/wineprefix}
-template=$prefix-template
+template=${KX_WINE_TEMPLATE:-$prefix-template}
 session=$prefix.session
 log=$prefix.session.log
 export WINEDEBUG=-all
@@ -68,12 +77,40 @@ fresh_prefix() {
         done
 }
 
+# Sets the display scale of the prefix's user, before any Wine process reads it.
+set_logpixels() {
+    local dpi=$1 reg=$prefix/user.reg
+    [[ "$dpi" =~ ^[0-9]+$ ]] || {
+        echo "KX_LOGPIXELS must be a number of dots per inch, not '$dpi'" >&2
+        exit 2
+    }
+    grep -q '^\[Control Panel\\\\Desktop\]' "$reg" || {
+        echo "no [Control Panel\\Desktop] in $reg" >&2
+        exit 1
+    }
+    # After the key's line and its "#time" line; a value already there goes.
+    awk -v value="$(printf '"LogPixels"=dword:%08x' "$dpi")" '
+        /^"LogPixels"=/ && inside { next }
+        /^\[/ { inside = ($0 ~ /^\[Control Panel\\\\Desktop\]/) }
+        { print }
+        inside && /^#time=/ { print value }
+    ' "$reg" >"$reg.kx-new"
+    mv -f "$reg.kx-new" "$reg"
+}
+
 start() {
     # A session a killed run left behind goes first.
     stop
     fresh_prefix
+    if [ -n "${KX_LOGPIXELS:-}" ]; then
+        set_logpixels "$KX_LOGPIXELS"
+    fi
 
     local display=${DISPLAY:-}
+    if [ "${KX_PRIVATE_DISPLAY:-0}" = 1 ]; then
+        display=""
+        unset DISPLAY
+    fi
     KX_XVFB_PID=""
     if [ -z "$display" ]; then
         kx_start_xvfb
@@ -88,7 +125,7 @@ start() {
     # Wine's services and the desktop, which then stay with it.
     WINEPREFIX=$prefix wineserver -p </dev/null >>"$log" 2>&1
     DISPLAY=$display WINEPREFIX=$prefix wine cmd.exe /c exit </dev/null >>"$log" 2>&1
-    echo "Wine session ready: $prefix on display $display"
+    echo "Wine session ready: $prefix on display $display${KX_LOGPIXELS:+ at $KX_LOGPIXELS DPI}"
 }
 
 case "${1:-}" in

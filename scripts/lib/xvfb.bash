@@ -4,7 +4,8 @@
 
 KX_XVFB_PID=""
 
-# Starts Xvfb on the first free display number from 90 up and exports DISPLAY.
+# Starts Xvfb on the first free display number from 90 up and exports DISPLAY. Its
+# screen is KX_XVFB_SCREEN (width x height x depth), 1280x1024x24 unless set.
 # Another program may take a number between our check and the start; then the
 # server gives up at once and the next number is tried.
 kx_start_xvfb() {
@@ -13,7 +14,7 @@ kx_start_xvfb() {
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
             continue
         fi
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${KX_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
         KX_XVFB_PID=$!
         local tries
         for ((tries = 0; tries < 100; tries++)); do

@@ -58,8 +58,12 @@ TForm5::~TForm5()
 
 void TForm5::CentreOnScreen()
 {
+    // The client size is laid out at 96 DPI; on the screen it is as large as the
+    // display's scale makes it. Where the window does not fit, the platform keeps
+    // its caption bar on the work area.
     ScreenService& screen = *Services().screen;
-    const int left = screen.GetSystemMetrics(Win::SmCxScreen) / 2 - ClientWidth() / 2;
-    const int top = screen.GetSystemMetrics(Win::SmCyScreen) / 2 - ClientHeight() / 2;
+    const int dpi = screen.SystemDpi();
+    const int left = screen.GetSystemMetrics(Win::SmCxScreen) / 2 - ScaleForDpi(ClientWidth(), dpi) / 2;
+    const int top = screen.GetSystemMetrics(Win::SmCyScreen) / 2 - ScaleForDpi(ClientHeight(), dpi) / 2;
     SetPosition(left, top);
 }

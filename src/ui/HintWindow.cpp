@@ -8,12 +8,14 @@ TMyHintWindow::~TMyHintWindow() = default;
 
 TRect TMyHintWindow::CalcHintRect(int maxWidth, const String& hint, void* data)
 {
+    // HintStyle's sizes are pixels at 100 percent, shown at the window's scale.
     const TRect inherited = THintWindow::CalcHintRect(maxWidth, hint, data);
+    const TCanvas& canvas = Canvas();
     TRect rect;
-    rect.Left = inherited.Left + HintStyle.OffsetX;
-    rect.Top = inherited.Top + HintStyle.OffsetY;
-    rect.Right = rect.Left + HintStyle.Width;
-    rect.Bottom = rect.Top + HintStyle.Height;
+    rect.Left = inherited.Left + canvas.ScaleValue(HintStyle.OffsetX);
+    rect.Top = inherited.Top + canvas.ScaleValue(HintStyle.OffsetY);
+    rect.Right = rect.Left + canvas.ScaleValue(HintStyle.Width);
+    rect.Bottom = rect.Top + canvas.ScaleValue(HintStyle.Height);
     return rect;
 }
 
@@ -27,7 +29,7 @@ void TMyHintWindow::Paint()
     canvas.Font.Style = HintStyle.TextStyle;
     canvas.Font.SetSize(HintStyle.TextSize);
     canvas.Brush.Style = TBrushStyle::bsClear;
-    canvas.TextAt(HintStyle.TextX, HintStyle.TextY, Caption());
+    canvas.TextAt(canvas.ScaleValue(HintStyle.TextX), canvas.ScaleValue(HintStyle.TextY), Caption());
 
     // Both calls make the window paint again when they change something, so they
     // are made only then: a plain rectangle, shown on top.

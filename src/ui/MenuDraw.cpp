@@ -4,7 +4,10 @@
 
 void DrawMenuItem(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected)
 {
-    TRect text{rect.Left + style.TextX, rect.Top + style.TextY, rect.Right, rect.Bottom};
+    // The style's offsets are pixels at 100 percent; the frame and the shift of a
+    // highlighted caption stay one pixel at every scale.
+    TRect text{rect.Left + canvas.ScaleValue(style.TextX), rect.Top + canvas.ScaleValue(style.TextY), rect.Right,
+               rect.Bottom};
     canvas.Font.SetSize(style.FontSize);
     canvas.Font.Style = style.NormalStyle;
     if (selected) {
@@ -30,23 +33,27 @@ void DrawMenuSeparator(const TMenuStyle& style, TMenuItem& /*item*/, TCanvas& ca
 {
     canvas.Brush.Color = style.NormalBackColor;
     canvas.FillRect(rect);
+    // Margins and offset scale with the canvas; the line stays one pixel thick.
     canvas.Pen.Color = lineColor;
-    canvas.MoveTo(rect.Left + leftMargin, rect.Top + lineOffset);
-    canvas.LineTo(rect.Right - rightMargin, rect.Top + lineOffset);
+    canvas.Pen.Width = 1;
+    const int y = rect.Top + canvas.ScaleValue(lineOffset);
+    canvas.MoveTo(rect.Left + canvas.ScaleValue(leftMargin), y);
+    canvas.LineTo(rect.Right - canvas.ScaleValue(rightMargin), y);
 }
 
 // ------------------------------------------------------------ the menu's handlers
 
-void TForm5::Pokamenudlafolderw1MeasureItem(TObject* /*sender*/, TCanvas* /*canvas*/, int& width, int& height)
+// The tiles are pixels at 100 percent, measured at the menu's scale.
+void TForm5::Pokamenudlafolderw1MeasureItem(TObject* /*sender*/, TCanvas* canvas, int& width, int& height)
 {
-    width = 210;
-    height = 35;
+    width = canvas->ScaleValue(210);
+    height = canvas->ScaleValue(35);
 }
 
-void TForm5::N1MeasureItem(TObject* /*sender*/, TCanvas* /*canvas*/, int& width, int& height)
+void TForm5::N1MeasureItem(TObject* /*sender*/, TCanvas* canvas, int& width, int& height)
 {
-    width = 210;
-    height = 5;
+    width = canvas->ScaleValue(210);
+    height = canvas->ScaleValue(5);
 }
 
 void TForm5::Pokamenudlafolderw1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected)

@@ -177,7 +177,7 @@ TEST_F(StartupTest, TabOrderFollowsTheLayout)
 }
 
 struct CentreCase {
-    int screenWidth, screenHeight;
+    int screenWidth, screenHeight, dpi;
     int left, top;
 };
 
@@ -187,19 +187,26 @@ TEST_P(CentreOnScreenTest, DividesEachTermBeforeSubtracting)
 {
     system.screenWidth = GetParam().screenWidth;
     system.screenHeight = GetParam().screenHeight;
+    system.dpi = GetParam().dpi;
     auto form = Create();
     EXPECT_EQ(form->Left(), GetParam().left);
     EXPECT_EQ(form->Top(), GetParam().top);
 }
 
-// 689 / 2 = 344 and 748 / 2 = 374, remainders dropped before the subtraction.
+// 689 / 2 = 344 and 748 / 2 = 374, remainders dropped before the subtraction. At
+// another scale the client size is scaled first: 689 x 748 is 861 x 935 at 120 DPI,
+// 1034 x 1122 at 144 and 1378 x 1496 at 192.
 INSTANTIATE_TEST_SUITE_P(Screens, CentreOnScreenTest,
-                         ::testing::Values(CentreCase{1920, 1080, 960 - 344, 540 - 374},
-                                           CentreCase{1281, 1023, 640 - 344, 511 - 374},
-                                           CentreCase{640, 480, 320 - 344, 240 - 374}),
+                         ::testing::Values(CentreCase{1920, 1080, 96, 960 - 344, 540 - 374},
+                                           CentreCase{1281, 1023, 96, 640 - 344, 511 - 374},
+                                           CentreCase{640, 480, 96, 320 - 344, 240 - 374},
+                                           CentreCase{1920, 1080, 120, 960 - 430, 540 - 467},
+                                           CentreCase{1920, 1080, 144, 960 - 517, 540 - 561},
+                                           CentreCase{2560, 1440, 192, 1280 - 689, 720 - 748}),
                          [](const auto& param) {
                              return std::to_string(param.param.screenWidth) + "x" +
-                                    std::to_string(param.param.screenHeight);
+                                    std::to_string(param.param.screenHeight) + "_" +
+                                    std::to_string(param.param.dpi) + "dpi";
                          });
 
 struct SwitchCase {

@@ -44,6 +44,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     {
         return index == Win::SmCxScreen ? fake.screenWidth : index == Win::SmCyScreen ? fake.screenHeight : 0;
     }
+    int SystemDpi() override { return fake.dpi; }
     std::vector<String> Arguments() override { return fake.arguments; }
     String LocalAppData() override { return fake.localAppData; }
     bool CreateFolders(StringView path) override

@@ -46,6 +46,7 @@ public:
     std::vector<bool> mutexInitialOwners;  // per created mutex
     int screenWidth = 1920;
     int screenHeight = 1080;
+    int dpi = 96;
     std::vector<String> arguments;
     // Folders and files: the folder the system names, the folders made, the files
     // written (path -> bytes) and every write asked for, in order.

@@ -17,9 +17,10 @@ namespace {
 
 class HintsTest : public ::testing::Test {
 protected:
-    TRect AskedRect(int maxWidth = 1920)
+    TRect AskedRect(int maxWidth = 1920, int dpi = 96)
     {
         TMyHintWindow window;
+        window.Canvas().SetPixelsPerInch(dpi);
         return window.CalcHintRect(maxWidth, u"Tekst podpowiedzi", nullptr);
     }
 
@@ -93,6 +94,43 @@ TEST_F(HintsTest, LeavingCheckBox10ClearsItsOffsetForTheNextControl)
     EXPECT_EQ(AskedRect(), (TRect{0, 0, 240, 40}));
 }
 
+// The box's size and offset are pixels at 100 percent; at another scale each is
+// multiplied on its own.
+TEST_F(HintsTest, TheBoxAndItsOffsetScaleWithTheDisplay)
+{
+    struct ScaleCase {
+        int dpi;
+        TRect checkBox10, button3;
+    };
+    for (const ScaleCase& c : {ScaleCase{96, {-200, 0, 400, 40}, {0, 0, 240, 40}},
+                               ScaleCase{120, {-250, 0, 500, 50}, {0, 0, 300, 50}},
+                               ScaleCase{144, {-300, 0, 600, 60}, {0, 0, 360, 60}},
+                               ScaleCase{192, {-400, 0, 800, 80}, {0, 0, 480, 80}}}) {
+        SCOPED_TRACE(c.dpi);
+        form->CheckBox10->MouseMove(TShiftState{}, 1, 1);
+        EXPECT_EQ(AskedRect(1920, c.dpi), c.checkBox10);
+        form->CheckBox10->MouseLeave();
+        form->Button3->MouseMove(TShiftState{}, 1, 1);
+        EXPECT_EQ(AskedRect(1920, c.dpi), c.button3);
+    }
+}
+
+TEST_F(HintsTest, TheHintTakesTheScaleOfItsControlsWindow)
+{
+    ManualClock clock;
+    Application->SetHintClock(&clock);
+    form->PeerSetCurrentPPI(144);
+    EXPECT_EQ(form->Button3->CurrentPPI(), 144);
+    form->Button3->MouseMove(TShiftState{}, 1, 1);
+    clock.Advance(Application->HintPause);
+    Application->HintTimerDue();
+    THintWindow* window = Application->HintWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Canvas().PixelsPerInch(), 144);
+    EXPECT_EQ(window->Width(), 360);
+    EXPECT_EQ(window->Height(), 60);
+}
+
 TEST_F(HintsTest, TheConstructorInstallsTheProgramsHintWindow)
 {
     auto window = HintWindowClass.Create();
@@ -137,6 +175,19 @@ TEST_F(HintsTest, PaintDrawsTheTextOnOneLineFromTheStyle)
                                    "TextAt (20,10) \"Aplikacja uruchamiana lub inna akcja\" font \"Segoe UI\" 12pt bold "
                                    "rgb(68,102,136) transparent",
                                }));
+}
+
+TEST_F(HintsTest, AtAnotherScaleTheTextOriginAndTheFontScale)
+{
+    form->Edit1->MouseMove(TShiftState{}, 1, 1);
+    TMyHintWindow window;
+    window.Canvas().SetPixelsPerInch(120);
+    window.ActivateHint(TRect{0, 0, 425, 50}, form->Edit1->Hint());
+    RecordingSurface surface(425, 50);
+    window.PaintOn(surface);
+    ASSERT_EQ(surface.Calls().size(), 1u);
+    EXPECT_EQ(surface.Calls()[0].substr(0, 14), "TextAt (25,13)");  // 20 x 1.25, 10 x 1.25 = 12.5
+    EXPECT_EQ(window.Canvas().Font.Height, 20);                      // 12 points at 120 DPI
 }
 
 TEST_F(HintsTest, PaintMakesARectangleOnTopOnlyWhenItIsNotOneAlready)

@@ -143,4 +143,60 @@ TEST_F(MenuDrawTest, SeparatorLineIsTwoPixelsDownAndTenShortOfEitherSide)
     }
 }
 
+// At another scale the tiles, the caption's offset and the separator's margins and
+// offset are multiplied, each on its own; the frame, the line and the highlighted
+// caption's one-pixel shift stay one pixel.
+TEST_F(MenuDrawTest, AtAnotherScaleTilesAndOffsetsScaleAndLinesStayOnePixel)
+{
+    struct ScaleCase {
+        int dpi;
+        int tileWidth, tileHeight, separatorHeight;
+        Calls item, highlighted, separator;
+    };
+    const std::string face = "font \"Tahoma\" 12pt regular ";
+    const ScaleCase cases[] = {
+        {120, 263, 44, 6,
+         {"FillRect (0,0)-(263,44) rgb(233,236,243)",
+          "DrawText (31,8)-(263,44) \"Uruchom Regedit\" format 0 " + face + "rgb(68,102,136) transparent"},
+         {"FillRect (0,0)-(263,44) rgb(250,251,235)", "FrameRect (0,0)-(263,44) rgb(230,207,136)",
+          "DrawText (32,9)-(263,44) \"Uruchom Regedit\" format 0 " + face + "rgb(50,50,50) transparent"},
+         {"FillRect (0,0)-(263,6) rgb(233,236,243)", "Line (13,3)-(250,3) rgb(0,0,0) width 1"}},
+        {144, 315, 53, 8,
+         {"FillRect (0,0)-(315,53) rgb(233,236,243)",
+          "DrawText (38,9)-(315,53) \"Uruchom Regedit\" format 0 " + face + "rgb(68,102,136) transparent"},
+         {"FillRect (0,0)-(315,53) rgb(250,251,235)", "FrameRect (0,0)-(315,53) rgb(230,207,136)",
+          "DrawText (39,10)-(315,53) \"Uruchom Regedit\" format 0 " + face + "rgb(50,50,50) transparent"},
+         {"FillRect (0,0)-(315,8) rgb(233,236,243)", "Line (15,3)-(300,3) rgb(0,0,0) width 1"}},
+        {192, 420, 70, 10,
+         {"FillRect (0,0)-(420,70) rgb(233,236,243)",
+          "DrawText (50,12)-(420,70) \"Uruchom Regedit\" format 0 " + face + "rgb(68,102,136) transparent"},
+         {"FillRect (0,0)-(420,70) rgb(250,251,235)", "FrameRect (0,0)-(420,70) rgb(230,207,136)",
+          "DrawText (51,13)-(420,70) \"Uruchom Regedit\" format 0 " + face + "rgb(50,50,50) transparent"},
+         {"FillRect (0,0)-(420,10) rgb(233,236,243)", "Line (20,4)-(400,4) rgb(0,0,0) width 1"}},
+    };
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        TCanvas canvas(&surface, MenuFont(), c.dpi);
+        int width = 0, height = 0;
+        form->UruchomRegedit1->MeasureItem(canvas, width, height);
+        EXPECT_EQ(width, c.tileWidth);
+        EXPECT_EQ(height, c.tileHeight);
+        form->N1->MeasureItem(canvas, width, height);
+        EXPECT_EQ(width, c.tileWidth);
+        EXPECT_EQ(height, c.separatorHeight);
+
+        const TRect tile{0, 0, c.tileWidth, c.tileHeight};
+        auto draw = [&](TMenuItem& item, const TRect& rect, bool selected) {
+            item.DrawItem(canvas, rect, selected);
+            Calls calls = surface.Calls();
+            surface.ClearCalls();
+            return calls;
+        };
+        EXPECT_EQ(draw(*form->UruchomRegedit1, tile, false), c.item);
+        EXPECT_EQ(draw(*form->UruchomRegedit1, tile, true), c.highlighted);
+        EXPECT_EQ(canvas.Font.Height, MulDivRounded(12, c.dpi, 72));  // 12 points at this scale
+        EXPECT_EQ(draw(*form->N1, TRect{0, 0, c.tileWidth, c.separatorHeight}, false), c.separator);
+    }
+}
+
 }  // namespace

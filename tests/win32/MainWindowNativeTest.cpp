@@ -35,11 +35,7 @@ protected:
     {
         MainWindowTest::SetUp();
         forms.emplace();
-        form->Show();
-        window = static_cast<HWND>(form->Handle());
-        ASSERT_NE(window, nullptr);
-        SetForegroundWindow(window);
-        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(window); })) << "the window did not come up";
+        ASSERT_TRUE(ShowInForeground(*form, window)) << "the window did not come up";
     }
     void TearDown() override
     {

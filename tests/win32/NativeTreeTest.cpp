@@ -47,8 +47,9 @@ protected:
         form->SetClientHeight(420);
         form->SetPosition(30, 30);
         images = form->Own<TImageList>(TreeImages::Size, TreeImages::Size, TreeImages::Count);
-        images->SetBitmapResource(KX_IDB_TREE_IMAGES,
-                                  RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
+        images->AddStrip(TreeImages::Size, KX_IDB_TREE_IMAGES);
+        images->SetTransparentColor(
+            RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
         tree = form->Own<TTreeView>(form.get(), u"TreeView1");
         tree->SetBounds(8, 8, 425, 400);
         TFont font;
@@ -194,7 +195,6 @@ TEST_F(NativeTreeTest, NativeTreeHasTheModelsStyleIndentAndImages)
     EXPECT_EQ(SendMessageW(native, TVM_GETINDENT, 0, 0), 19);
     auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(native, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list, images->NativeHandle());
     EXPECT_EQ(ImageList_GetImageCount(list), TreeImages::Count);
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);

@@ -2,6 +2,9 @@
 // system: their pixels on the screen, their sizes, and when the hint goes. The
 // surface contract runs here over GDI into a DIB as well. Pictures of the open
 // hint and menu are kept under build/screenshots/ to be looked at.
+//
+// The suite runs at every display scale the tests have a session for: every size
+// and offset below is a pixel at 96 DPI, shown at S(value) on the screen.
 // The forms before <windows.h>, whose macros would rename their members.
 #include "app/Form5.h"
 
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -199,6 +203,19 @@ bool HasColour(const Shot& shot, RECT area, TColor colour)
     return false;
 }
 
+// A size laid out at 96 DPI, at the display's scale.
+int S(int value)
+{
+    return ScaleForDpi(value, static_cast<int>(GetDpiForSystem()));
+}
+
+// Where a picture is kept: the name, with the scale when it is not 100 percent.
+std::string PictureName(const char* name)
+{
+    const UINT dpi = GetDpiForSystem();
+    return dpi == 96 ? std::string(name) : std::string(name) + "-" + std::to_string(dpi * 100 / 96) + "pc";
+}
+
 const TColor HintBack = RGBColor(233, 236, 243);
 const TColor HintText = RGBColor(68, 102, 136);
 
@@ -223,7 +240,14 @@ protected:
         ASSERT_NE(window, nullptr);
         SetForegroundWindow(window);
         ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window && IsWindowVisible(window); }));
+        // At 200 percent the window covers the whole screen: the pointer waits on
+        // the bare form instead.
+        RECT r{};
+        GetWindowRect(window, &r);
+        if (PtInRect(&r, POINT{1200, 1000})) SendMouseMoveTo(BareForm());
     }
+    // A place on the form with no control under it.
+    POINT BareForm() const { return ScreenPoint(window, S(600), S(100)); }
     void TearDown() override
     {
         SendMouseMoveTo(POINT{1200, 1000});
@@ -298,26 +322,32 @@ TEST_F(PresentationTest, HintBoxesHaveTheirSizePlaceBackgroundAndText)
         ASSERT_TRUE(RestUntilHint(c.control, pointer));
         RECT r{};
         GetWindowRect(HintHwnd(), &r);
-        EXPECT_EQ(r.right - r.left, c.width);
-        EXPECT_EQ(r.bottom - r.top, 40);
-        EXPECT_EQ(r.left, pointer.x + c.offsetX);
-        EXPECT_EQ(r.top, pointer.y + arrow);
+        EXPECT_EQ(r.right - r.left, S(c.width));
+        EXPECT_EQ(r.bottom - r.top, S(40));
+        // At the pointer, moved in from the screen's edge where it would stick out.
+        const int left = pointer.x + S(c.offsetX);
+        EXPECT_EQ(r.left, std::max(0L, std::min<long>(left, GetSystemMetrics(SM_CXSCREEN) - S(c.width))));
+        // Below the pointer's arrow, or above the pointer where there is no room
+        // below it.
+        const bool roomBelow = pointer.y + arrow + S(40) <= GetSystemMetrics(SM_CYSCREEN);
+        EXPECT_EQ(r.top, roomBelow ? pointer.y + arrow : pointer.y - S(40));
         EXPECT_TRUE(GetWindowLongPtrW(HintHwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST);
         EXPECT_EQ(GetForegroundWindow(), window) << "the hint took the activation";
 
         const Shot shot = TakeShot(r);
-        Keep(shot, c.name == std::string("Edit1") ? "hint-edit1" : "hint-checkbox10");
-        // Border inside the outer size, then the flat background; the text in its
-        // colour from (20, 10) of the client area, on one line.
+        Keep(shot, PictureName(c.name == std::string("Edit1") ? "hint-edit1" : "hint-checkbox10").c_str());
+        // A one-pixel border inside the outer size, then the flat background; the
+        // text in its colour from (20, 10) of the client area, on one line.
         EXPECT_NE(shot.At(r.left, r.top), HintBack) << "no border";
+        EXPECT_EQ(shot.At(r.left + 1, r.top + 1), HintBack) << "a border thicker than one pixel";
         EXPECT_EQ(shot.At(r.left + 3, r.top + 3), HintBack);
         EXPECT_EQ(shot.At(r.right - 3, r.bottom - 3), HintBack);
-        EXPECT_EQ(shot.At(r.left + 10, r.top + 20), HintBack) << "something left of the text";
-        EXPECT_TRUE(HasColour(shot, RECT{r.left + 20, r.top + 10, r.right, r.top + 32}, HintText));
-        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top, r.left + 20, r.bottom}, HintText));
-        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top + 34, r.right, r.bottom}, HintText)) << "a second line";
+        EXPECT_EQ(shot.At(r.left + S(10), r.top + S(20)), HintBack) << "something left of the text";
+        EXPECT_TRUE(HasColour(shot, RECT{r.left + S(20), r.top + S(10), r.right, r.top + S(32)}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top, r.left + S(20), r.bottom}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{r.left, r.top + S(34), r.right, r.bottom}, HintText)) << "a second line";
 
-        SendMouseMoveTo(ScreenPoint(window, 600, 100));  // the bare form
+        SendMouseMoveTo(BareForm());
         ASSERT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
     }
 }
@@ -329,7 +359,7 @@ TEST_F(PresentationTest, HintStaysUpTenSecondsAndGoesWhenThePointerLeaves)
     HWND hint = HintHwnd();
     EXPECT_FALSE(PumpUntil([&] { return HintHwnd() != hint || !IsWindowVisible(hint); }, 10s))
         << "the hint closed within 10 seconds";
-    SendMouseMoveTo(ScreenPoint(window, 600, 100));
+    SendMouseMoveTo(BareForm());
     EXPECT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
 }
 
@@ -392,7 +422,7 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     KillTimer(nullptr, timer);
     g_menuCheck = nullptr;
     ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
-    Keep(shot, "menu");
+    Keep(shot, PictureName("menu").c_str());
 
     // The highlighted first tile: its frame gives its rectangle.
     const TColor frame = RGBColor(230, 207, 136);
@@ -408,25 +438,31 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     }
     ASSERT_GE(left, 0) << "no frame";
     const int width = right - left;
-    std::printf("menu item tile on screen: %d x %d (asked for 210 x 35)\n", width, bottom - top);
-    EXPECT_GE(width, 210);
-    EXPECT_EQ(bottom - top, 35);
+    std::printf("menu item tile on screen: %d x %d (asked for %d x %d)\n", width, bottom - top, S(210), S(35));
+    // The system may add to the width; the height is the tile's.
+    EXPECT_GE(width, S(210));
+    EXPECT_EQ(bottom - top, S(35));
+    // A one-pixel frame around the highlight's background.
     EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
-    EXPECT_TRUE(HasColour(shot, RECT{left + 26, top + 7, right, bottom}, RGBColor(50, 50, 50)));
+    EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
+    EXPECT_FALSE(HasColour(shot, RECT{left + 1, top + 1, left + S(25) + 1, bottom - 1}, RGBColor(50, 50, 50)));
     // The second tile, not highlighted.
-    EXPECT_EQ(shot.At(left, top + 35), HintBack);
-    EXPECT_EQ(shot.At(right - 1, top + 69), HintBack);
-    EXPECT_TRUE(HasColour(shot, RECT{left + 25, top + 41, right, top + 70}, HintText));
-    EXPECT_FALSE(HasColour(shot, RECT{left, top + 35, left + 25, top + 70}, HintText));
-    // The separator: 5 pixels, the black line 2 down, 10 short of either side.
-    const int line = top + 70 + 2;
-    EXPECT_EQ(shot.At(left + 10, line), clBlack);
-    EXPECT_EQ(shot.At(right - 11, line), clBlack);
-    EXPECT_EQ(shot.At(left + 9, line), HintBack);
-    EXPECT_EQ(shot.At(right - 10, line), HintBack);
+    const int second = top + S(35), third = second + S(35);
+    EXPECT_EQ(shot.At(left, second), HintBack);
+    EXPECT_EQ(shot.At(right - 1, third - 1), HintBack);
+    EXPECT_TRUE(HasColour(shot, RECT{left + S(25), second + S(6), right, third}, HintText));
+    EXPECT_FALSE(HasColour(shot, RECT{left, second, left + S(25), third}, HintText));
+    // The separator: 5 pixels, the black line 2 down, 10 short of either side;
+    // the line one pixel thick at every scale.
+    const int line = third + S(2);
+    EXPECT_EQ(shot.At(left + S(10), line), clBlack);
+    EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
+    EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
+    EXPECT_EQ(shot.At(right - S(10), line), HintBack);
     EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
     EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
-    EXPECT_EQ(shot.At(left + 50, top + 75), HintBack) << "the fourth tile starts after 5 pixels";
+    EXPECT_EQ(shot.At(left + 50, third + S(5)), HintBack) << "the fourth tile starts after the separator";
+    EXPECT_NE(shot.At(left + 50, third + S(5) - 1), clBlack);
 }
 
 }  // namespace

@@ -55,8 +55,12 @@ void TForm5::CreateLayout()
     }
 
     ImageList1 = Own<TImageList>(TreeImages::Size, TreeImages::Size, TreeImages::Count);
-    ImageList1->SetBitmapResource(KX_IDB_TREE_IMAGES,
-                                  RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
+    ImageList1->AddStrip(16, KX_IDB_TREE_IMAGES);
+    ImageList1->AddStrip(20, KX_IDB_TREE_IMAGES_20);
+    ImageList1->AddStrip(24, KX_IDB_TREE_IMAGES_24);
+    ImageList1->AddStrip(32, KX_IDB_TREE_IMAGES_32);
+    ImageList1->SetTransparentColor(
+        RGBColor(KX_TREE_IMAGE_MASK_RED, KX_TREE_IMAGE_MASK_GREEN, KX_TREE_IMAGE_MASK_BLUE));
     TreeView1->SetImages(ImageList1);
     TreeView1->SetIndent(Layout::TreeIndent);
     TreeView1->SetReadOnly(true);

@@ -7,6 +7,9 @@
                      112 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
+    tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
+                     the same images drawn for 20, 24 and 32 pixels, for
+                     displays at 125, 150 and 200 percent.
 
 Tree images, left to right:
     0 plain blue square   1 plain green square   2 plain red square
@@ -132,13 +135,20 @@ def flat(colour):
 
 
 class Canvas:
-    """Premultiplied RGBA pixels, painted with antialiased shapes."""
+    """Premultiplied RGBA pixels, painted with antialiased shapes.
 
-    def __init__(self, width, height, samples=4):
-        self.width, self.height, self.samples = width, height, samples
+    Shapes and colours are given in drawing units; `unit` pixels make one unit
+    (the tree images are drawn on a grid of 16 units, whatever their size)."""
+
+    def __init__(self, width, height, samples=4, unit=1.0):
+        self.width, self.height, self.samples, self.unit = width, height, samples, unit
         self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(width * height)]
 
     def fill(self, shape, colour, opacity=1.0):
+        if self.unit != 1.0:
+            k, unscaled_shape, unscaled_colour = 1.0 / self.unit, shape, colour
+            shape = lambda x, y: unscaled_shape(x * k, y * k) / k
+            colour = lambda x, y: unscaled_colour(x * k, y * k)
         n = self.samples
         offsets = [(k + 0.5) / n for k in range(n)]
         for j in range(self.height):
@@ -197,12 +207,12 @@ def plain_square(c, colours):
 def pixel_outlined(c, shape, edge, body):
     """A shape cut to whole pixels (those at least half covered), with a crisp
     one-pixel edge wherever a pixel touches the outside or a hole."""
-    probe = Canvas(c.width, c.height, samples=8)
+    probe = Canvas(c.width, c.height, samples=8, unit=c.unit)
     probe.fill(shape, flat("#000000"))
     inside = {(i, j) for j in range(c.height) for i in range(c.width) if probe.rgba(i, j)[3] >= 128}
     for (i, j) in inside:
         is_edge = any((i + di, j + dj) not in inside for di, dj in ((1, 0), (-1, 0), (0, 1), (0, -1)))
-        r, g, b = (edge if is_edge else body)(i + 0.5, j + 0.5)
+        r, g, b = (edge if is_edge else body)((i + 0.5) / c.unit, (j + 0.5) / c.unit)
         c.px[j * c.width + i] = [r, g, b, 1.0]
 
 
@@ -247,15 +257,19 @@ TREE_IMAGES = [
 ]
 
 
-def tree_strip():
-    """The seven images as rows of opaque colours, magenta where transparent.
+TREE_IMAGE_SIZES = (16, 20, 24, 32)
+
+
+def tree_strip(size=16):
+    """The seven images of size x size pixels as rows of opaque colours, magenta
+    where transparent.
 
     The list draws them with a one-bit mask, so every pixel is either shown or
     not: a pixel at least half covered keeps its colour, the rest become the
     mask colour."""
-    rows = [[MAGENTA] * (16 * len(TREE_IMAGES)) for _ in range(16)]
+    rows = [[MAGENTA] * (size * len(TREE_IMAGES)) for _ in range(size)]
     for index, draw in enumerate(TREE_IMAGES):
-        c = Canvas(16, 16, samples=8)
+        c = Canvas(size, size, samples=8, unit=size / 16.0)
         draw(c)
         for j, row in enumerate(c.rows()):
             for i, (r, g, b, a) in enumerate(row):
@@ -263,8 +277,12 @@ def tree_strip():
                     colour = (r, g, b)
                     if colour == MAGENTA:
                         colour = (254, 0, 255)
-                    rows[j][index * 16 + i] = colour
+                    rows[j][index * size + i] = colour
     return rows
+
+
+def tree_strip_name(size):
+    return "tree_images.bmp" if size == 16 else "tree_images_%d.bmp" % size
 
 
 # --------------------------------------------------------------------------- program icon
@@ -406,15 +424,17 @@ def main(argv):
         print(__doc__)
         return 2
 
-    strip = tree_strip()
-    write(os.path.join(HERE, "tree_images.bmp"), bmp24_bytes(strip))
+    strips = {size: tree_strip(size) for size in TREE_IMAGE_SIZES}
+    for size, strip in strips.items():
+        write(os.path.join(HERE, tree_strip_name(size)), bmp24_bytes(strip))
 
     icons = [(size, program_icon(size)) for size in (16, 32, 48, 256)]
     write(os.path.join(HERE, "kontekstor.ico"), ico_bytes(icons))
 
     if preview:
         os.makedirs(preview, exist_ok=True)
-        write(os.path.join(preview, "tree_images.png"), png_bytes(strip))
+        for size, strip in strips.items():
+            write(os.path.join(preview, tree_strip_name(size)[:-4] + ".png"), png_bytes(strip))
         for size, rows in icons:
             write(os.path.join(preview, "icon-%d.png" % size), png_bytes(rows))
     return 0

@@ -1,8 +1,15 @@
 #include "platform/forms/Canvas.h"
 
-#include <utility>
+TCanvas::TCanvas(DrawSurface* surface, TFont font, int pixelsPerInch)
+    : Font(font.ForDpi(pixelsPerInch)), surface_(surface), pixelsPerInch_(pixelsPerInch)
+{
+}
 
-TCanvas::TCanvas(DrawSurface* surface, TFont font) : Font(std::move(font)), surface_(surface) {}
+void TCanvas::SetPixelsPerInch(int pixelsPerInch)
+{
+    pixelsPerInch_ = pixelsPerInch;
+    Font = Font.ForDpi(pixelsPerInch);
+}
 
 void TCanvas::RealizeBrush() noexcept
 {

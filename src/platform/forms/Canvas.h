@@ -65,14 +65,21 @@ public:
 class TCanvas {
 public:
     // A canvas that draws on `surface` (none: it keeps its settings and draws
-    // nothing), starting with `font`.
-    explicit TCanvas(DrawSurface* surface = nullptr, TFont font = TFont());
+    // nothing) with `pixelsPerInch` dots per inch, starting with `font` (its height
+    // converted to the canvas's pixels).
+    explicit TCanvas(DrawSurface* surface = nullptr, TFont font = TFont(), int pixelsPerInch = kDesignDpi);
 
     TFont Font;
     TBrush Brush;
     TPen Pen;
 
     DrawSurface* Surface() const noexcept { return surface_; }
+    // The dots per inch of what the canvas draws on (96: 100 percent), which the
+    // font's size in points is converted with. A size laid out at 96 DPI is
+    // ScaleValue(size) pixels of this canvas.
+    int PixelsPerInch() const noexcept { return pixelsPerInch_; }
+    void SetPixelsPerInch(int pixelsPerInch);
+    int ScaleValue(int value) const noexcept { return ScaleForDpi(value, pixelsPerInch_); }
     void SetSurface(DrawSurface* surface) noexcept { surface_ = surface; }
 
     // Fills with the brush colour (nothing for a clear brush).
@@ -99,6 +106,7 @@ private:
     TextInk Ink() const;
 
     DrawSurface* surface_;
+    int pixelsPerInch_;
     TPoint penPos_;
     TBkMode bkMode_ = TBkMode::Opaque;
     TBrush realizedBrush_;

@@ -1,5 +1,7 @@
 #include "platform/forms/Controls.h"
 
+#include <cstdlib>
+
 #include "platform/forms/Forms.h"
 
 TControl::TControl(TControl* parent, String name) : parent_(parent), name_(std::move(name)) {}
@@ -143,4 +145,20 @@ void TEdit::SetText(String text)
 {
     text_ = std::move(text);
     Changed(PeerProp::Text);
+}
+
+const TImageList::Strip* TImageList::StripFor(int dpi) const noexcept
+{
+    const int wanted = ScaleForDpi(width_, dpi);
+    const Strip* best = nullptr;
+    for (const Strip& strip : strips_) {
+        if (!best) {
+            best = &strip;
+            continue;
+        }
+        const int distance = std::abs(strip.size - wanted);
+        const int bestDistance = std::abs(best->size - wanted);
+        if (distance < bestDistance || (distance == bestDistance && strip.size > best->size)) best = &strip;
+    }
+    return best;
 }

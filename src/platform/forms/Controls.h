@@ -86,6 +86,16 @@ public:
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
     void SetBounds(int left, int top, int width, int height);
+    // The peer's news that the window moved (by the user or the system).
+    void PeerSetPosition(int left, int top) noexcept
+    {
+        left_ = left;
+        top_ = top;
+    }
+    // The dots per inch the control is shown at: its form's. Bounds and fonts are
+    // given at 96 DPI; the platform shows them multiplied by CurrentPPI() / 96.
+    virtual int CurrentPPI() const noexcept { return parent_ ? parent_->CurrentPPI() : kDesignDpi; }
+    int ScaleValue(int value) const noexcept { return ScaleForDpi(value, CurrentPPI()); }
 
     bool Enabled() const noexcept { return enabled_; }
     void SetEnabled(bool enabled);
@@ -196,29 +206,32 @@ public:
 };
 
 // A list of equally sized images (16 x 16 for the tree). The pixels live with the
-// layout (a resource on Windows); the list records how many there are.
+// layout (resources on Windows), drawn for several sizes; the list records how many
+// images there are and where the pixels are.
 class TImageList : public TObject {
 public:
+    // One strip of the images side by side, drawn `size` pixels square.
+    struct Strip {
+        int size;
+        int resource;
+    };
+
     TImageList(int width, int height, int count) : width_(width), height_(height), count_(count) {}
     int Width() const noexcept { return width_; }
     int Height() const noexcept { return height_; }
     int Count() const noexcept { return count_; }
-    // The bitmap resource that holds the images side by side, and the colour that
-    // stands for transparent in it (0: the list has no pixels of its own).
-    int BitmapResource() const noexcept { return bitmapResource_; }
+    // The strips, and the colour that stands for transparent in them (none: the
+    // list has no pixels of its own).
+    const std::vector<Strip>& Strips() const noexcept { return strips_; }
     TColor TransparentColor() const noexcept { return transparentColor_; }
-    void SetBitmapResource(int id, TColor transparent) noexcept
-    {
-        bitmapResource_ = id;
-        transparentColor_ = transparent;
-    }
-    // Native image list handle (HIMAGELIST) once the peer made one.
-    void* NativeHandle() const noexcept { return native_.get(); }
-    void SetNative(std::shared_ptr<void> handle) { native_ = std::move(handle); }
+    void AddStrip(int size, int resource) { strips_.push_back({size, resource}); }
+    void SetTransparentColor(TColor color) noexcept { transparentColor_ = color; }
+    // The strip to show at `dpi`: the one whose size is nearest to the list's
+    // width scaled for that DPI (the larger of two as near); null without strips.
+    const Strip* StripFor(int dpi) const noexcept;
 
 private:
     int width_, height_, count_;
-    int bitmapResource_ = 0;
+    std::vector<Strip> strips_;
     TColor transparentColor_ = RGBColor(255, 0, 255);
-    std::shared_ptr<void> native_;
 };

@@ -238,6 +238,8 @@ void TApplication::ShowHintWindow()
     TControl& control = *hintControl_;
     const String hint = control.Hint();
     auto window = HintWindowClass.Create ? HintWindowClass.Create() : std::make_unique<THintWindow>();
+    // The hint opens over its control, at the scale of the control's window.
+    window->Canvas().SetPixelsPerInch(control.CurrentPPI());
     const int screenWidth = Services().screen->GetSystemMetrics(Win::SmCxScreen);
     const TRect wanted = window->CalcHintRect(screenWidth, hint, nullptr);
     if (wanted.Width() <= 0 || wanted.Height() <= 0) {

@@ -46,6 +46,11 @@ public:
     // Left and Top of the whole window (frame included), on the screen.
     void SetPosition(int left, int top);
 
+    // The display scale the window is shown at, in dots per inch: 96 (100 percent)
+    // headless; the window's peer reports its own, and again when it changes.
+    int CurrentPPI() const noexcept override { return currentPPI_; }
+    void PeerSetCurrentPPI(int dpi) noexcept { currentPPI_ = dpi; }
+
     TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style) noexcept { borderStyle_ = style; }
     bool MaximizeBox() const noexcept { return maximizeBox_; }
@@ -91,6 +96,7 @@ public:
 private:
     String caption_;
     int clientWidth_ = 0, clientHeight_ = 0;
+    int currentPPI_ = kDesignDpi;
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     bool maximizeBox_ = true;
     bool keyPreview_ = false;

@@ -44,18 +44,47 @@ private:
     std::uint8_t bits_ = 0;
 };
 
-// A font: face, character height in pixels (the em height without internal leading),
-// styles and colour.
+// value x numerator / denominator, rounded to the nearest whole number with halves
+// away from zero, as the system's MulDiv rounds.
+constexpr int MulDivRounded(int value, int numerator, int denominator)
+{
+    const long long product = static_cast<long long>(value) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator : -((-product + half) / denominator));
+}
+
+// The dots per inch the layout is drawn for: 100 percent.
+inline constexpr int kDesignDpi = 96;
+
+// A size or position given in pixels at 96 DPI (100 percent), for a display of
+// `dpi` dots per inch: each value rounded on its own.
+constexpr int ScaleForDpi(int value, int dpi)
+{
+    return MulDivRounded(value, dpi, kDesignDpi);
+}
+
+// A font: face, character height in pixels (the em height without internal leading)
+// at PixelsPerInch, styles and colour. The fonts of controls are given at 96 pixels
+// per inch and scaled with their window; a canvas's font is in the canvas's pixels.
 struct TFont {
     String Name = u"Segoe UI";
     int Height = 12;
     TFontStyles Style;
     TColor Color = clWindowText;
+    int PixelsPerInch = kDesignDpi;
     bool operator==(const TFont&) const = default;
 
-    // The size in points, at the 96 pixels per inch the layout is drawn for.
-    int Size() const noexcept { return (Height * 72 + 48) / 96; }
-    void SetSize(int points) noexcept { Height = (points * 96 + 36) / 72; }
+    // The size in points: the height converted with PixelsPerInch, once.
+    int Size() const noexcept { return MulDivRounded(Height, 72, PixelsPerInch); }
+    void SetSize(int points) noexcept { Height = MulDivRounded(points, PixelsPerInch, 72); }
+    // The same font with its height for `dpi` pixels per inch.
+    TFont ForDpi(int dpi) const
+    {
+        TFont scaled = *this;
+        scaled.Height = MulDivRounded(Height, dpi, PixelsPerInch);
+        scaled.PixelsPerInch = dpi;
+        return scaled;
+    }
 };
 
 struct TRect {
@@ -64,6 +93,22 @@ struct TRect {
     constexpr int Height() const { return Bottom - Top; }
     bool operator==(const TRect&) const = default;
 };
+
+// `window` kept where it is on each axis on which it fits in `workArea`; on an axis
+// on which it is larger, moved to start at the work area's edge (its caption bar
+// then stays within reach).
+constexpr TRect FitOnWorkArea(TRect window, const TRect& workArea)
+{
+    if (window.Width() > workArea.Width()) {
+        window.Right = workArea.Left + window.Width();
+        window.Left = workArea.Left;
+    }
+    if (window.Height() > workArea.Height()) {
+        window.Bottom = workArea.Top + window.Height();
+        window.Top = workArea.Top;
+    }
+    return window;
+}
 
 struct TPoint {
     int X = 0, Y = 0;

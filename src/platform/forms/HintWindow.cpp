@@ -31,8 +31,9 @@ TRect THintWindow::CalcHintRect(int maxWidth, const String& hint, void* /*data*/
     canvas_.SetSurface(measure_.get());
     const TSize text = canvas_.TextExtent(hint);
     canvas_.SetSurface(painting);
-    const int width = text.cx < maxWidth - 2 * kHintMargin ? text.cx : maxWidth - 2 * kHintMargin;
-    return TRect{0, 0, width + 2 * kHintMargin, text.cy + 2 * kHintMargin};
+    const int margin = canvas_.ScaleValue(kHintMargin);
+    const int width = text.cx < maxWidth - 2 * margin ? text.cx : maxWidth - 2 * margin;
+    return TRect{0, 0, width + 2 * margin, text.cy + 2 * margin};
 }
 
 void THintWindow::Paint()
@@ -43,7 +44,8 @@ void THintWindow::Paint()
     canvas_.FillRect(client);
     canvas_.Font.Color = clInfoText;
     canvas_.SetBkMode(TBkMode::Transparent);
-    const TRect text{kHintMargin, kHintMargin, client.Right - kHintMargin, client.Bottom - kHintMargin};
+    const int margin = canvas_.ScaleValue(kHintMargin);
+    const TRect text{margin, margin, client.Right - margin, client.Bottom - margin};
     canvas_.DrawTextIn(Caption(), text, TextFormat::WordBreak | TextFormat::NoPrefix);
 }
 

@@ -61,6 +61,9 @@ class ScreenService {
 public:
     virtual ~ScreenService() = default;
     virtual int GetSystemMetrics(int index) = 0;
+    // The dots per inch of the display scale the program starts with (96: 100
+    // percent).
+    virtual int SystemDpi() = 0;
 };
 
 class CommandLineService {
@@ -127,8 +130,8 @@ SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
-// 1920 x 1080, no arguments) except for the files, the folders and the clock, which
-// are the host's own.
+// 1920 x 1080 at 96 DPI, no arguments) except for the files, the folders and the
+// clock, which are the host's own.
 SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.

@@ -3,6 +3,8 @@
 // contexts and the objects selected into them.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "platform/UniqueHandle.h"
 
 struct WindowDeleter {
@@ -20,6 +22,9 @@ struct IconDeleter {
 struct DcDeleter {
     void operator()(HDC dc) const noexcept { ::DeleteDC(dc); }
 };
+struct ImageListDeleter {
+    void operator()(HIMAGELIST list) const noexcept { ::ImageList_Destroy(list); }
+};
 struct KeyDeleter {
     void operator()(HKEY key) const noexcept { ::RegCloseKey(key); }
 };
@@ -34,6 +39,7 @@ using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueDC = UniqueHandle<HDC, DcDeleter>;  // CreateCompatibleDC / CreateDC
 using UniqueHkey = UniqueHandle<HKEY, KeyDeleter>;
+using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListDeleter>;
 
 // The device context of a window (or of the screen for a null window), from
 // GetDC, given back with ReleaseDC.

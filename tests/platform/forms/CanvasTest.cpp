@@ -37,6 +37,34 @@ TEST(Canvas, FontSizeInPointsIsTheCharacterHeightAt96PixelsPerInch)
     }
 }
 
+// Points convert with the canvas's own DPI, once: 8 points are 13 pixels at 120
+// DPI, where converting at 96 first (11 pixels) and scaling that would give 14.
+TEST(Canvas, FontSizeInPointsConvertsWithTheCanvasScaleOnce)
+{
+    struct Case {
+        int dpi, points, pixels;
+    };
+    for (const Case c : {Case{120, 8, 13}, Case{144, 8, 16}, Case{192, 8, 21}, Case{120, 12, 20}, Case{144, 9, 18},
+                         Case{192, 12, 32}}) {
+        SCOPED_TRACE(std::to_string(c.points) + "pt at " + std::to_string(c.dpi));
+        TCanvas canvas(nullptr, TFont(), c.dpi);
+        canvas.Font.SetSize(c.points);
+        EXPECT_EQ(canvas.Font.Height, c.pixels);
+        EXPECT_EQ(canvas.Font.Size(), c.points);
+    }
+}
+
+TEST(Canvas, AFontGivenAt96IsScaledToTheCanvas)
+{
+    TFont font = Face();  // 12 pixels at 96
+    EXPECT_EQ(TCanvas(nullptr, font, 144).Font.Height, 18);
+    TCanvas canvas(nullptr, font);
+    canvas.SetPixelsPerInch(120);
+    EXPECT_EQ(canvas.Font.Height, 15);
+    EXPECT_EQ(canvas.Font.PixelsPerInch, 120);
+    EXPECT_EQ(canvas.ScaleValue(210), 263);  // 262.5
+}
+
 TEST(Canvas, TextCellsAreFilledWithTheBrushUnlessItIsClear)
 {
     RecordingSurface surface;

@@ -45,6 +45,15 @@ bool ShownAndPainted(HWND window)
     return !unpainted;
 }
 
+bool ShowInForeground(TForm& form, HWND& window)
+{
+    form.Show();
+    window = static_cast<HWND>(form.Handle());
+    if (!window) return false;
+    SetForegroundWindow(window);
+    return PumpUntil([&] { return ShownAndPainted(window); });
+}
+
 namespace {
 
 // Absolute mouse coordinates run from 0 to 65536 across the primary screen; the

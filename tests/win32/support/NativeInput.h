@@ -25,6 +25,9 @@ void PumpQueued();
 // True when `window` is visible, in the foreground and neither it nor any of its
 // child windows has anything left to paint.
 bool ShownAndPainted(HWND window);
+// Shows the form, brings its window to the foreground and waits until it is shown
+// and painted; `window` gets its handle.
+bool ShowInForeground(TForm& form, HWND& window);
 
 // Mouse and keyboard input as the user gives it, at screen coordinates.
 void SendMouseMoveTo(POINT screen);

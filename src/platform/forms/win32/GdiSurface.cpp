@@ -14,34 +14,35 @@ RECT ToRect(const TRect& r) noexcept
     return RECT{r.Left, r.Top, r.Right, r.Bottom};
 }
 
-TFont FromLogFont(const LOGFONTW& log)
+TFont FromLogFont(const LOGFONTW& log, int dpi)
 {
     TFont font;
     font.Name = FromWide(log.lfFaceName);
     font.Height = std::abs(log.lfHeight);
+    font.PixelsPerInch = dpi;
     if (log.lfWeight >= FW_BOLD) font.Style = {TFontStyle::fsBold};
     font.Color = clWindowText;
     return font;
 }
 
-NONCLIENTMETRICSW Metrics() noexcept
+NONCLIENTMETRICSW Metrics(int dpi) noexcept
 {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
-    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    ::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, static_cast<UINT>(dpi));
     return metrics;
 }
 
 }  // namespace
 
-TFont SystemMenuFont()
+TFont SystemMenuFont(int dpi)
 {
-    return FromLogFont(Metrics().lfMenuFont);
+    return FromLogFont(Metrics(dpi).lfMenuFont, dpi);
 }
 
-TFont SystemHintFont()
+TFont SystemHintFont(int dpi)
 {
-    TFont font = FromLogFont(Metrics().lfStatusFont);
+    TFont font = FromLogFont(Metrics(dpi).lfStatusFont, dpi);
     font.Color = clInfoText;
     return font;
 }

@@ -55,8 +55,8 @@ private:
 };
 
 // The fonts the system uses for menus and for hints (its status font), in the
-// system's window-text colour.
-TFont SystemMenuFont();
-TFont SystemHintFont();
+// system's window-text colour, with their height for `dpi` dots per inch.
+TFont SystemMenuFont(int dpi);
+TFont SystemHintFont(int dpi);
 
 }  // namespace NativeForms

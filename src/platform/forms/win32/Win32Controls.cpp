@@ -77,8 +77,11 @@ protected:
     void ApplyBounds() noexcept override
     {
         const SIZE text = CaptionSize();
-        ::SetWindowPos(Hwnd(), nullptr, control_.Left(), control_.Top(), std::max(control_.Width(), static_cast<int>(text.cx)),
-                       std::max(control_.Height(), static_cast<int>(text.cy)), SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT bounds = ScaledBounds();
+        ::SetWindowPos(Hwnd(), nullptr, bounds.left, bounds.top,
+                       std::max(static_cast<int>(bounds.right - bounds.left), static_cast<int>(text.cx)),
+                       std::max(static_cast<int>(bounds.bottom - bounds.top), static_cast<int>(text.cy)),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
 private:
@@ -244,8 +247,9 @@ void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyl
     if (!control_.Enabled()) style |= WS_DISABLED;
     if (IsTabStop()) style |= WS_TABSTOP;
     id_ = form_.NextControlId();
-    HWND hwnd = ::CreateWindowExW(exStyle, className, WidePtr(text), style, control_.Left(), control_.Top(),
-                                  control_.Width(), control_.Height(), form_.Hwnd(),
+    const RECT bounds = ScaledBounds();
+    HWND hwnd = ::CreateWindowExW(exStyle, className, WidePtr(text), style, bounds.left, bounds.top,
+                                  bounds.right - bounds.left, bounds.bottom - bounds.top, form_.Hwnd(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ModuleInstance(), nullptr);
     if (!hwnd) throw Exception(u"The window of the control " + control_.Name() + u" could not be created");
     hwnd_.Reset(hwnd);
@@ -300,15 +304,32 @@ std::optional<TPoint> ChildPeer::ClientToScreen(TPoint client) const
     return TPoint{point.x, point.y};
 }
 
+RECT ChildPeer::ScaledBounds() const noexcept
+{
+    // Each edge is scaled on its own, as the form library scales a control's left,
+    // top, width and height.
+    const int dpi = form_.Dpi();
+    const int left = ScaleForDpi(control_.Left(), dpi), top = ScaleForDpi(control_.Top(), dpi);
+    return RECT{left, top, left + ScaleForDpi(control_.Width(), dpi), top + ScaleForDpi(control_.Height(), dpi)};
+}
+
 void ChildPeer::ApplyBounds() noexcept
 {
-    ::SetWindowPos(hwnd_.Get(), nullptr, control_.Left(), control_.Top(), control_.Width(), control_.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT bounds = ScaledBounds();
+    ::SetWindowPos(hwnd_.Get(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+                   bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ChildPeer::ApplyDpi()
+{
+    // The font first: a label's size depends on its caption in that font.
+    ApplyFont();
+    ApplyBounds();
 }
 
 void ChildPeer::ApplyFont()
 {
-    font_ = SharedFont(control_.Font());
+    font_ = SharedFont(control_.Font().ForDpi(form_.Dpi()));
     ::SendMessageW(hwnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()), TRUE);
     ::InvalidateRect(hwnd_.Get(), nullptr, TRUE);
 }

@@ -82,6 +82,16 @@ void HandleQueuedMessage(MSG& msg)
     ::DispatchMessageW(&msg);
 }
 
+// The outer size of the form's window: the client size laid out at 96 DPI, scaled
+// to `dpi`, with the frame the style gives at `frameDpi` (the scale the system
+// draws the window's frame at).
+SIZE OuterSize(const TForm& form, DWORD style, DWORD exStyle, int dpi, int frameDpi) noexcept
+{
+    RECT outer{0, 0, ScaleForDpi(form.ClientWidth(), dpi), ScaleForDpi(form.ClientHeight(), dpi)};
+    ::AdjustWindowRectExForDpi(&outer, style, FALSE, exStyle, static_cast<UINT>(frameDpi));
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
 struct FontKey {
     String name;
     int height;
@@ -180,13 +190,18 @@ DWORD FormPeer::Style() const noexcept
 void FormPeer::Create(ATOM windowClass)
 {
     ApplyBackground();
-    RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-    ::AdjustWindowRectEx(&outer, Style(), FALSE, ExStyle());
+    // Made at the system's scale, which is the primary monitor's; the window then
+    // tells the scale of the monitor it is on, and is laid out for that one.
+    dpi_ = static_cast<int>(::GetDpiForSystem());
+    const SIZE outer = OuterSize(form_, Style(), ExStyle(), dpi_, dpi_);
     // WM_NCCREATE attaches the window to this peer.
     HWND hwnd = ::CreateWindowExW(ExStyle(), MAKEINTATOM(windowClass), WidePtr(form_.Caption()), Style(),
-                                  form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
-                                  nullptr, nullptr, ModuleInstance(), static_cast<WindowPeer*>(this));
+                                  form_.Left(), form_.Top(), outer.cx, outer.cy, nullptr, nullptr, ModuleInstance(),
+                                  static_cast<WindowPeer*>(this));
     if (!hwnd) throw Exception(u"The window of the form " + form_.Name() + u" could not be created");
+    if (const UINT dpi = ::GetDpiForWindow(hwnd)) dpi_ = static_cast<int>(dpi);
+    form_.PeerSetCurrentPPI(dpi_);
+    ApplyBounds();
     ApplyIcon();
     ApplyFont();
 }
@@ -230,12 +245,44 @@ void FormPeer::Update(PeerProp what)
 void FormPeer::ApplyBounds() noexcept
 {
     HWND hwnd = hwnd_.Get();
-    RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    const SIZE outer = WindowOuterSize();
+    TRect bounds{form_.Left(), form_.Top(), form_.Left() + outer.cx, form_.Top() + outer.cy};
+    // Where the window is too large for the work area of its monitor, it starts at
+    // the work area's edge, so that its caption bar stays within reach.
+    const RECT wanted{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        bounds = FitOnWorkArea(bounds, TRect{work.left, work.top, work.right, work.bottom});
+    }
+    ::SetWindowPos(hwnd, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE FormPeer::WindowOuterSize() const noexcept
+{
+    HWND hwnd = hwnd_.Get();
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_STYLE));
     const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
-    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    ::SetWindowPos(hwnd, nullptr, form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
+    // The system has the window's scale by the time it tells us of a new one;
+    // Wine, which has one scale, keeps the frame at it.
+    const UINT frameDpi = ::GetDpiForWindow(hwnd);
+    return OuterSize(form_, style, exStyle, dpi_, frameDpi ? static_cast<int>(frameDpi) : dpi_);
+}
+
+void FormPeer::ApplyDpi(int dpi, const RECT& rect)
+{
+    dpi_ = dpi;
+    form_.PeerSetCurrentPPI(dpi);
+    HWND hwnd = hwnd_.Get();
+    // The rectangle the system suggests keeps the window where it was relative to
+    // the pointer; its size is the client size at the new scale with the frame.
+    ::SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyFont();
+    for (ChildPeer* child : children_) child->ApplyDpi();
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void FormPeer::ApplyBackground()
@@ -265,7 +312,7 @@ void FormPeer::ApplyFont()
 {
     // The controls have fonts of their own; the form's is for what asks the
     // window for its font (dialog functions).
-    font_ = SharedFont(form_.Font());
+    font_ = SharedFont(form_.Font().ForDpi(dpi_));
     ::SendMessageW(hwnd_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_->Get()), FALSE);
 }
 
@@ -392,6 +439,25 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS: FocusChild(); return 0;
+    case WM_WINDOWPOSCHANGED: {
+        // Moved by the user or the system: the form knows where it is.
+        const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!(pos.flags & SWP_NOMOVE) && !::IsIconic(hwnd)) form_.PeerSetPosition(pos.x, pos.y);
+        break;
+    }
+    case WM_GETMINMAXINFO: {
+        // The system keeps a window within the screen's size; the form is as large
+        // as its client size at this scale makes it, even on a screen too small
+        // for it (its caption bar stays on the work area).
+        auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+        const SIZE outer = WindowOuterSize();
+        limits.ptMaxTrackSize.x = std::max(limits.ptMaxTrackSize.x, outer.cx);
+        limits.ptMaxTrackSize.y = std::max(limits.ptMaxTrackSize.y, outer.cy);
+        return 0;
+    }
+    case WM_DPICHANGED:
+        ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     default: break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
@@ -441,7 +507,7 @@ bool FormPeer::MeasureMenuItem(MEASUREITEMSTRUCT& measure)
     auto* item = reinterpret_cast<TMenuItem*>(measure.itemData);
     if (!trackedMenu_ || !item) return false;
     ScreenSurface screen;
-    TCanvas canvas(&screen, SystemMenuFont());
+    TCanvas canvas(&screen, SystemMenuFont(dpi_), dpi_);
     int width = static_cast<int>(measure.itemWidth), height = static_cast<int>(measure.itemHeight);
     item->MeasureItem(canvas, width, height);
     measure.itemWidth = static_cast<UINT>(width > 0 ? width : 0);
@@ -454,7 +520,7 @@ bool FormPeer::DrawMenuItem(const DRAWITEMSTRUCT& draw)
     auto* item = reinterpret_cast<TMenuItem*>(draw.itemData);
     if (!trackedMenu_ || !item) return false;
     GdiSurface surface(draw.hDC);
-    TCanvas canvas(&surface, SystemMenuFont());
+    TCanvas canvas(&surface, SystemMenuFont(dpi_), dpi_);
     const TRect rect{draw.rcItem.left, draw.rcItem.top, draw.rcItem.right, draw.rcItem.bottom};
     item->DrawItem(canvas, rect, (draw.itemState & ODS_SELECTED) != 0);
     return true;

@@ -25,7 +25,7 @@ void HintPeer::Create()
                                   static_cast<WindowPeer*>(this));
     if (!hwnd) throw Exception(u"The hint window could not be created");
     // Text is measured in the system's hint font, which the canvas starts with.
-    hint_.Canvas().Font = SystemHintFont();
+    hint_.Canvas().Font = SystemHintFont(hint_.Canvas().PixelsPerInch());
     hint_.SetMeasureSurface(std::make_unique<ScreenSurface>());
 }
 

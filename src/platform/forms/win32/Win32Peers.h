@@ -4,8 +4,14 @@
 // one window procedure, which hands each message to the window's peer. The form's window receives the notifications of its children
 // (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*) and hands
 // them to the child's peer; each child window is subclassed (its window procedure
-// replaced by one that forwards to it) for the mouse and key events of its control. Sizes are pixels as the model gives them: the program
-// lays out at 96 DPI and does not scale.
+// replaced by one that forwards to it) for the mouse and key events of its control.
+//
+// The model lays out in pixels at 96 DPI. A form's window shows at the scale of its
+// monitor (the program is aware of it per monitor): the form's client size, every
+// child's bounds and every font are multiplied by the window's DPI / 96, each value
+// rounded on its own, and again when the window moves to a monitor of another
+// scale (WM_DPICHANGED). Where the form is on the screen (Left, Top) is in the
+// screen's own pixels.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -64,6 +70,8 @@ public:
 
     HWND Hwnd() const noexcept { return hwnd_.Get(); }
     TForm& Form() const noexcept { return form_; }
+    // The dots per inch of the window's monitor.
+    int Dpi() const noexcept { return dpi_; }
     HBRUSH BackgroundBrush() const noexcept { return background_.Get(); }
 
     void Register(ChildPeer& child);
@@ -80,6 +88,10 @@ private:
     ChildPeer* FindChild(HWND hwnd) const noexcept;
     ChildPeer* FindChildById(UINT id) const noexcept;
     void ApplyBounds() noexcept;
+    // The window's outer size: the client size at its scale with its frame.
+    SIZE WindowOuterSize() const noexcept;
+    // Lays the window and its children out again at `dpi`, the window in `rect`.
+    void ApplyDpi(int dpi, const RECT& rect);
     void ApplyBackground();
     void ApplyIcon();
     void ApplyFont();
@@ -93,6 +105,7 @@ private:
 
     TForm& form_;
     UniqueHwnd hwnd_;
+    int dpi_ = kDesignDpi;
     UniqueBrush background_;
     UniqueIcon bigIcon_, smallIcon_;
     std::shared_ptr<const UniqueFont> font_;
@@ -128,6 +141,10 @@ public:
     virtual bool OnDrawItem(const DRAWITEMSTRUCT& /*draw*/) { return false; }
     virtual bool OnMeasureItem(MEASUREITEMSTRUCT& /*measure*/) { return false; }
 
+    // The form's window changed its scale: font, bounds and whatever else the
+    // control sizes again.
+    virtual void ApplyDpi();
+
 protected:
     // Creates the window with the common styles added (child, visible, disabled,
     // tab stop) and hooks it up: subclass, font.
@@ -135,6 +152,8 @@ protected:
     virtual bool IsTabStop() const noexcept { return false; }
     virtual void ApplyBounds() noexcept;
     virtual void ApplyFont();
+    // The control's bounds at the window's scale.
+    RECT ScaledBounds() const noexcept;
     // Messages to the control's own window; return a result to stop them there.
     virtual std::optional<LRESULT> OnOwnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/)
     {

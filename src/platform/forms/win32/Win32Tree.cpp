@@ -31,18 +31,18 @@ int NativeImage(int index) noexcept
     return index < 0 ? I_IMAGENONE : index;
 }
 
-std::shared_ptr<void> CreateNativeImageList(const TImageList& images)
+// The images drawn for `dpi`, in a native list of their size; null when the
+// list has no pixels of its own.
+UniqueImageList CreateNativeImageList(const TImageList& images, int dpi)
 {
-    HIMAGELIST list = ::ImageList_Create(images.Width(), images.Height(), ILC_COLOR24 | ILC_MASK,
-                                         images.Count(), 4);
-    if (!list) return {};
-    std::shared_ptr<void> owned(list, [](void* handle) { ::ImageList_Destroy(static_cast<HIMAGELIST>(handle)); });
-    if (const int id = images.BitmapResource()) {
-        UniqueBitmap strip(static_cast<HBITMAP>(
-            ::LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-        if (strip) ::ImageList_AddMasked(list, strip.Get(), ColorRef(images.TransparentColor()));
-    }
-    return owned;
+    const TImageList::Strip* strip = images.StripFor(dpi);
+    if (!strip) return UniqueImageList();
+    UniqueImageList list(::ImageList_Create(strip->size, strip->size, ILC_COLOR24 | ILC_MASK, images.Count(), 4));
+    if (!list) return list;
+    UniqueBitmap pixels(static_cast<HBITMAP>(
+        ::LoadImageW(ModuleInstance(), MAKEINTRESOURCEW(strip->resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (pixels) ::ImageList_AddMasked(list.Get(), pixels.Get(), ColorRef(images.TransparentColor()));
+    return list;
 }
 
 class TreePeer final : public ChildPeer {
@@ -54,8 +54,7 @@ public:
         DWORD style = TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT;
         if (!tree_.ReadOnly()) style |= TVS_EDITLABELS;
         CreateNative(WC_TREEVIEWW, style, WS_EX_CLIENTEDGE, String());
-        ApplyImages();
-        ::SendMessageW(Hwnd(), TVM_SETINDENT, static_cast<WPARAM>(tree_.Indent()), 0);
+        ApplyScale();
 
         // A new native tree holds none of the nodes the model has already.
         for (TTreeNode* node = tree_.Items().GetFirstNode(); node; node = node->GetNext()) {
@@ -68,6 +67,12 @@ public:
             InsertPending();
         }
         if (tree_.Selected()) TreeSelect(tree_.Selected());
+    }
+
+    void ApplyDpi() override
+    {
+        ChildPeer::ApplyDpi();
+        ApplyScale();
     }
 
     void TreeCleared() override
@@ -163,12 +168,16 @@ protected:
     }
 
 private:
-    void ApplyImages()
+    // The images and the indent for the window's scale.
+    void ApplyScale()
     {
-        TImageList* images = tree_.Images();
-        if (!images) return;
-        if (!images->NativeHandle()) images->SetNative(CreateNativeImageList(*images));
-        ::SendMessageW(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images->NativeHandle()));
+        if (const TImageList* images = tree_.Images()) {
+            UniqueImageList list = CreateNativeImageList(*images, form_.Dpi());
+            ::SendMessageW(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(list.Get()));
+            // The tree does not own its list: the old one goes once it is replaced.
+            images_ = std::move(list);
+        }
+        ::SendMessageW(Hwnd(), TVM_SETINDENT, static_cast<WPARAM>(ScaleForDpi(tree_.Indent(), form_.Dpi())), 0);
     }
 
     // Inserts every node that is not in the native tree yet, each as the last
@@ -207,7 +216,8 @@ private:
     }
 
     TTreeView& tree_;
-    bool pending_ = false;   // nodes wait to be inserted
+    UniqueImageList images_;  // the native tree's images, which it does not own
+    bool pending_ = false;    // nodes wait to be inserted
     bool clearing_ = false;  // the native items are being deleted
 };
 

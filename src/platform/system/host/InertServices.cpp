@@ -30,6 +30,7 @@ public:
     {
         return index == Win::SmCxScreen ? 1920 : index == Win::SmCyScreen ? 1080 : 0;
     }
+    int SystemDpi() override { return 96; }
 };
 class InertCommandLine final : public CommandLineService {
 public:

@@ -65,6 +65,7 @@ public:
 class Win32Screen final : public ScreenService {
 public:
     int GetSystemMetrics(int index) override { return ::GetSystemMetrics(index); }
+    int SystemDpi() override { return static_cast<int>(::GetDpiForSystem()); }
 };
 
 class Win32CommandLine final : public CommandLineService {
