@@ -4,31 +4,29 @@
 
 KX_XVFB_PID=""
 
-# Starts Xvfb on the first free display number from 90 up and exports DISPLAY. Its
-# screen is KX_XVFB_SCREEN (width x height x depth), 1280x1024x24 unless set.
-# Another program may take a number between our check and the start; then the
-# server gives up at once and the next number is tried.
+# Starts Xvfb on a free display number and exports DISPLAY. Its screen is
+# KX_XVFB_SCREEN (width x height x depth), 1280x1024x24 unless set. The server
+# picks the number itself (it takes the number's lock file or tries the next one)
+# and writes it once it accepts connections, so servers started at the same time
+# never end up sharing a display.
 kx_start_xvfb() {
-    local n
-    for ((n = 90; n < 190; n++)); do
-        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
-            continue
+    local number_file tries number=""
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${KX_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    KX_XVFB_PID=$!
+    for ((tries = 0; tries < 200; tries++)); do
+        number=$(head -n 1 "$number_file")
+        if [ -n "$number" ] || ! kill -0 "$KX_XVFB_PID" 2>/dev/null; then
+            break
         fi
-        Xvfb ":$n" -screen 0 "${KX_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
-        KX_XVFB_PID=$!
-        local tries
-        for ((tries = 0; tries < 100; tries++)); do
-            if ! kill -0 "$KX_XVFB_PID" 2>/dev/null; then
-                break
-            fi
-            if [ -S "/tmp/.X11-unix/X$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kx_stop_xvfb
+        sleep 0.05
     done
+    rm -f "$number_file"
+    if [ -n "$number" ] && kill -0 "$KX_XVFB_PID" 2>/dev/null; then
+        export DISPLAY=":$number"
+        return 0
+    fi
+    kx_stop_xvfb
     echo "could not start Xvfb" >&2
     return 1
 }
