@@ -25,4 +25,36 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ "${KX_WINE_NO_DISPLAY:-0}" != 1 ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$@"
 fi
-exec wine "$@"
+
+# Wine starts the desktop process (explorer.exe) when a program first needs it, and
+# that process inherits the program's standard output and error. Both go through
+# files here, read back as they grow, so that whoever reads this script's output
+# (ctest) is not kept waiting until that desktop process ends.
+out=$(mktemp "${TMPDIR:-/tmp}/kx-wine-run.XXXXXX")
+err=$(mktemp "${TMPDIR:-/tmp}/kx-wine-run.XXXXXX")
+program=""
+readers=()
+finish() {
+    if [ -n "$program" ]; then
+        kill "$program" 2>/dev/null || true
+    fi
+    if [ "${#readers[@]}" -gt 0 ]; then
+        kill "${readers[@]}" 2>/dev/null || true
+    fi
+    rm -f "$out" "$err"
+}
+trap finish EXIT
+trap 'exit 143' TERM INT
+wine "$@" >"$out" 2>"$err" </dev/null &
+program=$!
+tail -n +1 -s 0.05 -f --pid="$program" "$out" &
+readers+=($!)
+tail -n +1 -s 0.05 -f --pid="$program" "$err" >&2 &
+readers+=($!)
+status=0
+wait "$program" || status=$?
+program=""
+# Each reader ends once it has read what the program wrote before it ended.
+wait "${readers[@]}" || true
+readers=()
+exit "$status"
