@@ -51,11 +51,9 @@ std::vector<String> MissingKeys(RegistryStore& store, StringView path)
         end = folded.find(Schema::Separator, end + 1);
         if (end == String::npos) end = folded.size();
         const String prefix = folded.substr(0, end);
-        if (missing.empty()) {
-            RegistryStore::Handle key = RegistryStore::NoKey;
-            const RegStatus status = store.OpenKey(RegistryStore::NoKey, prefix, RegAccess::Read, false, key);
-            if (status == RegStatus::Ok) store.Release(key);
-            if (status != RegStatus::NotFound) continue;
+        if (missing.empty() &&
+            ScopedKey(store, RegistryStore::NoKey, prefix, RegAccess::Read, false).Status() != RegStatus::NotFound) {
+            continue;
         }
         missing.push_back(prefix);
     }
@@ -67,13 +65,10 @@ enum class Presence { Missing, Present, Unknown };
 // Whether the key at `path` has the value `name`; Unknown when it cannot be read.
 Presence ValuePresence(RegistryStore& store, StringView path, StringView name)
 {
-    RegistryStore::Handle key = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::QueryValue, false, key) != RegStatus::Ok) {
-        return Presence::Unknown;
-    }
+    const ScopedKey key(store, RegistryStore::NoKey, path, RegAccess::QueryValue, false);
+    if (key.Status() != RegStatus::Ok) return Presence::Unknown;
     RegValue value;
     const RegStatus status = store.QueryValue(key, name, value);
-    store.Release(key);
     if (status == RegStatus::Ok) return Presence::Present;
     return status == RegStatus::NotFound ? Presence::Missing : Presence::Unknown;
 }

@@ -46,10 +46,7 @@ void ShowBackupFailure(StringView folder)
 
 bool KeyExists(RegistryStore& store, StringView path)
 {
-    RegistryStore::Handle key = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::QueryValue, false, key) != RegStatus::Ok) return false;
-    store.Release(key);
-    return true;
+    return ScopedKey(store, RegistryStore::NoKey, path, RegAccess::QueryValue, false).Status() == RegStatus::Ok;
 }
 
 }  // namespace

@@ -25,37 +25,37 @@ void TForm5::Button5Click(TObject* /*sender*/)
         return;
     }
 
-    // The key must exist and be writable; the rename itself names it by its path.
     RegistryStore& store = Registry->Store();
-    RegistryStore::Handle key = RegistryStore::NoKey;
-    const RegStatus opened = store.OpenKey(RegistryStore::NoKey, path, Schema::WriteAccess, false, key);
-    if (opened == RegStatus::NotFound) {
-        ReloadTree(CurrentView);  // gone since it was shown
-        return;
+    {
+        // The key must exist and be writable; it stays open while the rename, which
+        // names it by its path, runs.
+        const ScopedKey key(store, RegistryStore::NoKey, path, Schema::WriteAccess, false);
+        if (key.Status() == RegStatus::NotFound) {
+            ReloadTree(CurrentView);  // gone since it was shown
+            return;
+        }
+        if (key.Status() != RegStatus::Ok) {
+            ShowAccessDenied();
+            return;
+        }
+        // A backup that restores the key under its old name comes first; without it
+        // nothing changes. A name the registry refuses anyway (not a key name, or one
+        // taken in any letter case) changes nothing, so it needs no backup.
+        const String newName = Edit3->Text();
+        const String renamedPath = RenamedKeyPath(path, newName);
+        // (The renamed path is folded; a leading separator makes it a path from the hive root.)
+        const bool changes = IsValidKeyName(newName) && !Registry->KeyExists(u"\\" + renamedPath);
+        if (changes && !BackUpKey(store, {BackupOperation::Rename, path, BackupEntryName(path), renamedPath})) {
+            return;
+        }
+        if (store.RenameKey(RegistryStore::NoKey, path, newName) != RegStatus::Ok) {
+            ShowMessageBox(u"Błąd zmiany nazwy !",
+                           u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który "
+                           u"próbujesz zmienić, jest kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na "
+                           u"kluczach przez siebie utworzonych !\n",
+                           Win::MbIconWarning);
+        }
     }
-    if (opened != RegStatus::Ok) {
-        ShowAccessDenied();
-        return;
-    }
-    // A backup that restores the key under its old name comes first; without it
-    // nothing changes. A name the registry refuses anyway (not a key name, or one
-    // taken in any letter case) changes nothing, so it needs no backup.
-    const String newName = Edit3->Text();
-    const String renamedPath = RenamedKeyPath(path, newName);
-    // (The renamed path is folded; a leading separator makes it a path from the hive root.)
-    const bool changes = IsValidKeyName(newName) && !Registry->KeyExists(u"\\" + renamedPath);
-    if (changes && !BackUpKey(store, {BackupOperation::Rename, path, BackupEntryName(path), renamedPath})) {
-        store.Release(key);
-        return;
-    }
-    if (store.RenameKey(RegistryStore::NoKey, path, newName) != RegStatus::Ok) {
-        ShowMessageBox(u"Błąd zmiany nazwy !",
-                       u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który próbujesz "
-                       u"zmienić, jest kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na kluczach przez "
-                       u"siebie utworzonych !\n",
-                       Win::MbIconWarning);
-    }
-    store.Release(key);
     ReloadTree(CurrentView);
     PlayInfoBeep();
 }

@@ -8,29 +8,6 @@ constexpr StringView LineEnd = u"\r\n";
 // The editor folds hex data once a line has reached this many characters.
 constexpr std::size_t HexFoldColumn = 77;
 
-// A key opened for reading, closed when the guard goes.
-class ReadKey {
-public:
-    ReadKey(RegistryStore& store, StringView path) : store_(store)
-    {
-        status_ = store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle_);
-    }
-    ~ReadKey()
-    {
-        if (handle_ != RegistryStore::NoKey) store_.Release(handle_);
-    }
-    ReadKey(const ReadKey&) = delete;
-    ReadKey& operator=(const ReadKey&) = delete;
-
-    RegStatus Status() const noexcept { return status_; }
-    RegistryStore::Handle Get() const noexcept { return handle_; }
-
-private:
-    RegistryStore& store_;
-    RegistryStore::Handle handle_ = RegistryStore::NoKey;
-    RegStatus status_;
-};
-
 void AppendHexDigits(String& out, std::uint32_t number, int digits)
 {
     static constexpr char16_t hex[] = u"0123456789abcdef";
@@ -107,7 +84,7 @@ public:
     // Writes the block of the key at `path` (shown as `shownAs`) and the blocks below it.
     RegStatus Key(const String& path, const String& shownAs)
     {
-        ReadKey key(store_, path);
+        const ScopedKey key(store_, RegistryStore::NoKey, path, RegAccess::Read, false);
         if (key.Status() != RegStatus::Ok) return key.Status();
         std::vector<String> valueNames;
         std::vector<String> subkeys;

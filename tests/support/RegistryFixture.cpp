@@ -24,30 +24,29 @@ RegValue Dword(std::uint32_t number)
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
 {
     for (const FixtureKey& key : keys) {
-        RegistryStore::Handle handle = RegistryStore::NoKey;
-        const RegStatus opened = store.OpenKey(RegistryStore::NoKey, key.path, RegAccess::AllAccess, true, handle);
-        if (opened != RegStatus::Ok) {
+        const ScopedKey handle(store, RegistryStore::NoKey, key.path, RegAccess::AllAccess, true);
+        if (handle.Status() != RegStatus::Ok) {
             throw std::runtime_error("fixture: cannot create " + StringToUtf8(key.path) + ": " +
-                                     RegStatusName(opened));
+                                     RegStatusName(handle.Status()));
         }
         for (const auto& [name, value] : key.values) {
             const RegStatus set = store.SetValue(handle, name, value);
             if (set != RegStatus::Ok) {
-                store.Release(handle);
                 throw std::runtime_error("fixture: cannot set " + StringToUtf8(name) + ": " + RegStatusName(set));
             }
         }
-        store.Release(handle);
     }
 }
 
 void DeleteTree(RegistryStore& store, StringView path)
 {
-    RegistryStore::Handle handle = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
     std::vector<String> names;
-    const RegStatus listed = store.EnumKeyNames(handle, names);
-    store.Release(handle);
+    RegStatus listed = RegStatus::Ok;
+    {
+        const ScopedKey handle(store, RegistryStore::NoKey, path, RegAccess::Read, false);
+        if (handle.Status() != RegStatus::Ok) return;
+        listed = store.EnumKeyNames(handle, names);
+    }
     if (listed != RegStatus::Ok) {
         throw std::runtime_error("fixture: cannot list " + StringToUtf8(path) + ": " + RegStatusName(listed));
     }
@@ -60,21 +59,15 @@ void DeleteTree(RegistryStore& store, StringView path)
 
 bool KeyPresent(RegistryStore& store, StringView path)
 {
-    RegistryStore::Handle handle = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return false;
-    store.Release(handle);
-    return true;
+    return ScopedKey(store, RegistryStore::NoKey, path, RegAccess::Read, false).Status() == RegStatus::Ok;
 }
 
 std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, StringView name)
 {
-    RegistryStore::Handle handle = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, keyPath, RegAccess::Read, false, handle) != RegStatus::Ok) {
-        return std::nullopt;
-    }
+    const ScopedKey handle(store, RegistryStore::NoKey, keyPath, RegAccess::Read, false);
+    if (handle.Status() != RegStatus::Ok) return std::nullopt;
     RegValue value;
     const RegStatus status = store.QueryValue(handle, name, value);
-    store.Release(handle);
     if (status != RegStatus::Ok) return std::nullopt;
     return value;
 }
@@ -87,13 +80,13 @@ void SortByName(std::vector<String>& names)
               [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
 }
 
-void DumpInto(RegistryStore& store, const String& path, const String& shownAs, std::string& out)
+// The block of the open key `handle`: its name, then its values sorted by name;
+// `subkeys` gets its subkeys, sorted.
+void DumpValues(RegistryStore& store, RegistryStore::Handle handle, const String& shownAs,
+                std::vector<String>& subkeys, std::string& out)
 {
-    RegistryStore::Handle handle = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, handle) != RegStatus::Ok) return;
     out.append("[").append(StringToUtf8(shownAs)).append("]\n");
     std::vector<String> values;
-    std::vector<String> subkeys;
     const RegStatus listedValues = store.EnumValueNames(handle, values);
     const RegStatus listedKeys = store.EnumKeyNames(handle, subkeys);
     if (listedValues != RegStatus::Ok || listedKeys != RegStatus::Ok) out += "  <cannot be listed>\n";
@@ -116,7 +109,16 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
         }
         out += '\n';
     }
-    store.Release(handle);
+}
+
+void DumpInto(RegistryStore& store, const String& path, const String& shownAs, std::string& out)
+{
+    std::vector<String> subkeys;
+    {
+        const ScopedKey handle(store, RegistryStore::NoKey, path, RegAccess::Read, false);
+        if (handle.Status() != RegStatus::Ok) return;
+        DumpValues(store, handle, shownAs, subkeys, out);
+    }
     for (const String& name : subkeys) DumpInto(store, path + u"\\" + name, shownAs + u"\\" + name, out);
 }
 

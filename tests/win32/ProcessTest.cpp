@@ -31,11 +31,6 @@ std::wstring ExePath()
     return path;
 }
 
-struct HandleCloser {
-    void operator()(HANDLE h) const noexcept { CloseHandle(h); }
-};
-using UniqueProcess = UniqueHandle<HANDLE, HandleCloser>;
-
 using NativeTest::PumpUntil;
 
 struct FindData {
@@ -148,7 +143,7 @@ public:
 
 private:
     DesktopClaim claim_;
-    UniqueProcess process_;
+    UniqueKernelObject process_;
     DWORD pid_ = 0;
 };
 

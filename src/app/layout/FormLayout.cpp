@@ -55,7 +55,7 @@ void TForm5::CreateLayout()
     }
 
     ImageList1 = Own<TImageList>(TreeImages::Size, TreeImages::Size, TreeImages::Count);
-    ImageList1->AddStrip(16, KX_IDB_TREE_IMAGES);
+    ImageList1->AddStrip(TreeImages::Size, KX_IDB_TREE_IMAGES);
     ImageList1->AddStrip(20, KX_IDB_TREE_IMAGES_20);
     ImageList1->AddStrip(24, KX_IDB_TREE_IMAGES_24);
     ImageList1->AddStrip(32, KX_IDB_TREE_IMAGES_32);

@@ -151,9 +151,7 @@ void TApplication::ShowException(const std::exception& e)
 
 void TApplication::DestroyForms() noexcept
 {
-    HideHintWindow();
-    hintControl_ = nullptr;
-    hintState_ = HintState::Idle;
+    HideHint();
     // Secondary forms first, the main form last.
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
@@ -183,14 +181,9 @@ void TApplication::HintMouseMove(TControl& control, TPoint screen)
         if (hintState_ == HintState::Pending) hintPointer_ = screen;
         return;
     }
+    HideHint();
     const bool hinted = control.ShowHint() && !control.Hint().empty() && control.Enabled() && control.Visible();
-    HideHintWindow();
-    hintControl_ = nullptr;
-    hintState_ = HintState::Idle;
-    if (!hinted || hintSuspended_ > 0) {
-        if (FormsBackend* backend = CurrentFormsBackend()) backend->ScheduleHintTimer(-1);
-        return;
-    }
+    if (!hinted || hintSuspended_ > 0) return;
     hintControl_ = &control;
     hintPointer_ = screen;
     hintState_ = HintState::Pending;

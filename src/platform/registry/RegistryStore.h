@@ -143,6 +143,31 @@ public:
     virtual RegStatus RenameKey(Handle parent, StringView path, StringView newName) = 0;
 };
 
+// A key opened (or created) from `parent`, closed when the guard goes; its status
+// says whether it opened.
+class ScopedKey {
+public:
+    ScopedKey(RegistryStore& store, RegistryStore::Handle parent, StringView path, std::uint32_t access, bool create)
+        : store_(store), status_(store.OpenKey(parent, path, access, create, handle_))
+    {
+    }
+    ~ScopedKey()
+    {
+        if (handle_ != RegistryStore::NoKey) store_.Release(handle_);
+    }
+    ScopedKey(const ScopedKey&) = delete;
+    ScopedKey& operator=(const ScopedKey&) = delete;
+
+    RegStatus Status() const { return status_; }
+    RegistryStore::Handle Get() const { return handle_; }
+    operator RegistryStore::Handle() const { return handle_; }  // NOLINT: reads as a handle
+
+private:
+    RegistryStore& store_;
+    RegistryStore::Handle handle_ = RegistryStore::NoKey;
+    RegStatus status_;
+};
+
 // Folds a registry path: drops leading and trailing separators and turns every run of
 // "\" into one. Only the backslash separates; "/" is an ordinary character of a key name.
 String NormaliseRegistryPath(StringView path);

@@ -117,11 +117,7 @@ bool TRegistry::OpenKeyReadOnly(StringView key)
 bool TRegistry::KeyExists(StringView key)
 {
     for (const std::uint32_t access : ReadAccessLadder) {
-        RegistryStore::Handle opened = RegistryStore::NoKey;
-        if (store_.OpenKey(BaseFor(key), key, access, false, opened) == RegStatus::Ok) {
-            store_.Release(opened);
-            return true;
-        }
+        if (ScopedKey(store_, BaseFor(key), key, access, false).Status() == RegStatus::Ok) return true;
     }
     return false;
 }

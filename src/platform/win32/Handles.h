@@ -22,6 +22,9 @@ struct IconDeleter {
 struct DcDeleter {
     void operator()(HDC dc) const noexcept { ::DeleteDC(dc); }
 };
+struct KernelObjectDeleter {
+    void operator()(HANDLE object) const noexcept { ::CloseHandle(object); }
+};
 struct ImageListDeleter {
     void operator()(HIMAGELIST list) const noexcept { ::ImageList_Destroy(list); }
 };
@@ -40,6 +43,9 @@ using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueDC = UniqueHandle<HDC, DcDeleter>;  // CreateCompatibleDC / CreateDC
 using UniqueHkey = UniqueHandle<HKEY, KeyDeleter>;
 using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListDeleter>;
+// A file, process, thread or other kernel object (CloseHandle). A failed CreateFile
+// gives INVALID_HANDLE_VALUE, which the caller turns into null before owning it.
+using UniqueKernelObject = UniqueHandle<HANDLE, KernelObjectDeleter>;
 
 // The device context of a window (or of the screen for a null window), from
 // GetDC, given back with ReleaseDC.

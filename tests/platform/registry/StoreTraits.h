@@ -41,30 +41,6 @@ inline String CurrentTestKeyName()
     return Utf8ToString(name);
 }
 
-// A store handle closed at the end of the scope.
-class ScopedKey {
-public:
-    ScopedKey(RegistryStore& store, RegistryStore::Handle parent, StringView path, std::uint32_t access, bool create)
-        : store_(store), status_(store.OpenKey(parent, path, access, create, handle_))
-    {
-    }
-    ~ScopedKey()
-    {
-        if (handle_ != RegistryStore::NoKey) store_.Release(handle_);
-    }
-    ScopedKey(const ScopedKey&) = delete;
-    ScopedKey& operator=(const ScopedKey&) = delete;
-
-    RegStatus Status() const { return status_; }
-    RegistryStore::Handle Get() const { return handle_; }
-    operator RegistryStore::Handle() const { return handle_; }  // NOLINT: reads as a handle
-
-private:
-    RegistryStore& store_;
-    RegistryStore::Handle handle_ = RegistryStore::NoKey;
-    RegStatus status_;
-};
-
 inline void PrintTo(RegStatus status, std::ostream* os)
 {
     *os << RegStatusName(status);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/UniqueHandle.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 
 namespace {
@@ -90,11 +91,6 @@ public:
     }
 };
 
-struct FileCloser {
-    void operator()(HANDLE file) const noexcept { ::CloseHandle(file); }
-};
-using UniqueFile = UniqueHandle<HANDLE, FileCloser>;
-
 class Win32Files final : public FileService {
 public:
     bool CreateFolders(StringView path) override
@@ -133,7 +129,7 @@ private:
     {
         HANDLE opened = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                       nullptr);
-        const UniqueFile file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+        const UniqueKernelObject file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
         if (!file) return false;
         std::size_t done = 0;
         while (done < bytes.size()) {
