@@ -197,6 +197,7 @@ RegStatus MemoryStore::OpenKey(Handle parent, StringView path, std::uint32_t acc
         if (DeniedRights(folded) & access) return RegStatus::AccessDenied;
     }
 
+    if (existing < parts.size() && FailsNow()) return RegStatus::Failed;
     for (const String& part : parts) {
         auto it = FindChild(*at, part);
         if (it == at->subkeys.end()) {
@@ -264,6 +265,7 @@ RegStatus MemoryStore::SetValue(Handle key, StringView name, const RegValue& val
         status != RegStatus::Ok) {
         return status;
     }
+    if (FailsNow()) return RegStatus::Failed;
     auto& values = open->key->values;
     for (Value& existing : values) {
         if (CompareNames(existing.name, name) == 0) {
@@ -286,6 +288,7 @@ RegStatus MemoryStore::DeleteValue(Handle key, StringView name)
     const auto it = std::find_if(values.begin(), values.end(),
                                  [&](const Value& v) { return CompareNames(v.name, name) == 0; });
     if (it == values.end()) return RegStatus::NotFound;
+    if (FailsNow()) return RegStatus::Failed;
     values.erase(it);
     return RegStatus::Ok;
 }
@@ -296,6 +299,7 @@ RegStatus MemoryStore::DeleteKey(Handle parent, StringView path)
     if (const RegStatus status = FindKey(parent, path, key); status != RegStatus::Ok) return status;
     if (key == root_ || (DeniedRights(*key) & RegAccess::Delete)) return RegStatus::AccessDenied;
     if (!key->subkeys.empty()) return RegStatus::HasSubkeys;
+    if (FailsNow()) return RegStatus::Failed;
     auto& siblings = key->parent->subkeys;
     siblings.erase(std::find(siblings.begin(), siblings.end(), key));
     key->deleted = true;
@@ -320,6 +324,7 @@ RegStatus MemoryStore::RenameKey(Handle parent, StringView path, StringView newN
     for (const auto& sibling : siblings) {
         if (CompareNames(sibling->name, newName) == 0) return RegStatus::AlreadyExists;
     }
+    if (FailsNow()) return RegStatus::Failed;
     key->name = String(newName);
     std::stable_sort(siblings.begin(), siblings.end(),
                      [](const std::shared_ptr<Key>& a, const std::shared_ptr<Key>& b) {
@@ -341,6 +346,19 @@ void MemoryStore::DenyAccess(StringView path, std::uint32_t mask)
     }
     rule.mask = MapAccess(mask);
     rules_.push_back(std::move(rule));
+}
+
+void MemoryStore::FailChange(std::size_t n) noexcept
+{
+    failAt_ = n == 0 ? 0 : changes_ + n;
+}
+
+bool MemoryStore::FailsNow() noexcept
+{
+    ++changes_;
+    if (changes_ != failAt_) return false;
+    failAt_ = 0;
+    return true;
 }
 
 void MemoryStore::ClearDeniedAccess() noexcept

@@ -43,6 +43,15 @@ public:
     void DenyAccess(StringView path, std::uint32_t mask);
     void ClearDeniedAccess() noexcept;
 
+    // A fault on demand: the `n`-th change from now on (1: the next one) fails with
+    // Failed and changes nothing; the changes after it go through again. 0 takes a
+    // pending fault back. A change is a value set or deleted, a key deleted or
+    // renamed, and an open that creates at least one key; only calls that would
+    // otherwise have gone through count.
+    void FailChange(std::size_t n) noexcept;
+    // The changes counted so far (made, or failed on demand).
+    std::size_t ChangeCount() const noexcept { return changes_; }
+
     // Handles opened and not yet closed, so tests can find leaks.
     std::size_t OpenHandleCount() const noexcept { return handles_.size(); }
 
@@ -75,9 +84,13 @@ private:
     std::uint32_t DeniedRights(const std::vector<String>& foldedPath) const;
     std::uint32_t DeniedRights(const Key& key) const;
     Handle AddHandle(std::shared_ptr<Key> key, std::uint32_t access);
+    // Counts one change; true when it is the one to fail.
+    bool FailsNow() noexcept;
 
     std::shared_ptr<Key> root_;
     std::map<Handle, OpenHandle> handles_;
     Handle nextHandle_ = 0x100;
     std::vector<Rule> rules_;
+    std::size_t changes_ = 0;
+    std::size_t failAt_ = 0;  // the count at which a change fails; 0: none
 };

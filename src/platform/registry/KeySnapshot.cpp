@@ -1,0 +1,190 @@
+#include "platform/registry/KeySnapshot.h"
+
+#include <algorithm>
+
+#include "platform/registry/MemoryStore.h"
+
+namespace {
+
+// Rights to read a key whole: its values and its subkeys.
+constexpr std::uint32_t ReadWhole = RegAccess::Read;
+// Rights to make a key hold a snapshot: read it, set and delete its values, and
+// create and list its subkeys.
+constexpr std::uint32_t RewriteWhole = RegAccess::Read | RegAccess::Write;
+
+String Child(StringView path, StringView name)
+{
+    String child(path);
+    if (!child.empty()) child += u'\\';
+    child += name;
+    return child;
+}
+
+RegStatus ReadValues(RegistryStore& store, RegistryStore::Handle key, std::vector<KeySnapshot::NamedValue>& out)
+{
+    out.clear();
+    std::vector<String> names;
+    if (const RegStatus s = store.EnumValueNames(key, names); s != RegStatus::Ok) return s;
+    out.reserve(names.size());
+    for (String& name : names) {
+        RegValue value;
+        if (const RegStatus s = store.QueryValue(key, name, value); s != RegStatus::Ok) return s;
+        out.push_back({std::move(name), std::move(value)});
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus ReadKey(RegistryStore& store, const String& path, KeySnapshot& out)
+{
+    const ScopedKey key(store, RegistryStore::NoKey, path, ReadWhole, false);
+    if (key.Status() != RegStatus::Ok) return key.Status();
+    if (const RegStatus s = ReadValues(store, key, out.values); s != RegStatus::Ok) return s;
+    std::vector<String> names;
+    if (const RegStatus s = store.EnumKeyNames(key, names); s != RegStatus::Ok) return s;
+    out.subkeys.resize(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out.subkeys[i].name = names[i];
+        if (const RegStatus s = ReadKey(store, Child(path, names[i]), out.subkeys[i]); s != RegStatus::Ok) return s;
+    }
+    return RegStatus::Ok;
+}
+
+bool SameNamesInOrder(const std::vector<KeySnapshot::NamedValue>& a, const std::vector<KeySnapshot::NamedValue>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.name == y.name; });
+}
+
+// Makes the open key's values those of `wanted`, in its order.
+RegStatus RestoreValues(RegistryStore& store, RegistryStore::Handle key,
+                        const std::vector<KeySnapshot::NamedValue>& wanted)
+{
+    std::vector<KeySnapshot::NamedValue> current;
+    if (const RegStatus s = ReadValues(store, key, current); s != RegStatus::Ok) return s;
+    if (current == wanted) return RegStatus::Ok;
+    if (SameNamesInOrder(current, wanted)) {
+        // Only data differs: a value written in place keeps its place in the list.
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (current[i].value == wanted[i].value) continue;
+            if (const RegStatus s = store.SetValue(key, wanted[i].name, wanted[i].value); s != RegStatus::Ok) return s;
+        }
+        return RegStatus::Ok;
+    }
+    for (const auto& value : current) {
+        if (const RegStatus s = store.DeleteValue(key, value.name); s != RegStatus::Ok && s != RegStatus::NotFound) {
+            return s;
+        }
+    }
+    for (const auto& value : wanted) {
+        if (const RegStatus s = store.SetValue(key, value.name, value.value); s != RegStatus::Ok) return s;
+    }
+    return RegStatus::Ok;
+}
+
+RegStatus RestoreKey(RegistryStore& store, const String& path, const KeySnapshot& wanted)
+{
+    std::vector<String> current;
+    {
+        const ScopedKey key(store, RegistryStore::NoKey, path, RewriteWhole, true);
+        if (key.Status() != RegStatus::Ok) return key.Status();
+        if (const RegStatus s = RestoreValues(store, key, wanted.values); s != RegStatus::Ok) return s;
+        if (const RegStatus s = store.EnumKeyNames(key, current); s != RegStatus::Ok) return s;
+    }
+    for (const String& name : current) {
+        const bool kept = std::any_of(wanted.subkeys.begin(), wanted.subkeys.end(),
+                                      [&](const KeySnapshot& sub) { return SameRegistryName(sub.name, name); });
+        if (kept) continue;
+        if (const RegStatus s = DeleteKeyTree(store, Child(path, name)); s != RegStatus::Ok) return s;
+    }
+    for (const KeySnapshot& sub : wanted.subkeys) {
+        if (const RegStatus s = RestoreKey(store, Child(path, sub.name), sub); s != RegStatus::Ok) return s;
+    }
+    return RegStatus::Ok;
+}
+
+}  // namespace
+
+bool SameRegistryName(StringView a, StringView b) noexcept
+{
+    return MemoryStore::CompareNames(a, b) == 0;
+}
+
+RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out)
+{
+    out.reset();
+    const String folded = NormaliseRegistryPath(path);
+    KeySnapshot snapshot;
+    const std::size_t cut = folded.rfind(u'\\');
+    snapshot.name = cut == String::npos ? folded : folded.substr(cut + 1);
+    const RegStatus status = ReadKey(store, folded, snapshot);
+    if (status == RegStatus::NotFound) {
+        // Missing as a whole, or a key below it vanished while it was read: only the
+        // first is an answer.
+        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::QueryValue, false);
+        return key.Status() == RegStatus::NotFound ? RegStatus::Ok : status;
+    }
+    if (status == RegStatus::Ok) out = std::move(snapshot);
+    return status;
+}
+
+RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state)
+{
+    const String folded = NormaliseRegistryPath(path);
+    if (!state) return DeleteKeyTree(store, folded);
+    return RestoreKey(store, folded, *state);
+}
+
+RegStatus DeleteKeyTree(RegistryStore& store, StringView path)
+{
+    const String folded = NormaliseRegistryPath(path);
+    std::vector<String> names;
+    {
+        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::EnumerateSubKeys, false);
+        if (key.Status() == RegStatus::NotFound) return RegStatus::Ok;
+        if (key.Status() != RegStatus::Ok) return key.Status();
+        if (const RegStatus s = store.EnumKeyNames(key, names); s != RegStatus::Ok) return s;
+    }
+    for (const String& name : names) {
+        if (const RegStatus s = DeleteKeyTree(store, Child(folded, name)); s != RegStatus::Ok) return s;
+    }
+    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, folded);
+    return deleted == RegStatus::NotFound ? RegStatus::Ok : deleted;
+}
+
+RegStatus RenameKeyByCopy(RegistryStore& store, StringView path, StringView newName)
+{
+    const String folded = NormaliseRegistryPath(path);
+    if (!IsValidKeyName(newName) || !IsValidKeyPath(folded)) return RegStatus::InvalidName;
+    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+    const std::size_t cut = folded.rfind(u'\\');
+    const StringView oldName = cut == String::npos ? StringView(folded) : StringView(folded).substr(cut + 1);
+    const String target = (cut == String::npos ? String() : folded.substr(0, cut + 1)) + String(newName);
+
+    {
+        // The rights come first, as with the registry's own rename.
+        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::Write, false);
+        if (key.Status() != RegStatus::Ok) return key.Status();
+    }
+    if (SameRegistryName(oldName, newName)) return RegStatus::AlreadyExists;
+    {
+        const ScopedKey taken(store, RegistryStore::NoKey, target, RegAccess::QueryValue, false);
+        if (taken.Status() != RegStatus::NotFound) {
+            return taken.Status() == RegStatus::Ok ? RegStatus::AlreadyExists : taken.Status();
+        }
+    }
+
+    KeyState snapshot;
+    if (const RegStatus s = ReadKeyState(store, folded, snapshot); s != RegStatus::Ok) return s;
+    if (!snapshot) return RegStatus::NotFound;
+    if (const RegStatus s = RestoreKeyState(store, target, snapshot); s != RegStatus::Ok) {
+        static_cast<void>(DeleteKeyTree(store, target));
+        return s;
+    }
+    if (const RegStatus s = DeleteKeyTree(store, folded); s != RegStatus::Ok) {
+        // Part of the old key may be gone already: put it back whole, then drop the copy.
+        static_cast<void>(RestoreKeyState(store, folded, snapshot));
+        static_cast<void>(DeleteKeyTree(store, target));
+        return s;
+    }
+    return RegStatus::Ok;
+}

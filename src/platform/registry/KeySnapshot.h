@@ -1,0 +1,62 @@
+#pragma once
+// A key with everything below it as the registry held it at one moment, and the
+// calls that read one, put one back and remove a whole subtree. The backup file, the
+// rollback of a failed change and the undo of a change all work from such snapshots,
+// and so does the rename that copies a key where the registry's own rename cannot be
+// trusted.
+//
+// Paths are taken from the hive root, with separators as the store folds them.
+#include <optional>
+#include <vector>
+
+#include "platform/registry/RegistryStore.h"
+
+struct KeySnapshot {
+    struct NamedValue {
+        String name;  // empty: the default value
+        RegValue value;
+        bool operator==(const NamedValue&) const = default;
+    };
+
+    String name;                       // the key's own name, letter case as the registry lists it
+    std::vector<NamedValue> values;    // in the order the registry lists them
+    std::vector<KeySnapshot> subkeys;  // in the order the registry lists them
+    bool operator==(const KeySnapshot&) const = default;
+};
+
+// The state of one key: its snapshot, or nothing when the key does not exist.
+using KeyState = std::optional<KeySnapshot>;
+
+// Reads the key at `path` and its whole subtree. A key that does not exist is Ok with
+// an empty state; any other failure to read leaves `out` empty and names that failure.
+[[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out);
+
+// Makes the key at `path` hold exactly `state`:
+// - no state: the key and everything below it is deleted (a missing key is Ok);
+// - a snapshot: the key is created where missing; keys that are not in the snapshot
+//   are deleted with their subtrees; a key whose values differ from the snapshot's in
+//   any way (names, order, types or bytes) has them deleted and written again in the
+//   snapshot's order, so the registry lists them as it did. Keys that exist already
+//   are kept (with their security and the letter case of their names), never deleted
+//   and made again, and a key that already holds what the snapshot holds is not
+//   written at all.
+// Stops at the first call that fails and gives its status; what was done until then
+// stays done.
+[[nodiscard]] RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state);
+
+// Deletes the key at `path` and every key below it, deepest first. Ok when the key
+// does not exist (any more).
+[[nodiscard]] RegStatus DeleteKeyTree(RegistryStore& store, StringView path);
+
+// Renames the key at `path` to `newName` by copying it with all it holds to the new
+// name and then deleting it: a rename made only of the registry's ordinary calls.
+// The checks are those of RegistryStore::RenameKey (InvalidName, AlreadyExists for a
+// name a sibling has in any letter case, including the key's own, AccessDenied for the
+// hive root). When the copy or the deletion fails, what was copied is removed again
+// and the key is put back as it was, as far as the registry lets it; the status is
+// that of the failure. Open handles on the key do not follow it: they see it deleted.
+[[nodiscard]] RegStatus RenameKeyByCopy(RegistryStore& store, StringView path, StringView newName);
+
+// True when two key or value names are the same name to the registry (compared
+// without regard to case, with the registry's own case folding).
+bool SameRegistryName(StringView a, StringView b) noexcept;
