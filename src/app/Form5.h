@@ -13,6 +13,7 @@
 #include "platform/forms/TStringList.h"
 #include "platform/registry/TRegistry.h"
 #include "registry/EntryControls.h"
+#include "ops/Change.h"
 #include "ui/MenuStyle.h"
 
 class TForm5 : public TForm {
@@ -69,6 +70,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The changes made in this run, for "Cofnij ostatnią zmianę".
+    ChangeJournal Changes;
 
     // ---- start-up and shutdown (app/)
     void CentreOnScreen();
@@ -94,6 +97,14 @@ public:
     void CheckBox10Click(TObject* sender);
     void Button4Click(TObject* sender);
     void Button5Click(TObject* sender);
+    // Asks, then puts back the registry as it was before the newest change of this
+    // run that is not undone yet (ops/Undo.cpp).
+    void UndoLastChange();
+    // Tells the user how a change ended and reloads the view. After a failure, the box
+    // "Brak dostępu !" (the registry was put back as it was), and the reload only when
+    // something had been written before; after a backup that could not be written
+    // only that box, which was shown already.
+    void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);

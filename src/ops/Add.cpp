@@ -1,11 +1,10 @@
 // Add ("Dodaj"): creates the keys of a new entry named in Edit3, with its "command"
 // key, or with a "shell" key and the "subcommands" flag for a submenu. It goes into
 // the submenu whose "shell" key is shown in Label1, else into the root of the view.
-#include <vector>
 
 #include "app/Form5.h"
+#include "ops/Change.h"
 #include "ops/MessageBoxes.h"
-#include "platform/forms/Exception.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
@@ -39,25 +38,22 @@ void ShowNothingAdded()
                    Win::MbIconInformation);
 }
 
-// The keys on `path` (from the hive root) that do not exist yet, shallowest first:
-// the ones that creating `path` will make. A key that exists but cannot be read
-// counts as existing.
-std::vector<String> MissingKeys(RegistryStore& store, StringView path)
+// The shallowest key on `path` (from the hive root) that does not exist yet, the
+// first one that creating `path` makes; empty when the whole path exists. A key that
+// exists but cannot be read counts as existing.
+String FirstMissingKey(RegistryStore& store, StringView path)
 {
     const String folded = NormaliseRegistryPath(path);
-    std::vector<String> missing;
     std::size_t end = 0;
     while (end < folded.size()) {
         end = folded.find(Schema::Separator, end + 1);
         if (end == String::npos) end = folded.size();
-        const String prefix = folded.substr(0, end);
-        if (missing.empty() &&
-            ScopedKey(store, RegistryStore::NoKey, prefix, RegAccess::Read, false).Status() != RegStatus::NotFound) {
-            continue;
+        String prefix = folded.substr(0, end);
+        if (ScopedKey(store, RegistryStore::NoKey, prefix, RegAccess::Read, false).Status() == RegStatus::NotFound) {
+            return prefix;
         }
-        missing.push_back(prefix);
     }
-    return missing;
+    return {};
 }
 
 enum class Presence { Missing, Present, Unknown };
@@ -71,20 +67,6 @@ Presence ValuePresence(RegistryStore& store, StringView path, StringView name)
     const RegStatus status = store.QueryValue(key, name, value);
     if (status == RegStatus::Ok) return Presence::Present;
     return status == RegStatus::NotFound ? Presence::Missing : Presence::Unknown;
-}
-
-// Writes the empty "subcommands" flag into the entry at `path`; false when it cannot.
-bool WriteSubcommands(TRegistry& registry, StringView path)
-{
-    if (!registry.OpenKey(path, true)) return false;
-    bool written = true;
-    try {
-        registry.WriteString(Schema::SubcommandsValue, u"");
-    } catch (const Exception&) {
-        written = false;
-    }
-    registry.CloseKey();
-    return written;
 }
 
 }  // namespace
@@ -111,26 +93,27 @@ void TForm5::Button4Click(TObject* /*sender*/)
     const bool submenu = CheckBox6->Checked();
     const String subkey = Schema::ChildPath(entry, submenu ? Schema::ShellKey : Schema::CommandKey);
 
+    // The record holds what was there before: the entry with all it holds when it
+    // exists, else the first key that Add makes on the way to it (and so every key
+    // made below that one).
     RegistryStore& store = Registry->Store();
-    const std::vector<String> created = MissingKeys(store, subkey);
-    Registry->SetAccess(Schema::WriteAccess);
-    bool done = Registry->OpenKey(subkey, true);
-    Registry->CloseKey();
-    if (done && submenu) {
+    const String missing = FirstMissingKey(store, entry);
+    const String touched = missing.empty() ? entry : missing;
+    const ChangeRecord record{ChangeKind::Add, entry, {}, {}};
+    const ChangeResult result = Changes.Run(*Registry, record, {touched}, std::nullopt, [&](TRegistry& registry) {
+        registry.SetAccess(Schema::WriteAccess);
+        if (!registry.OpenKey(subkey, true)) return RegStatus(RegStatus::AccessDenied);
+        registry.CloseKey();
+        if (!submenu) return RegStatus(RegStatus::Ok);
         // An entry that has the flag keeps it as it is.
         switch (ValuePresence(store, entry, Schema::SubcommandsValue)) {
-        case Presence::Present: break;
-        case Presence::Missing: done = WriteSubcommands(*Registry, entry); break;
-        case Presence::Unknown: done = false; break;
+        case Presence::Present: return RegStatus(RegStatus::Ok);
+        case Presence::Unknown: return RegStatus(RegStatus::AccessDenied);
+        case Presence::Missing: break;
         }
-    }
-    if (!done) {
-        // Take back what was made, deepest first, so the registry is as it was.
-        for (auto it = created.rbegin(); it != created.rend(); ++it) {
-            static_cast<void>(store.DeleteKey(RegistryStore::NoKey, *it));
-        }
-        ShowAccessDenied();
-        return;
-    }
-    ReloadTree(CurrentView);
+        if (!registry.OpenKey(entry, true)) return RegStatus(RegStatus::AccessDenied);
+        registry.WriteString(Schema::SubcommandsValue, u"");
+        return RegStatus(RegStatus::Ok);
+    });
+    ShowChangeResult(result);
 }

@@ -57,6 +57,7 @@ StringView BackupOperationWord(BackupOperation operation)
     case BackupOperation::Modify: return u"modyfikacja";
     case BackupOperation::Delete: return u"usuniecie";
     case BackupOperation::Rename: return u"zmiana-nazwy";
+    case BackupOperation::Undo: return u"cofniecie";
     }
     return u"zmiana";
 }
@@ -130,27 +131,35 @@ String RenamedKeyPath(StringView nodePath, StringView newName)
     return parent + String(newName);
 }
 
-BackupResult BackUpKey(RegistryStore& store, const BackupRequest& request)
+BackupResult BackUpStates(const std::vector<KeyAtPath>& keys, BackupOperation operation, StringView entryName)
 {
     const String folder = BackupFolder();
-    std::vector<String> alsoDelete;
-    if (!request.renamedPath.empty() && !KeyExists(store, request.renamedPath)) {
-        alsoDelete.push_back(request.renamedPath);
-    }
-    String text;
-    if (ExportRegKey(store, request.keyPath, alsoDelete, text) != RegStatus::Ok ||
-        !Services().files->CreateFolders(folder)) {
+    if (!Services().files->CreateFolders(folder)) {
         ShowBackupFailure(folder);
         return {};
     }
-    const std::vector<std::uint8_t> bytes = RegFileBytes(text);
+    const std::vector<std::uint8_t> bytes = RegFileBytes(RegFileText(keys));
     const LocalTime now = Services().clock->Now();
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        String file = folder + u"\\" + BackupFileName(now, request.operation, request.entryName, attempt);
+        String file = folder + u"\\" + BackupFileName(now, operation, entryName, attempt);
         const FileWriteResult written = Services().files->WriteNewFile(file, bytes);
         if (written == FileWriteResult::Written) return {true, std::move(file)};
         if (written == FileWriteResult::Failed) break;
     }
     ShowBackupFailure(folder);
     return {};
+}
+
+BackupResult BackUpKey(RegistryStore& store, const BackupRequest& request)
+{
+    std::vector<KeyAtPath> keys(1);
+    keys[0].path = request.keyPath;
+    if (ReadKeyState(store, request.keyPath, keys[0].state) != RegStatus::Ok || !keys[0].state) {
+        ShowBackupFailure(BackupFolder());
+        return {};
+    }
+    if (!request.renamedPath.empty() && !KeyExists(store, request.renamedPath)) {
+        keys.push_back({request.renamedPath, std::nullopt});
+    }
+    return BackUpStates(keys, request.operation, request.entryName);
 }

@@ -5,12 +5,14 @@
 // it cannot be written, the operation must change nothing.
 #include <cstdint>
 
+#include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/System.h"
 
-enum class BackupOperation : std::uint8_t { Modify, Delete, Rename };
+enum class BackupOperation : std::uint8_t { Modify, Delete, Rename, Undo };
 
-// The word a file name gives the operation: "modyfikacja", "usuniecie", "zmiana-nazwy".
+// The word a file name gives the operation: "modyfikacja", "usuniecie", "zmiana-nazwy",
+// "cofniecie".
 StringView BackupOperationWord(BackupOperation operation);
 
 // The folder of the backups: the local application-data folder followed by
@@ -47,6 +49,13 @@ struct [[nodiscard]] BackupResult {
     String file;  // full path of the file written
     explicit operator bool() const noexcept { return saved; }
 };
+
+// Writes a backup that gives each of `keys` the state it holds (RegFileText), in a
+// file named after the operation and `entryName`. The file never replaces another (a
+// second one in the same second gets "-2", "-3", ...). When it cannot be written,
+// shows the box "Błąd kopii zapasowej !" and gives a result that is false: the caller
+// then changes nothing.
+BackupResult BackUpStates(const std::vector<KeyAtPath>& keys, BackupOperation operation, StringView entryName);
 
 // Writes the backup of the request's key: the key and its subtree, and for a rename a
 // deletion of the key under its new name when no key of that name exists yet (an

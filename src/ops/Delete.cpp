@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/Form5.h"
-#include "ops/Backup.h"
+#include "ops/Change.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -97,17 +97,16 @@ void TForm5::Button2Click(TObject* /*sender*/)
     case DeletePlan::NoAccess: ShowAccessDenied(); return;
     case DeletePlan::Whole: break;
     }
-    if (!BackUpKey(Registry->Store(), {BackupOperation::Delete, path, BackupEntryName(path), {}})) return;
-
-    Registry->SetAccess(Schema::WriteAccess);
-    for (const String& key : doomed) {
-        if (!Registry->DeleteKey(key)) {
-            // Changed under our feet, or refused after all: show what is left.
-            ShowAccessDenied();
-            break;
-        }
-    }
-    ReloadTree(CurrentView);
+    const ChangeRecord record{ChangeKind::Delete, path, {}, {}};
+    const ChangeResult result =
+        Changes.Run(*Registry, record, {path}, BackupOperation::Delete, [&](TRegistry& registry) {
+            registry.SetAccess(Schema::WriteAccess);
+            for (const String& key : doomed) {
+                if (!registry.DeleteKey(key)) return RegStatus(RegStatus::AccessDenied);
+            }
+            return RegStatus(RegStatus::Ok);
+        });
+    ShowChangeResult(result);
 }
 
 void TForm5::CheckBox10Click(TObject* /*sender*/)

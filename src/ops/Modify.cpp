@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/Form5.h"
-#include "ops/Backup.h"
+#include "ops/Change.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -30,22 +30,13 @@ void WriteText(TRegistry& registry, StringView name, StringView text, bool expan
     }
 }
 
-// A presence flag: written as an empty REG_SZ when checked, deleted when not.
-void WritePresence(TRegistry& registry, StringView name, bool checked)
-{
-    if (checked) {
-        registry.WriteString(name, u"");
-    } else {
-        registry.DeleteValue(name);  // false only when it is gone already
-    }
-}
-
 // What the key holds now and the controls cannot show, read before writing (a
 // KEY_WRITE handle cannot read).
 struct StoredEntry {
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
+    TStringList valueNames;
 };
 
 StoredEntry ReadStored(TRegistry& registry, StringView path)
@@ -58,24 +49,83 @@ StoredEntry ReadStored(TRegistry& registry, StringView path)
         registry.GetDataSize(Schema::CommandFlagsValue) == 4) {
         stored.commandFlags = static_cast<std::uint32_t>(registry.ReadInteger(Schema::CommandFlagsValue));
     }
+    registry.GetValueNames(stored.valueNames);
     registry.CloseKey();
     return stored;
 }
 
-// Opens `path` for writing and backs it up before anything is written; when either
-// fails, the user has been told so, the key is closed and nothing has changed.
-bool OpenForWriting(TRegistry& registry, StringView path)
+// Deletes a value of the current key; a value the key did not hold is no failure.
+RegStatus DeleteStoredValue(TRegistry& registry, const StoredEntry& stored, StringView name)
 {
-    registry.SetAccess(Schema::WriteAccess);
-    if (!registry.OpenKey(path, true)) {
-        ShowAccessDenied();
-        return false;
+    if (registry.DeleteValue(name)) return RegStatus::Ok;
+    for (const String& held : stored.valueNames.Items()) {
+        if (SameRegistryName(held, name)) return RegStatus::Failed;
     }
-    if (!BackUpKey(registry.Store(), {BackupOperation::Modify, String(path), BackupEntryName(path), {}})) {
-        registry.CloseKey();
-        return false;
+    return RegStatus::Ok;
+}
+
+// A presence flag: written as an empty REG_SZ when checked, deleted when not.
+RegStatus WritePresence(TRegistry& registry, const StoredEntry& stored, StringView name, bool checked)
+{
+    if (!checked) return DeleteStoredValue(registry, stored, name);
+    registry.WriteString(name, u"");
+    return RegStatus::Ok;
+}
+
+// The writes that bring the entry key in line with the controls: each property
+// whose controls differ from what the view showed, in a fixed order; everything
+// else stays as it is.
+RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntryControls& now,
+                     const TEntryControls& shown)
+{
+    if (now.icon != shown.icon) {
+        if (now.icon.empty()) {
+            if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::IconValue); s != RegStatus::Ok) {
+                return s;
+            }
+        } else {
+            WriteText(registry, Schema::IconValue, now.icon, stored.iconExpands);
+        }
     }
-    return true;
+    const struct {
+        bool now, shown;
+        StringView name;
+    } presence[] = {
+        {now.subcommands, shown.subcommands, Schema::SubcommandsValue},
+        {now.extended, shown.extended, Schema::ExtendedWriteValue},
+        {now.separatorBefore, shown.separatorBefore, Schema::SeparatorBeforeValue},
+        {now.separatorAfter, shown.separatorAfter, Schema::SeparatorAfterValue},
+    };
+    for (const auto& flag : presence) {
+        if (flag.now == flag.shown) continue;
+        if (const RegStatus s = WritePresence(registry, stored, flag.name, flag.now); s != RegStatus::Ok) return s;
+    }
+    if (CommandFlagsBoxesDiffer(now, shown)) {
+        const std::uint32_t flags = MergeCommandFlags(stored.commandFlags, now);
+        if (flags == 0) {
+            if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::CommandFlagsValue); s != RegStatus::Ok) {
+                return s;
+            }
+        } else {
+            registry.WriteInteger(Schema::CommandFlagsValue, static_cast<std::int32_t>(flags));
+        }
+    }
+    if (PositionBoxesDiffer(now, shown)) {
+        const StringView position = PositionText(now);
+        if (position.empty()) {
+            return DeleteStoredValue(registry, stored, Schema::PositionValue);
+        }
+        registry.WriteString(Schema::PositionValue, position);
+    }
+    return RegStatus::Ok;
+}
+
+// True when the controls differ from what the view showed in anything Modify writes.
+bool ControlsChanged(const TEntryControls& now, const TEntryControls& shown)
+{
+    return now.icon != shown.icon || now.subcommands != shown.subcommands || now.extended != shown.extended ||
+           now.separatorBefore != shown.separatorBefore || now.separatorAfter != shown.separatorAfter ||
+           CommandFlagsBoxesDiffer(now, shown) || PositionBoxesDiffer(now, shown);
 }
 
 }  // namespace
@@ -93,63 +143,48 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
 
-    // A "command" key: its command line, always written.
-    if (AsciiLower(LastPathComponent(path)) == Schema::CommandKey) {
-        const StoredEntry stored = ReadStored(*Registry, path);
-        if (!OpenForWriting(*Registry, path)) return;
-        WriteText(*Registry, Schema::DefaultValue, Edit1->Text(), stored.defaultExpands);
-        Registry->CloseKey();
-        ReloadTree(CurrentView);
-        return;
-    }
-
-    if (IsReservedName(path, GuardedOperation::Modify)) {
+    const bool commandKey = AsciiLower(LastPathComponent(path)) == Schema::CommandKey;
+    if (!commandKey && IsReservedName(path, GuardedOperation::Modify)) {
         ShowNothingModified();
         return;
     }
+    if (ScopedKey(Registry->Store(), RegistryStore::NoKey, path, Schema::WriteAccess, false).Status() !=
+        RegStatus::Ok) {
+        ShowAccessDenied();  // nothing can be written, so nothing is backed up either
+        return;
+    }
 
-    // An entry key: each property whose controls differ from what the view showed, in
-    // a fixed order; everything else stays as it is.
-    const StoredEntry stored = ReadStored(*Registry, path);
-    if (!OpenForWriting(*Registry, path)) return;
-    const TEntryControls now = EntryControlsNow();
-    const TEntryControls& shown = ShownControls;
-    if (now.icon != shown.icon) {
-        if (now.icon.empty()) {
-            Registry->DeleteValue(Schema::IconValue);
-        } else {
-            WriteText(*Registry, Schema::IconValue, now.icon, stored.iconExpands);
+    const ChangeRecord record{ChangeKind::Modify, path, {}, {}};
+    ChangeResult result;
+    if (commandKey) {
+        // A "command" key: its command line, always written.
+        const StoredEntry stored = ReadStored(*Registry, path);
+        const String line = Edit1->Text();
+        result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
+            registry.SetAccess(Schema::WriteAccess);
+            if (!registry.OpenKey(path, true)) return RegStatus(RegStatus::AccessDenied);
+            WriteText(registry, Schema::DefaultValue, line, stored.defaultExpands);
+            return RegStatus(RegStatus::Ok);
+        });
+    } else {
+        // An entry key. A submenu keeps its entries in the "shell" key, made here when
+        // it is missing.
+        const TEntryControls now = EntryControlsNow();
+        const String shellPath = Schema::ChildPath(path, Schema::ShellKey);
+        const bool makeShell = now.subcommands && !Registry->KeyExists(shellPath);
+        if (!ControlsChanged(now, ShownControls) && !makeShell) {
+            ReloadTree(CurrentView);  // nothing to write, so nothing to back up
+            return;
         }
+        const StoredEntry stored = ReadStored(*Registry, path);
+        result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
+            registry.SetAccess(Schema::WriteAccess);
+            if (!registry.OpenKey(path, true)) return RegStatus(RegStatus::AccessDenied);
+            if (const RegStatus s = WriteEntry(registry, stored, now, ShownControls); s != RegStatus::Ok) return s;
+            registry.CloseKey();
+            if (makeShell) registry.CreateKey(shellPath);
+            return RegStatus(RegStatus::Ok);
+        });
     }
-    if (now.subcommands != shown.subcommands) WritePresence(*Registry, Schema::SubcommandsValue, now.subcommands);
-    if (now.extended != shown.extended) WritePresence(*Registry, Schema::ExtendedWriteValue, now.extended);
-    if (now.separatorBefore != shown.separatorBefore) {
-        WritePresence(*Registry, Schema::SeparatorBeforeValue, now.separatorBefore);
-    }
-    if (now.separatorAfter != shown.separatorAfter) {
-        WritePresence(*Registry, Schema::SeparatorAfterValue, now.separatorAfter);
-    }
-    if (CommandFlagsBoxesDiffer(now, shown)) {
-        const std::uint32_t flags = MergeCommandFlags(stored.commandFlags, now);
-        if (flags == 0) {
-            Registry->DeleteValue(Schema::CommandFlagsValue);
-        } else {
-            Registry->WriteInteger(Schema::CommandFlagsValue, static_cast<std::int32_t>(flags));
-        }
-    }
-    if (PositionBoxesDiffer(now, shown)) {
-        const StringView position = PositionText(now);
-        if (position.empty()) {
-            Registry->DeleteValue(Schema::PositionValue);
-        } else {
-            Registry->WriteString(Schema::PositionValue, position);
-        }
-    }
-    Registry->CloseKey();
-
-    // A submenu keeps its entries in the "shell" key, made here when it is missing.
-    if (CheckBox6->Checked()) {
-        Registry->CreateKey(Schema::ChildPath(path, Schema::ShellKey));
-    }
-    ReloadTree(CurrentView);
+    ShowChangeResult(result);
 }

@@ -1,11 +1,12 @@
 // Rename ("Zmień nazwę"): gives the key shown in Label1 the name typed in Edit3,
-// through the registry's own key rename, so its values and subkeys stay with it.
+// with its values and subkeys, as one change that can be undone.
 #include "app/Form5.h"
-#include "ops/Backup.h"
+#include "ops/Change.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Shell.h"
+#include "util/Text.h"
 
 void TForm5::Button5Click(TObject* /*sender*/)
 {
@@ -27,8 +28,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
 
     RegistryStore& store = Registry->Store();
     {
-        // The key must exist and be writable; it stays open while the rename, which
-        // names it by its path, runs.
+        // The key must exist and be writable.
         const ScopedKey key(store, RegistryStore::NoKey, path, Schema::WriteAccess, false);
         if (key.Status() == RegStatus::NotFound) {
             ReloadTree(CurrentView);  // gone since it was shown
@@ -38,23 +38,44 @@ void TForm5::Button5Click(TObject* /*sender*/)
             ShowAccessDenied();
             return;
         }
-        // A backup that restores the key under its old name comes first; without it
-        // nothing changes. A name the registry refuses anyway (not a key name, or one
-        // taken in any letter case) changes nothing, so it needs no backup.
-        const String newName = Edit3->Text();
-        const String renamedPath = RenamedKeyPath(path, newName);
-        // (The renamed path is folded; a leading separator makes it a path from the hive root.)
-        const bool changes = IsValidKeyName(newName) && !Registry->KeyExists(u"\\" + renamedPath);
-        if (changes && !BackUpKey(store, {BackupOperation::Rename, path, BackupEntryName(path), renamedPath})) {
-            return;
+    }
+
+    // A backup that restores the key under its old name comes first; without it
+    // nothing changes. A name the registry refuses anyway (not a key name, or one that
+    // another key has in any letter case) changes nothing, so it needs no backup; a
+    // name that differs only in letter case is the key's own and a change like any
+    // other, where the registry makes it.
+    const String newName = Edit3->Text();
+    const String renamedPath = RenamedKeyPath(path, newName);
+    const String oldName = LastPathComponent(path);
+    const bool caseOnly = SameRegistryName(oldName, newName);
+    // (The renamed path is folded; a leading separator makes it a path from the hive root.)
+    const bool changes = IsValidKeyName(newName) && newName != oldName &&
+                         (caseOnly || !Registry->KeyExists(u"\\" + renamedPath));
+    bool refused = !changes;
+    if (changes) {
+        std::vector<String> touched{path};
+        if (!caseOnly) touched.push_back(renamedPath);
+        const ChangeRecord record{ChangeKind::Rename, path, newName, {}};
+        const ChangeResult result =
+            Changes.Run(*Registry, record, touched, BackupOperation::Rename, [&](TRegistry&) {
+                return store.RenameKey(RegistryStore::NoKey, path, newName);
+            });
+        if (result.kind == ChangeResult::Kind::BackupFailed) return;
+        if (result.kind == ChangeResult::Kind::Failed) {
+            // A name the registry turns down is the rename's own failure; anything else
+            // stopped it part-way, and the key was put back.
+            refused = result.failure == RegStatus::AlreadyExists || result.failure == RegStatus::InvalidName ||
+                      result.failure == RegStatus::NotSupported;
+            if (!refused) ShowAccessDenied();
         }
-        if (store.RenameKey(RegistryStore::NoKey, path, newName) != RegStatus::Ok) {
-            ShowMessageBox(u"Błąd zmiany nazwy !",
-                           u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który "
-                           u"próbujesz zmienić, jest kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na "
-                           u"kluczach przez siebie utworzonych !\n",
-                           Win::MbIconWarning);
-        }
+    }
+    if (refused) {
+        ShowMessageBox(u"Błąd zmiany nazwy !",
+                       u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który "
+                       u"próbujesz zmienić, jest kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na "
+                       u"kluczach przez siebie utworzonych !\n",
+                       Win::MbIconWarning);
     }
     ReloadTree(CurrentView);
     PlayInfoBeep();

@@ -79,37 +79,23 @@ struct PendingValue {
 
 class Exporter {
 public:
-    explicit Exporter(RegistryStore& store) : store_(store) {}
-
-    // Writes the block of the key at `path` (shown as `shownAs`) and the blocks below it.
-    RegStatus Key(const String& path, const String& shownAs)
+    // Writes the block of `key` (shown as `shownAs`) and the blocks below it.
+    void Key(const KeySnapshot& key, const String& shownAs)
     {
-        const ScopedKey key(store_, RegistryStore::NoKey, path, RegAccess::Read, false);
-        if (key.Status() != RegStatus::Ok) return key.Status();
-        std::vector<String> valueNames;
-        std::vector<String> subkeys;
-        if (const RegStatus s = store_.EnumValueNames(key.Get(), valueNames); s != RegStatus::Ok) return s;
-        if (const RegStatus s = store_.EnumKeyNames(key.Get(), subkeys); s != RegStatus::Ok) return s;
-
         text_ += u"[";
         text_ += shownAs;
         text_ += u"]";
         text_ += LineEnd;
-        for (String& name : valueNames) {
-            RegValue value;
-            if (const RegStatus s = store_.QueryValue(key.Get(), name, value); s != RegStatus::Ok) return s;
-            if (IsUnterminatedText(value)) {
-                pending_.push_back({shownAs, std::move(name), std::move(value)});
+        for (const KeySnapshot::NamedValue& value : key.values) {
+            if (IsUnterminatedText(value.value)) {
+                pending_.push_back({shownAs, value.name, value.value});
                 continue;
             }
-            text_ += RegValueLine(name, value);
+            text_ += RegValueLine(value.name, value.value);
             text_ += LineEnd;
         }
         text_ += LineEnd;
-        for (const String& subkey : subkeys) {
-            if (const RegStatus s = Key(path + u"\\" + subkey, shownAs + u"\\" + subkey); s != RegStatus::Ok) return s;
-        }
-        return RegStatus::Ok;
+        for (const KeySnapshot& subkey : key.subkeys) Key(subkey, shownAs + u"\\" + subkey.name);
     }
 
     // The values held back, one block per run of values of the same key.
@@ -130,7 +116,6 @@ public:
     String& Text() noexcept { return text_; }
 
 private:
-    RegistryStore& store_;
     String text_;
     std::vector<PendingValue> pending_;
 };
@@ -192,24 +177,34 @@ String RegValueLine(StringView name, const RegValue& value)
     return line;
 }
 
-RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete, String& text)
+String RegFileText(const std::vector<KeyAtPath>& keys)
 {
-    text.clear();
-    Exporter exporter(store);
+    Exporter exporter;
     String& out = exporter.Text();
     out += RegFileHeader;
     out += LineEnd;
     out += LineEnd;
-    std::vector<String> deleted{String(keyPath)};
-    deleted.insert(deleted.end(), alsoDelete.begin(), alsoDelete.end());
-    for (const String& path : deleted) {
-        out += u"[-" + FullPath(path) + u"]";
+    for (const KeyAtPath& key : keys) {
+        out += u"[-" + FullPath(key.path) + u"]";
         out += LineEnd;
         out += LineEnd;
     }
-    if (const RegStatus s = exporter.Key(String(keyPath), FullPath(keyPath)); s != RegStatus::Ok) return s;
+    for (const KeyAtPath& key : keys) {
+        if (key.state) exporter.Key(*key.state, FullPath(key.path));
+    }
     exporter.PendingValues();
-    text = std::move(out);
+    return std::move(out);
+}
+
+RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete, String& text)
+{
+    text.clear();
+    std::vector<KeyAtPath> keys(1);
+    keys[0].path = String(keyPath);
+    if (const RegStatus s = ReadKeyState(store, keyPath, keys[0].state); s != RegStatus::Ok) return s;
+    if (!keys[0].state) return RegStatus::NotFound;
+    for (const String& path : alsoDelete) keys.push_back({path, std::nullopt});
+    text = RegFileText(keys);
     return RegStatus::Ok;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegistryStore.h"
 
 // The first line of every file the editor reads in this format.
@@ -31,6 +32,16 @@ String RegValueLine(StringView name, const RegValue& value);
 // end in a null character: an odd number of bytes, or no terminating null. Importers
 // complete such data (Wine's reg import adds a null, and fails on a single byte).
 bool IsUnterminatedText(const RegValue& value);
+
+// The text of a .reg file that gives each of `keys` the state it holds: the header,
+// a deletion line "[-HKEY_CLASSES_ROOT\...]" for every key (so importing the file
+// removes what a key has gained since, and a key whose state is nothing), then each key
+// that has a state with its whole subtree, parents before their subkeys, each with all
+// its values, keys and values in the snapshot's order. Unterminated texts (above)
+// follow at the end in blocks of their own, so an importer that stumbles on one has
+// restored everything else by then. Lines end in CRLF; an empty line follows every
+// block, as in the editor's files.
+String RegFileText(const std::vector<KeyAtPath>& keys);
 
 // The text of a .reg file that restores the key at `keyPath` (below
 // HKEY_CLASSES_ROOT; separators as in a node path) with its whole subtree: the header,

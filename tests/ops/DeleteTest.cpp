@@ -181,9 +181,11 @@ TEST_P(DeleteTest, ADeletionRefusedAfterTheChecksIsReportedAndReloaded)
     const std::size_t beeps = system.beeps.size();
     form->Button2->Click();
     EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmDelete, AccessDenied}));
-    EXPECT_EQ(system.beeps.size(), beeps + 1) << "the reload shows what is left";
-    EXPECT_EQ(DumpKey(*store, MainRoot), DumpFixture(MainRoot, {{MainRoot + u"\\E\\shell", {}}}));
-    EXPECT_EQ(TreeLines(), (std::vector<String>{u"E", u"  shell"}));
+    EXPECT_EQ(system.beeps.size(), beeps + 1) << "the reload shows the entry put back";
+    EXPECT_EQ(DumpKey(*store, MainRoot),
+              DumpFixture(MainRoot, {{MainRoot + u"\\E\\command", {}}, {MainRoot + u"\\E\\shell", {}}}))
+        << "the command key deleted first is back";
+    EXPECT_EQ(TreeLines(), (std::vector<String>{u"E", u"  command", u"  shell"}));
     form.reset();
 }
 

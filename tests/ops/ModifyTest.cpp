@@ -207,7 +207,7 @@ TEST_P(ModifyTest, PositionBoxesTogether)
              ClickBox(f.CheckBox3);
              ClickBox(f.CheckBox3);
          },
-         {}, {}, entry({{u"position", Sz(u"Top-Left")}}), {ConfirmModify}, 1, kBackupOfE},
+         {}, {}, entry({{u"position", Sz(u"Top-Left")}}), {ConfirmModify}, 1},
     });
 }
 
@@ -258,8 +258,8 @@ TEST_P(ModifyTest, UnreadValuesCountAsShownUnset)
         {"bad position, icon changed", {{u"E", bad}}, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {},
          {{u"E", Replaced(bad, u"icon", Sz(u"b.ico"))}}, {ConfirmModify}, 1, kBackupOfE},
-        {"bad position, nothing changed", {{u"E", bad}}, u"E", Untouched, {}, {}, {{u"E", bad}}, {ConfirmModify}, 1,
-         kBackupOfE},
+        {"bad position, nothing changed: nothing to back up", {{u"E", bad}}, u"E", Untouched, {}, {}, {{u"E", bad}},
+         {ConfirmModify}, 1},
         {"bad position replaced when the user sets it", {{u"E", bad}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox5); }, {}, {},
          {{u"E", Replaced(bad, u"position", Sz(u"bottom"))}}, {ConfirmModify}, 1, kBackupOfE},

@@ -30,6 +30,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         fake.shellStarts.push_back(std::move(start));
         return fake.shellResult;
     }
+    void AnnounceAssociationsChanged() override { ++fake.associationAnnouncements; }
     int Show(void*, StringView text, StringView caption, std::uint32_t flags) override
     {
         fake.boxes.push_back({String(text), String(caption), flags});

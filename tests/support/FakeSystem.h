@@ -41,6 +41,7 @@ public:
     std::vector<std::uint32_t> beeps;
     std::vector<RecordedShellStart> shellStarts;
     std::intptr_t shellResult = 42;
+    int associationAnnouncements = 0;  // SHChangeNotify(SHCNE_ASSOCCHANGED, ...) calls
     std::set<String> existingMutexes;  // names that exist before the program starts
     std::vector<String> createdMutexes;
     std::vector<bool> mutexInitialOwners;  // per created mutex

@@ -27,6 +27,13 @@ struct KeySnapshot {
 // The state of one key: its snapshot, or nothing when the key does not exist.
 using KeyState = std::optional<KeySnapshot>;
 
+// A key named by its path, with its state.
+struct KeyAtPath {
+    String path;
+    KeyState state;
+    bool operator==(const KeyAtPath&) const = default;
+};
+
 // Reads the key at `path` and its whole subtree. A key that does not exist is Ok with
 // an empty state; any other failure to read leaves `out` empty and names that failure.
 [[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out);

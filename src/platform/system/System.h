@@ -48,6 +48,9 @@ public:
     // than 32 on success).
     virtual std::intptr_t Execute(void* owner, StringView verb, StringView file, const String* parameters,
                                        const String* directory, int show) = 0;
+    // Tells the shell that file associations changed (SHChangeNotify with
+    // SHCNE_ASSOCCHANGED), so Explorer builds its context menus anew.
+    virtual void AnnounceAssociationsChanged() = 0;
 };
 
 class MessageBoxService {

@@ -19,6 +19,7 @@ public:
     {
         return 2;  // SE_ERR_FNF: nothing can be started here
     }
+    void AnnounceAssociationsChanged() override {}
 };
 class InertMessageBox final : public MessageBoxService {
 public:

@@ -51,6 +51,10 @@ public:
         // Not a module handle: a status code in the shape of one, above 32 on success.
         return reinterpret_cast<std::intptr_t>(result);
     }
+    void AnnounceAssociationsChanged() override
+    {
+        ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    }
 };
 
 class Win32MessageBox final : public MessageBoxService {

@@ -1,0 +1,34 @@
+// "Cofnij ostatnią zmianę": puts the registry back as it was before the newest change
+// of this run, and how every change ends for the user.
+#include "app/Form5.h"
+#include "ops/Change.h"
+#include "ops/MessageBoxes.h"
+#include "platform/system/System.h"
+
+void TForm5::UndoLastChange()
+{
+    if (Changes.Empty()) {
+        ShowMessageBox(u"Informacja ....", u"\nNie ma zmian do cofnięcia.\n", Win::MbIconInformation);
+        return;
+    }
+    if (!ConfirmYesNo(u"Potwierdź cofnięcie",
+                      u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\n" + ChangeDescription(Changes.Last()) + u"\n",
+                      Win::MbIconWarning)) {
+        return;
+    }
+    ShowChangeResult(Changes.UndoLast(*Registry));
+}
+
+void TForm5::ShowChangeResult(const ChangeResult& result)
+{
+    switch (result.kind) {
+    case ChangeResult::Kind::BackupFailed: return;
+    case ChangeResult::Kind::Failed:
+        ShowAccessDenied();
+        // What was written had been put back: the reload shows the registry as it is.
+        if (result.touched) ReloadTree(CurrentView);
+        return;
+    case ChangeResult::Kind::Changed:
+    case ChangeResult::Kind::Unchanged: ReloadTree(CurrentView); return;
+    }
+}
