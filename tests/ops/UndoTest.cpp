@@ -1,0 +1,385 @@
+// "Cofnij ostatnią zmianę": every change of a run can be taken back, newest first,
+// and leaves the view root exactly as it was before (values in their order, with
+// their types and bytes); every change and every undo is whole or not at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/registry/KeySnapshot.h"
+#include "platform/registry/MemoryStore.h"
+#include "platform/system/System.h"
+#include "support/EditingFixture.h"
+
+namespace {
+
+using namespace Boxes;
+
+// A menu as people have it: a submenu with entries, values of odd types and lengths
+// (a text without its null, a DWORD of no bytes, binary data), values listed in an
+// order that is not the alphabet's, and neighbours on either side.
+const std::vector<FixtureKey> kMenu = {
+    {u"a", {{u"icon", Sz(u"a.ico")}, {u"", Sz(u"Pozycja A")}}},
+    {u"a\\command", {{u"", Sz(u"a.exe \"%1\"")}}},
+    {u"b", {{u"icon", Sz(u"b.ico")}}},
+    {u"b\\command", {{u"", Sz(u"b.exe")}}},
+    {u"c", {{u"Extended", Sz(u"")}, {u"icon", Sz(u"c.ico")}}},
+    {u"c\\command", {{u"", ExpandSz(u"%windir%\\c.exe")}}},
+    {u"Narzedzia",
+     {{u"subcommands", Sz(u"")},
+      {u"odd", RegValue{RegType::Sz, {0x61, 0x00, 0x62}}},
+      {u"CommandFlags", Dword(0x20)},
+      {u"empty", RegValue{RegType::Dword, {}}},
+      {u"blob", RegValue{RegType::Binary, {0, 1, 2, 0xFF}}},
+      {u"icon", ExpandSz(u"%SystemRoot%\\system32\\imageres.dll,-5323")}}},
+    {u"Narzedzia\\shell\\Notatnik", {{u"icon", Sz(u"notepad.exe")}}},
+    {u"Narzedzia\\shell\\Notatnik\\command", {{u"", Sz(u"notepad.exe")}}},
+    {u"Powershell\\command", {{u"", Sz(u"powershell.exe")}}},
+};
+
+// What the user does: one change through the window.
+using Action = std::function<void(class UndoTest&)>;
+
+class UndoTest : public MainWindowTest {
+public:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        std::vector<FixtureKey> keys;
+        for (const FixtureKey& key : kMenu) keys.push_back({MainRoot + u"\\" + key.path, key.values});
+        Seed(keys);
+        form->Button1->Click();
+    }
+
+    TForm5& Form() { return *form; }
+    static String Node(StringView below) { return u"\\" + MainRoot + u"\\\\" + String(below); }
+    static String Shown(StringView below) { return u"HKEY_CLASSES_ROOT\\" + MainRoot + u"\\" + String(below); }
+
+    // The whole view root, values and subkeys in the registry's own order.
+    KeySnapshot Root()
+    {
+        KeyState state;
+        EXPECT_EQ(ReadKeyState(*store, MainRoot, state), RegStatus::Ok);
+        return state.value_or(KeySnapshot{});
+    }
+
+    void Select(StringView below) { ClickNode(Node(below)); }
+    // Presses `button` with every question answered Yes.
+    void Press(TButton* button)
+    {
+        system.answers = {Win::IdYes};
+        button->Click();
+    }
+    void Undo(int answer = Win::IdYes)
+    {
+        system.boxes.clear();
+        system.answers = {answer};
+        form->UndoLastChange();
+    }
+    static RecordedBox Question(StringView what)
+    {
+        return {u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\n" + String(what) + u"\n", u"Potwierdź cofnięcie",
+                0x30 | 0x4};
+    }
+    static const RecordedBox NothingToUndo;
+};
+
+const RecordedBox UndoTest::NothingToUndo{u"\nNie ma zmian do cofnięcia.\n", u"Informacja ....", 0x40};
+
+struct Change {
+    const char* label;
+    Action act;
+    String what;  // as the undo question names it
+};
+
+// One of each change, as the user makes it.
+std::vector<Change> Changes()
+{
+    const auto modifyEntry = [](UndoTest& t) {
+        t.Select(u"Narzedzia");
+        t.Form().Edit2->SetText(u"nowa.ico");
+        t.Form().CheckBox7->Click();
+        t.Form().CheckBox8->Click();  // CommandFlags 0x20 goes
+        t.Form().CheckBox3->Click();
+        t.Press(t.Form().Button3);
+    };
+    const auto makeSubmenu = [](UndoTest& t) {
+        t.Select(u"b");
+        t.Form().CheckBox6->Click();
+        t.Press(t.Form().Button3);
+    };
+    const auto modifyCommand = [](UndoTest& t) {
+        t.Select(u"c\\command");
+        t.Form().Edit1->SetText(u"cmd.exe /s /k pushd \"%V\"");
+        t.Press(t.Form().Button3);
+    };
+    const auto deleteEntry = [](UndoTest& t) {
+        if (t.Form().CheckBox10->Checked()) t.Form().CheckBox10->Click();  // the lock opens
+        t.Select(u"a");
+        t.Press(t.Form().Button2);
+    };
+    const auto add = [](StringView shown, String name, bool submenu) {
+        return [shown = String(shown), name, submenu](UndoTest& t) {
+            if (!shown.empty()) t.Select(shown);
+            t.Form().Edit3->SetText(name);
+            t.Form().CheckBox6->SetChecked(submenu);
+            t.Form().Button4->Click();
+        };
+    };
+    const auto rename = [](StringView shown, String name) {
+        return [shown = String(shown), name](UndoTest& t) {
+            t.Select(shown);
+            t.Form().Edit3->SetText(name);
+            t.Press(t.Form().Button5);
+        };
+    };
+    return {
+        {"modify an entry", modifyEntry, u"Modyfikacja: " + UndoTest::Shown(u"Narzedzia")},
+        {"modify: a submenu's new shell key", makeSubmenu, u"Modyfikacja: " + UndoTest::Shown(u"b")},
+        {"modify a command line", modifyCommand, u"Modyfikacja: " + UndoTest::Shown(u"c\\command")},
+        {"delete", deleteEntry, u"Usunięcie: " + UndoTest::Shown(u"a")},
+        {"add", add(u"", u"Nowy", false), u"Dodanie: " + UndoTest::Shown(u"Nowy")},
+        {"add a chain", add(u"", u"A\\B", false), u"Dodanie: " + UndoTest::Shown(u"A\\B")},
+        {"add into a submenu", add(u"Narzedzia\\shell", u"Kalkulator", true),
+         u"Dodanie: " + UndoTest::Shown(u"Narzedzia\\shell\\Kalkulator")},
+        {"add a submenu onto an existing entry", add(u"", u"c", true), u"Dodanie: " + UndoTest::Shown(u"c")},
+        {"rename between it and its next sibling", rename(u"b", u"bb"),
+         u"Zmiana nazwy: " + UndoTest::Shown(u"b") + u" na bb"},
+        {"rename to the last place", rename(u"c", u"zz"), u"Zmiana nazwy: " + UndoTest::Shown(u"c") + u" na zz"},
+        {"rename a submenu", rename(u"Narzedzia", u"NarzedziaX"),
+         u"Zmiana nazwy: " + UndoTest::Shown(u"Narzedzia") + u" na NarzedziaX"},
+    };
+}
+
+TEST_P(UndoTest, EachChangeUndoneLeavesTheRegistryAsItWas)
+{
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.label);
+        const KeySnapshot before = Root();
+        const int announced = system.associationAnnouncements;
+        change.act(*this);
+        ASSERT_NE(Root(), before) << "the change went through";
+        EXPECT_EQ(system.associationAnnouncements, announced + 1) << "Explorer is told of the change";
+
+        system.files.clear();
+        const std::size_t beeps = system.beeps.size();
+        Undo();
+        EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(change.what)});
+        EXPECT_EQ(Root(), before);
+        EXPECT_EQ(system.beeps.size(), beeps + 1) << "the view is reloaded";
+        EXPECT_EQ(system.associationAnnouncements, announced + 2) << "Explorer is told of the undo";
+        EXPECT_TRUE(form->Label1->Caption().empty());
+        ASSERT_EQ(system.files.size(), 1u) << "the undo backs up what it replaces";
+        EXPECT_NE(system.files.begin()->first.find(u"_cofniecie_"), String::npos);
+
+        // The undo is not itself undone.
+        Undo();
+        EXPECT_EQ(system.boxes, std::vector<RecordedBox>{NothingToUndo});
+        EXPECT_EQ(Root(), before);
+    }
+}
+
+TEST_P(UndoTest, ChangesAreUndoneNewestFirst)
+{
+    std::vector<KeySnapshot> states;
+    for (const Change& change : Changes()) {
+        SCOPED_TRACE(change.label);
+        states.push_back(Root());
+        change.act(*this);
+    }
+    const std::vector<Change> changes = Changes();
+    for (std::size_t i = changes.size(); i-- > 0;) {
+        SCOPED_TRACE(changes[i].label);
+        Undo();
+        EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(changes[i].what)});
+        EXPECT_EQ(Root(), states[i]);
+    }
+    Undo();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{NothingToUndo});
+}
+
+TEST_P(UndoTest, NoChangesNoUndo)
+{
+    const KeySnapshot before = Root();
+    const std::size_t beeps = system.beeps.size();
+    Undo();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{NothingToUndo});
+    EXPECT_EQ(system.beeps.size(), beeps) << "no reload";
+
+    // What changed nothing is nothing to undo either: a declined Modify, a Modify with
+    // nothing to write, a refused rename.
+    Select(u"b");
+    system.answers = {Win::IdNo};
+    form->Button3->Click();
+    Select(u"b");
+    Press(form->Button3);
+    Select(u"b");
+    form->Edit3->SetText(u"c");
+    Press(form->Button5);
+    EXPECT_EQ(system.boxes.back(), RenameFailed);
+    Undo();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{NothingToUndo});
+    EXPECT_EQ(Root(), before);
+    EXPECT_EQ(system.associationAnnouncements, 0);
+}
+
+TEST_P(UndoTest, AnsweringNoKeepsTheChange)
+{
+    const KeySnapshot before = Root();
+    Changes()[3].act(*this);  // delete
+    const KeySnapshot after = Root();
+    system.files.clear();
+    Undo(Win::IdNo);
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(u"Usunięcie: " + Shown(u"a"))});
+    EXPECT_EQ(Root(), after);
+    EXPECT_TRUE(system.files.empty()) << "no backup for an undo not made";
+    Undo();
+    EXPECT_EQ(Root(), before) << "the change is still there to undo";
+}
+
+TEST_P(UndoTest, WhatOthersChangedSinceIsReplacedAndBackedUp)
+{
+    const KeySnapshot before = Root();
+    Changes()[0].act(*this);  // modify Narzedzia
+    // Somebody else adds a value and a key to the entry meanwhile.
+    WriteFixture(*store, {{MainRoot + u"\\Narzedzia\\shell\\Obcy", {{u"x", Dword(7)}}}});
+    system.files.clear();
+    Undo();
+    EXPECT_EQ(Root(), before);
+    ASSERT_EQ(system.files.size(), 1u);
+    const std::vector<std::uint8_t>& bytes = system.files.begin()->second;
+    String text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    EXPECT_NE(text.find(u"[HKEY_CLASSES_ROOT\\" + MainRoot + u"\\Narzedzia\\shell\\Obcy]\r\n\"x\"=dword:00000007"),
+              String::npos);
+    EXPECT_EQ(system.files.begin()->first,
+              FakeBackupFolder + u"\\2024-05-17_14-03-09_cofniecie_Narzedzia.reg");
+}
+
+TEST_P(UndoTest, AnUndoWhoseBackupFailsChangesNothing)
+{
+    Changes()[3].act(*this);  // delete
+    const KeySnapshot after = Root();
+    system.refuseWrites = true;
+    Undo();
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Question(u"Usunięcie: " + Shown(u"a")), BackupFailed}));
+    EXPECT_EQ(Root(), after);
+    system.refuseWrites = false;
+    Undo();
+    EXPECT_NE(Root(), after) << "still there to undo";
+}
+
+INSTANTIATE_FOR_STORES(UndoTest);
+
+// A store in memory that renames as the program does where the registry's own rename
+// cannot be trusted: by copying the key and deleting the old one.
+class CopyingRenameStore final : public RegistryStore {
+public:
+    explicit CopyingRenameStore(MemoryStore& inner) : inner_(inner) {}
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        return inner_.OpenKey(parent, path, access, create, out);
+    }
+    RegStatus CloseKey(Handle key) override { return inner_.CloseKey(key); }
+    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override { return inner_.EnumKeyNames(key, names); }
+    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
+    {
+        return inner_.EnumValueNames(key, names);
+    }
+    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
+    {
+        return inner_.QueryValue(key, name, out);
+    }
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
+    {
+        return inner_.SetValue(key, name, value);
+    }
+    RegStatus DeleteValue(Handle key, StringView name) override { return inner_.DeleteValue(key, name); }
+    RegStatus DeleteKey(Handle parent, StringView path) override { return inner_.DeleteKey(parent, path); }
+    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
+    {
+        if (parent != NoKey) return RegStatus::NotSupported;
+        return RenameKeyByCopy(inner_, path, newName);
+    }
+
+private:
+    MemoryStore& inner_;
+};
+
+// A fault at each write and deletion of each change, and of its undo, leaves the
+// registry as it was and says so. The registry in memory fails the n-th change on
+// demand; renames run both through its own rename and by copying.
+class FaultTest : public UndoTest {
+protected:
+    // Runs `act` with the n-th change failing, for n = 1, 2, ... until a run goes
+    // through without reaching its fault; checks every failed run.
+    template <typename Check>
+    void AtEveryChange(const std::function<void()>& act, Check check)
+    {
+        auto& memory = static_cast<MemoryStore&>(*store);
+        for (std::size_t n = 1;; ++n) {
+            SCOPED_TRACE("fault at change " + std::to_string(n));
+            const std::size_t count = memory.ChangeCount();
+            memory.FailChange(n);
+            system.boxes.clear();
+            act();
+            const bool reached = memory.ChangeCount() - count >= n;
+            memory.FailChange(0);
+            if (!reached) return;
+            check();
+            ASSERT_LT(n, 200u) << "a change of a few keys makes no more writes than that";
+        }
+    }
+
+    std::optional<CopyingRenameStore> copying;  // outlives the window, which TearDown closes
+};
+
+TEST_P(FaultTest, AFailedChangeIsTakenBackWhole)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "faults are injected by the registry in memory";
+    auto& memory = static_cast<MemoryStore&>(*store);
+    for (const bool byCopy : {false, true}) {
+        SCOPED_TRACE(byCopy ? "renames by copy" : "renames by the store");
+        if (byCopy) {
+            // The window over a store that renames by copying.
+            form.reset();
+            storeScope.reset();
+            copying.emplace(memory);
+            storeScope.emplace(*copying);
+            form = std::make_unique<TForm5>(nullptr);
+            form->Button1->Click();
+        }
+        for (const Change& change : Changes()) {
+            SCOPED_TRACE(change.label);
+            const KeySnapshot before = Root();
+            bool failedOnce = false;
+            AtEveryChange([&] { change.act(*this); },
+                          [&] {
+                              failedOnce = true;
+                              EXPECT_EQ(Root(), before);
+                              EXPECT_EQ(std::count(system.boxes.begin(), system.boxes.end(), AccessDenied), 1)
+                                  << "the user is told";
+                              EXPECT_TRUE(form->Changes.Empty()) << "nothing to undo";
+                              EXPECT_FALSE(form->Registry->HasCurrentKey());
+                          });
+            EXPECT_TRUE(failedOnce);
+            // The run that went through is undone, with a fault at each of its steps too.
+            const KeySnapshot after = Root();
+            ASSERT_NE(after, before);
+            AtEveryChange([this] { Undo(); },
+                          [&] {
+                              EXPECT_EQ(Root(), after);
+                              EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Question(change.what), AccessDenied}));
+                              EXPECT_FALSE(form->Changes.Empty()) << "still there to undo";
+                          });
+            EXPECT_EQ(Root(), before);
+            EXPECT_TRUE(form->Changes.Empty());
+        }
+    }
+}
+
+INSTANTIATE_FOR_STORES(FaultTest);
+
+}  // namespace
