@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "support/EditingFixture.h"
+#include "support/ForwardingStore.h"
 
 namespace {
 
@@ -131,40 +132,16 @@ TEST_P(DeleteTest, ActsOnTheEntryShownAfterTheSelectionMoved)
 
 // A store that refuses to delete one key, as when the key changes between the checks
 // and the deletion; everything else goes to the store underneath.
-class RefusingDeleteStore final : public RegistryStore {
+class RefusingDeleteStore final : public ForwardingStore {
 public:
-    RefusingDeleteStore(RegistryStore& inner, String refused) : inner_(inner), refused_(std::move(refused)) {}
-    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
-    {
-        return inner_.OpenKey(parent, path, access, create, out);
-    }
-    RegStatus CloseKey(Handle key) override { return inner_.CloseKey(key); }
-    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override { return inner_.EnumKeyNames(key, names); }
-    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
-    {
-        return inner_.EnumValueNames(key, names);
-    }
-    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
-    {
-        return inner_.QueryValue(key, name, out);
-    }
-    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
-    {
-        return inner_.SetValue(key, name, value);
-    }
-    RegStatus DeleteValue(Handle key, StringView name) override { return inner_.DeleteValue(key, name); }
+    RefusingDeleteStore(RegistryStore& inner, String refused) : ForwardingStore(inner), refused_(std::move(refused)) {}
     RegStatus DeleteKey(Handle parent, StringView path) override
     {
         if (parent == NoKey && NormaliseRegistryPath(path) == refused_) return RegStatus::AccessDenied;
-        return inner_.DeleteKey(parent, path);
-    }
-    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
-    {
-        return inner_.RenameKey(parent, path, newName);
+        return Inner().DeleteKey(parent, path);
     }
 
 private:
-    RegistryStore& inner_;
     String refused_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/registry/MemoryStore.h"
 #include "platform/system/System.h"
 #include "support/EditingFixture.h"
+#include "support/ForwardingStore.h"
 
 namespace {
 
@@ -275,37 +276,14 @@ INSTANTIATE_FOR_STORES(UndoTest);
 
 // A store in memory that renames as the program does where the registry's own rename
 // cannot be trusted: by copying the key and deleting the old one.
-class CopyingRenameStore final : public RegistryStore {
+class CopyingRenameStore final : public ForwardingStore {
 public:
-    explicit CopyingRenameStore(MemoryStore& inner) : inner_(inner) {}
-    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
-    {
-        return inner_.OpenKey(parent, path, access, create, out);
-    }
-    RegStatus CloseKey(Handle key) override { return inner_.CloseKey(key); }
-    RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override { return inner_.EnumKeyNames(key, names); }
-    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
-    {
-        return inner_.EnumValueNames(key, names);
-    }
-    RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
-    {
-        return inner_.QueryValue(key, name, out);
-    }
-    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
-    {
-        return inner_.SetValue(key, name, value);
-    }
-    RegStatus DeleteValue(Handle key, StringView name) override { return inner_.DeleteValue(key, name); }
-    RegStatus DeleteKey(Handle parent, StringView path) override { return inner_.DeleteKey(parent, path); }
+    using ForwardingStore::ForwardingStore;
     RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
     {
         if (parent != NoKey) return RegStatus::NotSupported;
-        return RenameKeyByCopy(inner_, path, newName);
+        return RenameKeyByCopy(Inner(), path, newName);
     }
-
-private:
-    MemoryStore& inner_;
 };
 
 // A fault at each write and deletion of each change, and of its undo, leaves the

@@ -6,51 +6,37 @@
 
 #include "platform/registry/Differential.h"
 #include "platform/registry/MemoryStore.h"
+#include "support/ForwardingStore.h"
 
 namespace {
 
 enum class Fault { ReversedSubkeys, ExpandSzReadAsSz };
 
-// MemoryStore with one fault planted.
-class FaultyStore final : public RegistryStore {
-public:
-    explicit FaultyStore(Fault fault) : fault_(fault) {}
+// The store in memory that a FaultyStore forwards to, made before the forwarding base.
+struct OwnMemory {
+    MemoryStore memory;
+};
 
-    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
-    {
-        return inner_.OpenKey(parent, path, access, create, out);
-    }
-    RegStatus CloseKey(Handle key) override { return inner_.CloseKey(key); }
+// MemoryStore with one fault planted.
+class FaultyStore final : private OwnMemory, public ForwardingStore {
+public:
+    explicit FaultyStore(Fault fault) : ForwardingStore(memory), fault_(fault) {}
+
     RegStatus EnumKeyNames(Handle key, std::vector<String>& names) override
     {
-        const RegStatus status = inner_.EnumKeyNames(key, names);
+        const RegStatus status = memory.EnumKeyNames(key, names);
         if (fault_ == Fault::ReversedSubkeys) std::reverse(names.begin(), names.end());
         return status;
     }
-    RegStatus EnumValueNames(Handle key, std::vector<String>& names) override
-    {
-        return inner_.EnumValueNames(key, names);
-    }
     RegStatus QueryValue(Handle key, StringView name, RegValue& out) override
     {
-        const RegStatus status = inner_.QueryValue(key, name, out);
+        const RegStatus status = memory.QueryValue(key, name, out);
         if (fault_ == Fault::ExpandSzReadAsSz && out.type == RegType::ExpandSz) out.type = RegType::Sz;
         return status;
-    }
-    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
-    {
-        return inner_.SetValue(key, name, value);
-    }
-    RegStatus DeleteValue(Handle key, StringView name) override { return inner_.DeleteValue(key, name); }
-    RegStatus DeleteKey(Handle parent, StringView path) override { return inner_.DeleteKey(parent, path); }
-    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
-    {
-        return inner_.RenameKey(parent, path, newName);
     }
 
 private:
     Fault fault_;
-    MemoryStore inner_;
 };
 
 struct PlantedCase {
