@@ -158,6 +158,9 @@ TEST_P(RenameTest, ACaseOnlyRenameIsShownAsItCameOut)
     EXPECT_EQ(DumpKey(*store, MainRoot),
               DumpFixture(MainRoot, {{MainRoot + u"\\" + tree[0] + u"\\command", {{u"", Sz(u"e.exe")}}}}));
     EXPECT_EQ(system.beeps.size(), beeps + 2);
+    // It is a change where the registry makes it, so it is backed up first.
+    EXPECT_EQ(system.files.size(), 1u);
+    EXPECT_TRUE(system.files.contains(FakeBackupFolder + u"\\" + Renamed(u"Entry")));
 }
 
 INSTANTIATE_FOR_STORES(RenameTest);

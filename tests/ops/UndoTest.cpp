@@ -286,6 +286,53 @@ public:
     }
 };
 
+// A store in memory that renames a key to another letter case of its own name, as the
+// registry of some systems does, by way of a name of its own.
+class CaseRenamingStore final : public ForwardingStore {
+public:
+    using ForwardingStore::ForwardingStore;
+    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
+    {
+        const String folded = NormaliseRegistryPath(path);
+        const String parentPath = folded.substr(0, folded.rfind(u'\\') + 1);
+        if (parent != NoKey || !SameRegistryName(folded.substr(parentPath.size()), newName)) {
+            return Inner().RenameKey(parent, path, newName);
+        }
+        if (const RegStatus s = Inner().RenameKey(NoKey, folded, u"~case~"); s != RegStatus::Ok) return s;
+        return Inner().RenameKey(NoKey, parentPath + u"~case~", newName);
+    }
+};
+
+TEST_P(UndoTest, ACaseOnlyRenameIsUndoneWhereTheRegistryMakesIt)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "the store that renames letter case works in memory";
+    CaseRenamingStore renaming(*store);
+    form.reset();
+    storeScope.emplace(renaming);
+    form = std::make_unique<TForm5>(nullptr);
+    form->Button1->Click();
+
+    const KeySnapshot before = Root();
+    Select(u"Narzedzia");
+    form->Edit3->SetText(u"NARZEDZIA");
+    system.files.clear();
+    Press(form->Button5);
+    EXPECT_EQ(system.files.size(), 1u) << "backed up first";
+    const auto shown = [this](StringView line) {
+        const std::vector<String> lines = TreeLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(shown(u"NARZEDZIA"));
+    Undo();
+    EXPECT_EQ(system.boxes,
+              std::vector<RecordedBox>{Question(u"Zmiana nazwy: " + Shown(u"Narzedzia") + u" na NARZEDZIA")});
+    EXPECT_EQ(Root(), before);
+    EXPECT_TRUE(shown(u"Narzedzia")) << "the old spelling is back";
+    EXPECT_FALSE(shown(u"NARZEDZIA"));
+    form.reset();
+    storeScope.reset();
+}
+
 // A fault at each write and deletion of each change, and of its undo, leaves the
 // registry as it was and says so. The registry in memory fails the n-th change on
 // demand; renames run both through its own rename and by copying.
