@@ -109,9 +109,13 @@ TEST_P(AddTest, TheFirstEntryOfAnEmptyView)
 TEST_P(AddTest, RefusedWritesLeaveTheRegistryAsItWas)
 {
     const std::vector<FixtureKey> plain = {{u"P", {{u"icon", Sz(u"p.ico")}}}, {u"P\\command", {}}};
+    // Wine makes the shell key all the same (it does not check the right to make keys
+    // below P), so the flag is the first write that fails; what was made is taken back
+    // and the reload shows the entry as it was. In memory nothing is made at all.
+    const std::size_t reloads = GetParam().name == "Memory" ? 0 : 1;
     RunAll({
         {"flag cannot be written: new shell key taken back", plain, u"", Typed(u"P", true), {},
-         {{u"P", SetValue | CreateSubKey}}, plain, {AccessDenied}, 0},
+         {{u"P", SetValue | CreateSubKey}}, plain, {AccessDenied}, reloads},
     });
 }
 

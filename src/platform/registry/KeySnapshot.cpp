@@ -8,9 +8,6 @@ namespace {
 
 // Rights to read a key whole: its values and its subkeys.
 constexpr std::uint32_t ReadWhole = RegAccess::Read;
-// Rights to make a key hold a snapshot: read it, set and delete its values, and
-// create and list its subkeys.
-constexpr std::uint32_t RewriteWhole = RegAccess::Read | RegAccess::Write;
 
 String Child(StringView path, StringView name)
 {
@@ -55,13 +52,14 @@ bool SameNamesInOrder(const std::vector<KeySnapshot::NamedValue>& a, const std::
                       [](const auto& x, const auto& y) { return x.name == y.name; });
 }
 
-// Makes the open key's values those of `wanted`, in its order.
-RegStatus RestoreValues(RegistryStore& store, RegistryStore::Handle key,
+// Makes the values of the key at `path` those of `wanted`, in its order. `current`
+// holds what the key holds now; nothing is written when it is the same.
+RegStatus RestoreValues(RegistryStore& store, const String& path, const std::vector<KeySnapshot::NamedValue>& current,
                         const std::vector<KeySnapshot::NamedValue>& wanted)
 {
-    std::vector<KeySnapshot::NamedValue> current;
-    if (const RegStatus s = ReadValues(store, key, current); s != RegStatus::Ok) return s;
     if (current == wanted) return RegStatus::Ok;
+    const ScopedKey key(store, RegistryStore::NoKey, path, RegAccess::QueryValue | RegAccess::SetValue, false);
+    if (key.Status() != RegStatus::Ok) return key.Status();
     if (SameNamesInOrder(current, wanted)) {
         // Only data differs: a value written in place keeps its place in the list.
         for (std::size_t i = 0; i < wanted.size(); ++i) {
@@ -81,15 +79,25 @@ RegStatus RestoreValues(RegistryStore& store, RegistryStore::Handle key,
     return RegStatus::Ok;
 }
 
+// Each step asks only for the rights it needs, so that a key that refuses writing
+// is still put back where nothing of it has to be written.
 RegStatus RestoreKey(RegistryStore& store, const String& path, const KeySnapshot& wanted)
 {
+    std::vector<KeySnapshot::NamedValue> values;
     std::vector<String> current;
     {
-        const ScopedKey key(store, RegistryStore::NoKey, path, RewriteWhole, true);
-        if (key.Status() != RegStatus::Ok) return key.Status();
-        if (const RegStatus s = RestoreValues(store, key, wanted.values); s != RegStatus::Ok) return s;
-        if (const RegStatus s = store.EnumKeyNames(key, current); s != RegStatus::Ok) return s;
+        const ScopedKey key(store, RegistryStore::NoKey, path, ReadWhole, false);
+        if (key.Status() == RegStatus::NotFound) {
+            // Made anew: it holds nothing yet.
+            const ScopedKey made(store, RegistryStore::NoKey, path, RegAccess::QueryValue, true);
+            if (made.Status() != RegStatus::Ok) return made.Status();
+        } else {
+            if (key.Status() != RegStatus::Ok) return key.Status();
+            if (const RegStatus s = ReadValues(store, key, values); s != RegStatus::Ok) return s;
+            if (const RegStatus s = store.EnumKeyNames(key, current); s != RegStatus::Ok) return s;
+        }
     }
+    if (const RegStatus s = RestoreValues(store, path, values, wanted.values); s != RegStatus::Ok) return s;
     for (const String& name : current) {
         const bool kept = std::any_of(wanted.subkeys.begin(), wanted.subkeys.end(),
                                       [&](const KeySnapshot& sub) { return SameRegistryName(sub.name, name); });
