@@ -249,6 +249,8 @@ protected:
         BackupBase(const BackupBase&) = delete;
         BackupBase& operator=(const BackupBase&) = delete;
         String LocalAppData() override { return folder_.u16string(); }
+        String WindowsFolder() override { return Win32SystemServices().knownFolders->WindowsFolder(); }
+        String SystemFolder() override { return Win32SystemServices().knownFolders->SystemFolder(); }
         const fs::path& Folder() const noexcept { return folder_; }
 
     private:
@@ -256,14 +258,15 @@ protected:
     };
     BackupBase backupBase;
 
-    // The system's own message box, files and clock instead of the recording ones, the
-    // backups in this test's folder; beeps stay recorded.
+    // The system's own message box, files, clock and program search instead of the
+    // recording ones, the backups in this test's folder; beeps stay recorded.
     ScopedServices realServices{[this] {
         const SystemServices& real = Win32SystemServices();
         SystemServices replaced;
         replaced.messageBox = real.messageBox;
         replaced.files = real.files;
         replaced.clock = real.clock;
+        replaced.programs = real.programs;
         replaced.knownFolders = &backupBase;
         return replaced;
     }()};
