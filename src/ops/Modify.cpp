@@ -5,6 +5,7 @@
 
 #include "app/Form5.h"
 #include "ops/Backup.h"
+#include "ops/CommandLineCheck.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -96,6 +97,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     // A "command" key: its command line, always written.
     if (AsciiLower(LastPathComponent(path)) == Schema::CommandKey) {
         const StoredEntry stored = ReadStored(*Registry, path);
+        if (!ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
         if (!OpenForWriting(*Registry, path)) return;
         WriteText(*Registry, Schema::DefaultValue, Edit1->Text(), stored.defaultExpands);
         Registry->CloseKey();
