@@ -12,6 +12,9 @@ namespace {
 // The longest name of one file, and the longest path the system takes.
 constexpr std::size_t MaxFileName = 255;
 constexpr std::size_t MaxPath = 32767;
+// The longest program the system reads from the front of an unquoted command line
+// (MAX_PATH with its terminating null), which bounds the parts tried.
+constexpr std::size_t MaxUnquotedProgram = 259;
 
 bool IsBlank(char16_t c)
 {
@@ -116,8 +119,8 @@ String NamedProgram(StringView line)
 }
 
 // The first item of the line: a quoted one as it stands; an unquoted one as the
-// system reads a path with spaces, the shortest part that ends at a blank or at the
-// end of the line and names an existing file.
+// system reads a path with spaces, the shortest part (of MAX_PATH at most) that ends
+// at a blank or at the end of the line and names an existing file.
 Program FindProgram(StringView line, ProgramFinder& finder)
 {
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
@@ -127,7 +130,7 @@ Program FindProgram(StringView line, ProgramFinder& finder)
         const bool found = finder.Finds(name);
         return {std::move(name), found, true};
     }
-    for (std::size_t end = 1; end <= line.size() && end <= MaxPath; ++end) {
+    for (std::size_t end = 1; end <= line.size() && end <= MaxUnquotedProgram; ++end) {
         if (end < line.size() && !IsBlank(line[end])) continue;
         if (IsBlank(line[end - 1])) continue;  // a run of blanks: that part was tried
         if (finder.Finds(line.substr(0, end))) return {String(line.substr(0, end)), true, false};

@@ -30,6 +30,10 @@ String Unquoted(StringView placeholder)
            u"\"), inaczej nazwy ze spacjami zostaną podzielone.";
 }
 
+// A program whose path, with a blank in it, is longer than the system reads unquoted
+// (MAX_PATH).
+const String LongProgram = u"C:\\Long " + String(250, u'a') + u"\\app.exe";
+
 struct CheckCase {
     const char* label;
     String line;
@@ -46,6 +50,7 @@ protected:
         system.existingFiles.push_back(u"C:\\Users\\Tester\\AppData\\Local\\Microsoft\\WindowsApps\\wt.exe");
         system.existingFiles.push_back(u"C:\\Tools\\run");  // a file without an extension
         system.existingFiles.push_back(u"C:\\Two  Blanks\\two.exe");
+        system.existingFiles.push_back(LongProgram);
         system.pathFolders.push_back(u"C:\\Users\\Tester\\AppData\\Local\\Microsoft\\WindowsApps");
         system.appPaths[u"viewer.exe"] = u"\"C:\\Program Files\\Viewer\\viewer.exe\"";
         system.appPaths[u"gone.exe"] = u"C:\\Program Files\\Gone\\gone.exe";  // uninstalled since
@@ -97,6 +102,8 @@ TEST_F(CommandLineCheckTest, BackgroundMenu)
         {".exe tried without an extension", u"notepad %V", Plain, {}},
         {"a file without an extension", u"C:\\Tools\\run \"%V\"", Plain, {}},
         {"a path with two blanks in a row", u"C:\\Two  Blanks\\two.exe  \"%V\"", Plain, {SpaceUnquoted}},
+        {"a long path in quotes", u"\"" + LongProgram + u"\" \"%V\"", Plain, {}},
+        {"a long path without quotes is too long to run", LongProgram + u" \"%V\"", Plain, {NotFound(LongProgram)}},
         {"names compare without case", u"C:\\WINDOWS\\NOTEPAD.EXE", Plain, {}},
         {"blanks before the program", u"  \tnotepad.exe", Plain, {}},
         {"a program that does not exist, unquoted with spaces", u"C:\\Program Files\\Brak\\brak.exe %1", Plain,
