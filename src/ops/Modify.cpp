@@ -5,6 +5,7 @@
 
 #include "app/Form5.h"
 #include "ops/Change.h"
+#include "ops/CommandLineCheck.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
@@ -148,6 +149,10 @@ void TForm5::Button3Click(TObject* /*sender*/)
         ShowNothingModified();
         return;
     }
+    const StoredEntry stored = ReadStored(*Registry, path);
+    // A command line that will not run as it stands is written only when the user
+    // says so; otherwise Edit1 stays as typed, to be corrected.
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
     if (ScopedKey(Registry->Store(), RegistryStore::NoKey, path, Schema::WriteAccess, false).Status() !=
         RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either
@@ -158,7 +163,6 @@ void TForm5::Button3Click(TObject* /*sender*/)
     ChangeResult result;
     if (commandKey) {
         // A "command" key: its command line, always written.
-        const StoredEntry stored = ReadStored(*Registry, path);
         const String line = Edit1->Text();
         result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
             registry.SetAccess(Schema::WriteAccess);
@@ -176,7 +180,6 @@ void TForm5::Button3Click(TObject* /*sender*/)
             ReloadTree(CurrentView);  // nothing to write, so nothing to back up
             return;
         }
-        const StoredEntry stored = ReadStored(*Registry, path);
         result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
             registry.SetAccess(Schema::WriteAccess);
             if (!registry.OpenKey(path, true)) return RegStatus(RegStatus::AccessDenied);

@@ -14,8 +14,12 @@ void TForm5::InfooDodajmenu1Click(TObject* /*sender*/)
 
 void TForm5::UruchomRegedit1Click(TObject* /*sender*/)
 {
-    // A failure is not reported; the shell may show its own message.
-    ShellOpen(Handle(), u"regedit.exe", nullptr);
+    // By its full path: the shell looks for a bare name in the current folder and the
+    // program's own first, where any "regedit.exe" would run with our rights. A
+    // failure is not reported; the shell may show its own message.
+    const String windows = Services().knownFolders->WindowsFolder();
+    if (windows.empty()) return;
+    ShellOpen(Handle(), windows + u"\\regedit.exe", nullptr);
 }
 
 void TForm5::Pokamenugwne1Click(TObject* /*sender*/)

@@ -47,6 +47,22 @@ void ClickBox(TCheckBox* box)
     box->Click();
 }
 
+// The question before a command line that may not run, with its problem lines.
+RecordedBox Question(const std::vector<String>& lines)
+{
+    String text = u"\nTo polecenie może nie działać:\n\n";
+    for (const String& line : lines) text += line + u"\n";
+    return {text + u"\nZapisać mimo to ?\n", u"Sprawdź polecenie", 0x30 | 0x4};
+}
+String NotFound(StringView program)
+{
+    return u"Nie znaleziono programu: " + String(program);
+}
+String NotInBackground(StringView placeholder)
+{
+    return u"W menu tła folderu zamiast " + String(placeholder) + u" użyj %V (bieżący folder).";
+}
+
 class ModifyTest : public EditingTest {
 protected:
     void RunAll(const std::vector<EditingCase>& cases)
@@ -92,16 +108,18 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
     RunAll({
         {"REG_SZ", {{u"E\\command", {{u"", Sz(u"old.exe")}, {u"x", Dword(1)}}}}, u"E\\command",
          typeInto(u"new.exe \"%1\""), {}, {}, {{u"E\\command", {{u"", Sz(u"new.exe \"%1\"")}, {u"x", Dword(1)}}}},
-         {ConfirmModify}, 1, kBackupOfE},
+         {ConfirmModify, Question({NotFound(u"new.exe"), NotInBackground(u"%1")})}, 1, kBackupOfE},
         {"REG_EXPAND_SZ stays", {{u"E\\command", {{u"", ExpandSz(u"%windir%\\old.exe")}}}}, u"E\\command",
          typeInto(u"%windir%\\new.exe"), {}, {}, {{u"E\\command", {{u"", ExpandSz(u"%windir%\\new.exe")}}}},
-         {ConfirmModify}, 1, kBackupOfE},
+         {ConfirmModify, Question({NotFound(u"C:\\Windows\\new.exe")})}, 1, kBackupOfE},
         {"missing default value becomes REG_SZ", {{u"E\\command", {}}}, u"E\\command", typeInto(u"run.exe"), {}, {},
-         {{u"E\\command", {{u"", Sz(u"run.exe")}}}}, {ConfirmModify}, 1, kBackupOfE},
+         {{u"E\\command", {{u"", Sz(u"run.exe")}}}}, {ConfirmModify, Question({NotFound(u"run.exe")})}, 1,
+         kBackupOfE},
         {"empty Edit1 writes an empty value", {{u"E\\command", {{u"", Sz(u"old.exe")}}}}, u"E\\command",
          typeInto(u""), {}, {}, {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
         {"unchanged is written again", {{u"E\\command", {{u"", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E\\command",
-         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify}, 1, kBackupOfE},
+         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify, Question({NotFound(u"a")})}, 1,
+         kBackupOfE},
         {"COMMAND below cmd", {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe")}}}}, u"cmd\\COMMAND", typeInto(u"cmd.exe /k"),
          {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1,
          FakeBackupName(u"modyfikacja", u"cmd")},
@@ -278,7 +296,7 @@ TEST_P(ModifyTest, WithoutRightsNothingChangesAndNoReload)
         {"entry key, nothing changed", keys, u"E", Untouched, {}, {{u"E", NoWriting}}, keys,
          {ConfirmModify, AccessDenied}, 0},
         {"command key", keys, u"E\\command", [](TForm5& f, RegistryStore&) { f.Edit1->SetText(u"b.exe"); }, {},
-         {{u"E\\command", NoWriting}}, keys, {ConfirmModify, AccessDenied}, 0},
+         {{u"E\\command", NoWriting}}, keys, {ConfirmModify, Question({NotFound(u"b.exe")}), AccessDenied}, 0},
         {"only the command key refused: the entry is written", keys, u"E",
          [](TForm5& f, RegistryStore&) { f.Edit2->SetText(u"b.ico"); }, {}, {{u"E\\command", NoWriting}},
          {{u"E", {{u"icon", Sz(u"b.ico")}}}, {u"E\\command", {{u"", Sz(u"a.exe")}}}}, {ConfirmModify}, 1, kBackupOfE},
@@ -301,7 +319,7 @@ TEST_P(ModifyTest, AFailedBackupChangesNothing)
         {"submenu box: no shell key either", keys, u"E", refuse(false, [](TForm5& f) { ClickBox(f.CheckBox6); }), {},
          {}, keys, {ConfirmModify, BackupFailed}, 0},
         {"command key", keys, u"E\\command", refuse(false, [](TForm5& f) { f.Edit1->SetText(u"b.exe"); }), {}, {},
-         keys, {ConfirmModify, BackupFailed}, 0},
+         keys, {ConfirmModify, Question({NotFound(u"b.exe")}), BackupFailed}, 0},
     });
 }
 
@@ -319,6 +337,95 @@ TEST_P(ModifyTest, ActsOnTheEntryShownAfterTheSelectionMoved)
              {}, {}, {{u"A", {}}, {u"B", {{u"separatorbefore", Sz(u"")}}}, {u"C", {}}}, {ConfirmModify}, 1,
              FakeBackupName(u"modyfikacja", u"B")},
             &TForm5::Button3);
+    }
+}
+
+TEST_P(ModifyTest, ACommandLineThatMayNotRunIsAskedAboutFirst)
+{
+    const std::vector<FixtureKey> before = {{u"E\\command", {{u"", Sz(u"notepad.exe \"%V\"")}}}};
+    const String missing = u"C:\\Program Files\\Brak\\brak.exe %1";
+    const auto typeInto = [](StringView text) {
+        return [t = String(text)](TForm5& f, RegistryStore&) { f.Edit1->SetText(t); };
+    };
+    const RecordedBox missingQuestion =
+        Question({NotFound(u"C:\\Program Files\\Brak\\brak.exe"), NotInBackground(u"%1")});
+    RunAll({
+        {"problems, No: nothing written, no backup, no reload", before, u"E\\command", typeInto(missing),
+         {Win::IdYes, Win::IdNo}, {}, before, {ConfirmModify, missingQuestion}, 0},
+        {"problems, the box not shown: as No", before, u"E\\command", typeInto(missing), {Win::IdYes, 0}, {},
+         before, {ConfirmModify, missingQuestion}, 0},
+        {"problems, Yes: written after the backup", before, u"E\\command", typeInto(missing),
+         {Win::IdYes, Win::IdYes}, {}, {{u"E\\command", {{u"", Sz(missing)}}}}, {ConfirmModify, missingQuestion}, 1,
+         kBackupOfE},
+        {"a line that will run: no question", before, u"E\\command",
+         typeInto(u"\"C:\\Windows\\notepad.exe\" \"%V\""), {Win::IdYes}, {},
+         {{u"E\\command", {{u"", Sz(u"\"C:\\Windows\\notepad.exe\" \"%V\"")}}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"blanks only are not examined", before, u"E\\command", typeInto(u"   "), {Win::IdYes}, {},
+         {{u"E\\command", {{u"", Sz(u"   ")}}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"a REG_EXPAND_SZ line is examined expanded", {{u"E\\command", {{u"", ExpandSz(u"%SystemRoot%\\x.exe")}}}},
+         u"E\\command", typeInto(u"%SystemRoot%\\notepad.exe \"%V\""), {Win::IdYes}, {},
+         {{u"E\\command", {{u"", ExpandSz(u"%SystemRoot%\\notepad.exe \"%V\"")}}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"a REG_SZ line is examined as it stands", before, u"E\\command",
+         typeInto(u"%SystemRoot%\\notepad.exe \"%V\""), {Win::IdYes, Win::IdNo}, {}, before,
+         {ConfirmModify, Question({NotFound(u"%SystemRoot%\\notepad.exe")})}, 0},
+        {"confirmation declined: nothing examined", before, u"E\\command", typeInto(missing), {Win::IdNo}, {}, before,
+         {ConfirmModify, NothingModified}, 0},
+    });
+}
+
+TEST_P(ModifyTest, AfterNoTheLineStaysForCorrection)
+{
+    Seed({{MainRoot + u"\\E\\command", {{u"", Sz(u"notepad.exe")}}}});
+    form->Button1->Click();
+    ASSERT_NO_FATAL_FAILURE(ClickNode(NodePath(u"E\\command")));
+    form->Edit1->SetText(u"brak.exe %1");
+    system.answers = {Win::IdYes, Win::IdNo};
+    system.boxes.clear();
+    const std::size_t beeps = system.beeps.size();
+    form->Button3->Click();
+    EXPECT_EQ(system.boxes.size(), 2u);
+    EXPECT_EQ(form->Edit1->Text(), u"brak.exe %1");
+    EXPECT_EQ(form->Label1->Caption(), NodePath(u"E\\command")) << "no reload";
+    EXPECT_EQ(form->TreeView1->Selected(), NodeAt(NodePath(u"E\\command")));
+    EXPECT_EQ(system.beeps.size(), beeps);
+    EXPECT_TRUE(system.writeAttempts.empty()) << "no backup";
+    EXPECT_FALSE(form->Registry->HasCurrentKey());
+
+    // Corrected, it is written without a question.
+    system.boxes.clear();
+    form->Edit1->SetText(u"notepad.exe \"%V\"");
+    form->Button3->Click();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{ConfirmModify});
+    EXPECT_EQ(ReadValue(*store, MainRoot + u"\\E\\command", u""), Sz(u"notepad.exe \"%V\""));
+}
+
+TEST_P(ModifyTest, TheLineIsExaminedInTheViewShown)
+{
+    const String line = u"notepad.exe %1";
+    struct Case {
+        const char* view;
+        TMenuItem* TForm5::*command;
+        String root;
+        String problem;
+    };
+    const Case cases[] = {
+        {"background", &TForm5::Pokamenugwne1, u"\\Directory\\Background\\shell\\", NotInBackground(u"%1")},
+        {"files", &TForm5::Pokamenudlaplikw1, u"\\*\\shell\\",
+         u"Parametr %1 powinien być w cudzysłowie (\"%1\"), inaczej nazwy ze spacjami zostaną podzielone."},
+        {"folders", &TForm5::Pokamenudlafolderw1, u"\\Folder\\shell\\",
+         u"Parametr %1 powinien być w cudzysłowie (\"%1\"), inaczej nazwy ze spacjami zostaną podzielone."},
+    };
+    Seed({{MainRoot + u"\\E\\command", {}}, {FileRoot + u"\\E\\command", {}},
+          {FolderRoot + u"\\E\\command", {}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        (form.get()->*c.command)->Click();
+        ASSERT_NO_FATAL_FAILURE(ClickNode(c.root + u"\\E\\command"));
+        form->Edit1->SetText(line);
+        system.boxes.clear();
+        system.answers = {Win::IdYes, Win::IdNo};
+        form->Button3->Click();
+        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmModify, Question({c.problem})}));
     }
 }
 

@@ -64,13 +64,38 @@ TEST_F(PopupCommandsTest, RegeditStartsThroughTheShellAndFailureIsSilent)
     form.UruchomRegedit1->Click();
     ASSERT_EQ(system.shellStarts.size(), 1u);
     EXPECT_EQ(system.shellStarts[0].verb, u"open");
-    EXPECT_EQ(system.shellStarts[0].file, u"regedit.exe");
+    EXPECT_EQ(system.shellStarts[0].file, u"C:\\Windows\\regedit.exe");
     EXPECT_FALSE(system.shellStarts[0].parameters.has_value());
     EXPECT_FALSE(system.shellStarts[0].directory.has_value());
     EXPECT_EQ(system.shellStarts[0].show, 1);
     EXPECT_EQ(system.shellStarts[0].owner, form.Handle());
     EXPECT_TRUE(system.boxes.empty());
     EXPECT_TRUE(system.beeps.empty());
+}
+
+TEST_F(PopupCommandsTest, RegeditIsTheOneInTheWindowsFolder)
+{
+    // Never the bare name, which the shell would look for beside the program first.
+    struct Case {
+        const char* what;
+        String windowsFolder;
+        std::vector<String> started;
+    };
+    const Case cases[] = {
+        {"the usual folder", u"C:\\Windows", {u"C:\\Windows\\regedit.exe"}},
+        {"another drive and name", u"D:\\WINNT", {u"D:\\WINNT\\regedit.exe"}},
+        {"no Windows folder: nothing is started", u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        system.shellStarts.clear();
+        system.windowsFolder = c.windowsFolder;
+        form.UruchomRegedit1->Click();
+        std::vector<String> started;
+        for (const RecordedShellStart& start : system.shellStarts) started.push_back(start.file);
+        EXPECT_EQ(started, c.started);
+        EXPECT_TRUE(system.boxes.empty());
+    }
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
 #include "support/FakeSystem.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "util/Text.h"
+
+namespace {
+bool SameName(StringView a, StringView b)
+{
+    return AsciiLower(a) == AsciiLower(b);
+}
+}  // namespace
+
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
-                                CommandLineService, KnownFolderService, FileService, ClockService {
+                                CommandLineService, KnownFolderService, FileService, ClockService,
+                                ProgramSearchService {
     explicit Impl(FakeSystem& owner)
-        : fake(owner), scope(SystemServices{this, this, this, this, this, this, this, this, this})
+        : fake(owner), scope(SystemServices{this, this, this, this, this, this, this, this, this, this})
     {
     }
 
@@ -48,6 +59,8 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     int SystemDpi() override { return fake.dpi; }
     std::vector<String> Arguments() override { return fake.arguments; }
     String LocalAppData() override { return fake.localAppData; }
+    String WindowsFolder() override { return fake.windowsFolder; }
+    String SystemFolder() override { return fake.systemFolder; }
     bool CreateFolders(StringView path) override
     {
         if (fake.refuseFolders) return false;
@@ -62,6 +75,28 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
                                                               : FileWriteResult::AlreadyExists;
     }
     LocalTime Now() override { return fake.now; }
+    bool FileExists(StringView path) override
+    {
+        return std::any_of(fake.existingFiles.begin(), fake.existingFiles.end(),
+                           [&](const String& file) { return SameName(file, path); });
+    }
+    std::vector<String> PathFolders() override { return fake.pathFolders; }
+    String RegisteredAppPath(StringView name) override
+    {
+        for (const auto& [registered, path] : fake.appPaths) {
+            if (SameName(registered, name)) return path;
+        }
+        return {};
+    }
+    String ExpandVariables(StringView text) override
+    {
+        return ExpandPercentNames(text, [this](StringView name) -> std::optional<String> {
+            for (const auto& [variable, value] : fake.environment) {
+                if (SameName(variable, name)) return value;
+            }
+            return std::nullopt;
+        });
+    }
 
     FakeSystem& fake;
     ScopedServices scope;

@@ -58,6 +58,23 @@ public:
     bool refuseFolders = false;  // no folder can be made
     bool refuseWrites = false;   // every write fails
     LocalTime now{2024, 5, 17, 14, 3, 9};
+    // Finding programs: a small Windows of fixed files (names compare without regard
+    // to case, as Windows compares them), this program's PATH, the names registered
+    // under App Paths (name -> the value found first, HKCU before HKLM) and the
+    // environment (names without regard to case).
+    String windowsFolder = u"C:\\Windows";
+    String systemFolder = u"C:\\Windows\\System32";
+    std::vector<String> existingFiles = {
+        u"C:\\Windows\\explorer.exe",           u"C:\\Windows\\notepad.exe",
+        u"C:\\Windows\\regedit.exe",            u"C:\\Windows\\System32\\cmd.exe",
+        u"C:\\Windows\\System32\\notepad.exe", u"C:\\Windows\\System32\\rundll32.exe",
+        u"C:\\Windows\\System32\\shell32.dll",
+    };
+    std::vector<String> pathFolders = {u"C:\\Windows\\system32", u"C:\\Windows",
+                                       u"C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\"};
+    std::map<String, String> appPaths;
+    std::map<String, String> environment = {
+        {u"SystemRoot", u"C:\\Windows"}, {u"windir", u"C:\\Windows"}, {u"ProgramFiles", u"C:\\Program Files"}};
 
 private:
     struct Impl;

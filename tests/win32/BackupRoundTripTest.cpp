@@ -59,6 +59,8 @@ class TestSystem final : public KnownFolderService, public MessageBoxService {
 public:
     explicit TestSystem(String folder) : folder_(std::move(folder)) {}
     String LocalAppData() override { return folder_; }
+    String WindowsFolder() override { return {}; }  // a backup needs neither
+    String SystemFolder() override { return {}; }
     int Show(void*, StringView text, StringView, std::uint32_t) override
     {
         boxes.emplace_back(text);

@@ -218,6 +218,30 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
     }
 
+    // Clicks the entry `below` of the tree shown and moves to its command key with the
+    // keyboard (Right opens the entry, Down goes into its first subkey).
+    void ShowCommandOf(StringView below)
+    {
+        ClickTreeNode(R1 + u"\\" + String(below));
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
+        SendKey(VK_RIGHT);
+        SendKey(VK_DOWN);
+        const String command = R1 + u"\\" + String(below) + u"\\command";
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == command; }));
+    }
+
+    // Clicks into `edit`, deletes the `length` characters before its end and types
+    // `text`; true once the edit holds its new text.
+    bool TypeOver(const TEdit* edit, std::size_t length, const std::wstring& text)
+    {
+        ClickControl(edit);
+        SendKey(VK_END);
+        for (std::size_t i = 0; i < length; ++i) SendKey(VK_BACK);
+        SendText(text);
+        const String expected(text.begin(), text.end());
+        return PumpUntil([&] { return edit->Text() == expected; });
+    }
+
     // The names of the backup files written so far.
     std::vector<String> Backups() const
     {
@@ -249,6 +273,8 @@ protected:
         BackupBase(const BackupBase&) = delete;
         BackupBase& operator=(const BackupBase&) = delete;
         String LocalAppData() override { return folder_.u16string(); }
+        String WindowsFolder() override { return Win32SystemServices().knownFolders->WindowsFolder(); }
+        String SystemFolder() override { return Win32SystemServices().knownFolders->SystemFolder(); }
         const fs::path& Folder() const noexcept { return folder_; }
 
     private:
@@ -256,14 +282,15 @@ protected:
     };
     BackupBase backupBase;
 
-    // The system's own message box, files and clock instead of the recording ones, the
-    // backups in this test's folder; beeps stay recorded.
+    // The system's own message box, files, clock and program search instead of the
+    // recording ones, the backups in this test's folder; beeps stay recorded.
     ScopedServices realServices{[this] {
         const SystemServices& real = Win32SystemServices();
         SystemServices replaced;
         replaced.messageBox = real.messageBox;
         replaced.files = real.files;
         replaced.clock = real.clock;
+        replaced.programs = real.programs;
         replaced.knownFolders = &backupBase;
         return replaced;
     }()};
@@ -385,13 +412,6 @@ TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
     ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 1; }));
     BoxAnswerer answerer({IDYES, IDYES, IDYES});
     std::size_t beeps = system.beeps.size();
-    const auto replace = [&](const TEdit* edit, std::size_t length, const std::wstring& text) {
-        ClickControl(edit);
-        SendKey(VK_END);
-        for (std::size_t i = 0; i < length; ++i) SendKey(VK_BACK);
-        SendText(text);
-        return PumpUntil([&] { return edit->Text() == String(text.begin(), text.end()); });
-    };
     const auto pressed = [&](const TButton* button, std::size_t sounds) {
         ClickControl(button);
         const bool done = PumpUntil([&] { return system.beeps.size() == beeps + sounds; });
@@ -400,7 +420,7 @@ TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
     };
 
     // "Dodaj" with a typed name.
-    ASSERT_TRUE(replace(form->Edit3, 0, L"Nowe"));
+    ASSERT_TRUE(TypeOver(form->Edit3, 0, L"Nowe"));
     ASSERT_TRUE(pressed(form->Button4, 1));
     EXPECT_TRUE(answerer.Boxes().empty()) << "adding asks nothing";
     EXPECT_EQ(ExportMainMenu(), fixture + key + L"Nowe]\n\n" + key + L"Nowe\\command]\n\n");
@@ -412,7 +432,7 @@ TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
     SendKey(VK_RIGHT);
     SendKey(VK_DOWN);
     ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Nowe\\command"; }));
-    ASSERT_TRUE(replace(form->Edit1, 0, L"notepad.exe"));
+    ASSERT_TRUE(TypeOver(form->Edit1, 0, L"notepad.exe"));
     ASSERT_TRUE(pressed(form->Button3, 1));
     EXPECT_EQ(ExportMainMenu(), fixture + key + L"Nowe]\n\n" + key + L"Nowe\\command]\n@=\"notepad.exe\"\n\n");
     EXPECT_EQ(Backups().size(), 1u) << "one backup for the modification";
@@ -420,7 +440,7 @@ TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
     // "Zmień nazwę" to the name typed over the old one: two beeps.
     ClickTreeNode(R1 + u"\\Nowe");
     ASSERT_TRUE(PumpUntil([&] { return form->Edit3->Text() == u"Nowe"; }));
-    ASSERT_TRUE(replace(form->Edit3, 4, L"Zmienione"));
+    ASSERT_TRUE(TypeOver(form->Edit3, 4, L"Zmienione"));
     ASSERT_TRUE(pressed(form->Button5, 2));
     EXPECT_EQ(ExportMainMenu(),
               fixture + key + L"Zmienione]\n\n" + key + L"Zmienione\\command]\n@=\"notepad.exe\"\n\n");
@@ -442,6 +462,79 @@ TEST_P(NativeEditingTest, AddModifyRenameDeleteThroughTheWindow)
     std::vector<String> captions;
     for (const AnsweredBox& box : answerer.Boxes()) captions.push_back(box.caption);
     EXPECT_EQ(captions, (std::vector<String>{u"Potwierdź modyfikację", u"Potwierdź modyfikację", u"Potwierdź usunięcie"}));
+}
+
+// A command line that may not run, typed into the background menu's entry: the
+// question with its problems; No writes nothing and leaves the line as typed, Yes
+// writes it after its backup, and a line that will run is written without a question.
+TEST_P(NativeEditingTest, ACommandLineThatMayNotRunIsAskedAboutFirst)
+{
+    const String commandKey = MainRoot + u"\\Entry\\command";
+    const String first = u"notepad.exe \"%V\"";
+    Seed({{commandKey, {{u"", Sz(first)}}}});
+    const std::wstring before = ExportMainMenu();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Entry"));
+    ASSERT_EQ(form->Edit1->Text(), first);
+    const std::wstring missing = L"C:\\Program Files\\Kontekstor Brak\\brak.exe %1";
+    ASSERT_TRUE(TypeOver(form->Edit1, first.size(), missing));
+    const String missingText(missing.begin(), missing.end());
+    const String question = u"\nTo polecenie może nie działać:\n\n"
+                            u"Nie znaleziono programu: C:\\Program Files\\Kontekstor Brak\\brak.exe\n"
+                            u"W menu tła folderu zamiast %1 użyj %V (bieżący folder).\n\nZapisać mimo to ?\n";
+    std::size_t beeps = system.beeps.size();
+
+    {
+        // No: the click has been handled once the second box is answered; the click on
+        // the lock then shows that nothing else was pending.
+        BoxAnswerer answerer({IDYES, IDNO});
+        ClickControl(form->Button3);
+        ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; }));
+        ClickControl(form->CheckBox10);
+        ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+        EXPECT_EQ(answerer.Boxes().size(), 2u) << "no box after the answer No";
+        EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+        EXPECT_EQ(answerer.Boxes()[1].caption, u"Sprawdź polecenie");
+        EXPECT_EQ(answerer.Boxes()[1].text, question);
+        EXPECT_EQ(answerer.Boxes()[1].button, IDNO);
+    }
+    EXPECT_EQ(ExportMainMenu(), before);
+    EXPECT_EQ(Backups(), std::vector<String>{});
+    EXPECT_EQ(system.beeps.size(), beeps) << "no reload";
+    EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Entry\\command");
+    EXPECT_EQ(form->Edit1->Text(), missingText);
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), missing);
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return !form->Button2->Enabled(); }));
+
+    {
+        // Yes: written, after its backup.
+        BoxAnswerer answerer({IDYES, IDYES});
+        ClickControl(form->Button3);
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the write";
+        beeps = system.beeps.size();
+        ASSERT_EQ(answerer.Boxes().size(), 2u);
+        EXPECT_EQ(answerer.Boxes()[1].text, question);
+    }
+    EXPECT_EQ(ReadValue(*store, commandKey, u""), Sz(missingText));
+    const std::vector<String> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(IsBackupOf(backups[0], u"modyfikacja", u"Entry")) << StringToUtf8(backups[0]);
+
+    {
+        // A line that will run: the confirmation only.
+        ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Entry"));
+        const std::wstring good = L"\"C:\\windows\\notepad.exe\" \"%V\"";
+        ASSERT_TRUE(TypeOver(form->Edit1, missing.size(), good));
+        BoxAnswerer answerer({IDYES});
+        ClickControl(form->Button3);
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the write";
+        ASSERT_EQ(answerer.Boxes().size(), 1u);
+        EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+        EXPECT_EQ(ReadValue(*store, commandKey, u""), Sz(String(good.begin(), good.end())));
+    }
+    EXPECT_EQ(Backups().size(), 2u);
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);

@@ -11,6 +11,8 @@
 #include "app/Form5.h"
 #include "ops/HelpText.h"
 #include "platform/registry/MemoryStore.h"
+#include "platform/system/win32/Win32System.h"
+#include "platform/win32/WideText.h"
 #include "support/ScopedApplication.h"
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
@@ -86,16 +88,53 @@ struct RegeditReaper {
     }
 };
 
+// The file a process runs, as the system names it; empty when it cannot be asked.
+std::wstring ImageOf(DWORD id)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return {};
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = MAX_PATH * 2;
+    const BOOL named = QueryFullProcessImageNameW(process, 0, path, &length);
+    CloseHandle(process);
+    return named ? std::wstring(path, length) : std::wstring();
+}
+
+// Hands every start on to the system's shell and keeps the file it was given.
+class PassThroughShell final : public ShellService {
+public:
+    std::intptr_t Execute(void* owner, StringView verb, StringView file, const String* parameters,
+                          const String* directory, int show) override
+    {
+        files.emplace_back(file);
+        return Win32SystemServices().shell->Execute(owner, verb, file, parameters, directory, show);
+    }
+    std::vector<String> files;
+};
+
 TEST_F(RealBoxTest, UruchomRegeditStartsTheRegistryEditor)
 {
     ASSERT_TRUE(RegeditProcesses().empty());
     const RegeditReaper reaper;
+    PassThroughShell shell;
+    SystemServices recording;
+    recording.shell = &shell;
+    const ScopedServices services(recording);
+    wchar_t windows[MAX_PATH] = {};
+    ASSERT_GT(GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+    const std::wstring editor = std::wstring(windows) + L"\\regedit.exe";
+
     TForm5 form(nullptr);
     BoxAnswerer answerer({});  // the program itself shows no box
     form.UruchomRegedit1->Click();
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(_wcsicmp(ToWide(shell.files[0]).c_str(), editor.c_str()), 0) << StringToUtf8(shell.files[0]);
+
     std::vector<DWORD> started;
     EXPECT_TRUE(NativeTest::PumpUntil([&] { return !(started = RegeditProcesses()).empty(); }));
-    EXPECT_EQ(started.size(), 1u);
+    ASSERT_EQ(started.size(), 1u);
+    const std::wstring image = ImageOf(started[0]);
+    EXPECT_EQ(_wcsicmp(image.c_str(), editor.c_str()), 0) << StringToUtf8(FromWide(image.c_str()));
     EXPECT_TRUE(answerer.Boxes().empty());
 }
 

@@ -1,4 +1,6 @@
 // The Win32 system services against the real system (under Wine in the test run).
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,6 +8,7 @@
 #include <vector>
 
 #include "platform/system/win32/Win32System.h"
+#include "platform/win32/WideText.h"
 
 namespace {
 
@@ -100,6 +103,135 @@ TEST(Win32CommandLine, ArgumentsAreThoseOfTheProcessWithoutTheProgram)
     std::vector<String> expected;
     for (std::size_t i = 1; i < argv.size(); ++i) expected.push_back(Utf8ToString(argv[i]));
     EXPECT_EQ(Win32SystemServices().commandLine->Arguments(), expected);
+}
+
+// True when `path` names an existing file, asked of the system directly.
+bool IsFile(const String& path)
+{
+    const DWORD attributes = GetFileAttributesW(WidePtr(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+TEST(Win32KnownFolders, TheWindowsAndSystemFoldersHoldTheSystemsPrograms)
+{
+    KnownFolderService& folders = *Win32SystemServices().knownFolders;
+    const String windows = folders.WindowsFolder();
+    const String system = folders.SystemFolder();
+    ASSERT_FALSE(windows.empty());
+    ASSERT_FALSE(system.empty());
+    EXPECT_NE(windows.back(), u'\\');
+    EXPECT_NE(system.back(), u'\\');
+    EXPECT_TRUE(IsFile(windows + u"\\regedit.exe")) << StringToUtf8(windows);
+    EXPECT_TRUE(IsFile(system + u"\\kernel32.dll")) << StringToUtf8(system);
+    EXPECT_EQ(_wcsicmp(ToWide(system).c_str(), (ToWide(windows) + L"\\system32").c_str()), 0)
+        << StringToUtf8(system);
+}
+
+TEST(Win32ProgramSearch, FilesExistAndFoldersAreNoFiles)
+{
+    ProgramSearchService& programs = *Win32SystemServices().programs;
+    const String system = Win32SystemServices().knownFolders->SystemFolder();
+    struct Case {
+        const char* what;
+        String path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a file", system + u"\\kernel32.dll", true},
+        {"in other letter case", system + u"\\KERNEL32.DLL", true},
+        {"a folder", system, false},
+        {"missing", system + u"\\kontekstor-no-such-file-3f9c1.exe", false},
+        {"empty", u"", false},
+        {"longer than any path", String(40000, u'a'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(programs.FileExists(c.path), c.exists);
+    }
+}
+
+TEST(Win32ProgramSearch, PathFoldersAreThoseOfThisProcess)
+{
+    wchar_t saved[32767] = {};
+    const DWORD savedLength = GetEnvironmentVariableW(L"PATH", saved, 32767);
+    ASSERT_GT(savedLength, 0u);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", L"C:\\windows\\system32;;\"C:\\Program Files\\Kx Tools\";D:\\bin\\"));
+    const std::vector<String> folders = Win32SystemServices().programs->PathFolders();
+    SetEnvironmentVariableW(L"PATH", saved);
+    EXPECT_EQ(folders, (std::vector<String>{u"C:\\windows\\system32", u"C:\\Program Files\\Kx Tools", u"D:\\bin\\"}));
+}
+
+TEST(Win32ProgramSearch, EnvironmentVariablesExpandAsTheSystemExpandsThem)
+{
+    ASSERT_TRUE(SetEnvironmentVariableW(L"KX_TEST_FOLDER", L"C:\\Kx Folder"));
+    struct Case {
+        String text;
+        String expanded;
+    };
+    const Case cases[] = {
+        {u"%kx_test_folder%\\a.exe \"%1\"", u"C:\\Kx Folder\\a.exe \"%1\""},
+        {u"%KX_NO_SUCH_VARIABLE%\\a.exe %KX_TEST_FOLDER%", u"%KX_NO_SUCH_VARIABLE%\\a.exe C:\\Kx Folder"},
+        {u"50% off", u"50% off"},
+        // "%1\" %" is taken for a name: the variable after it stays.
+        {u"\"%1\" %KX_TEST_FOLDER%", u"\"%1\" %KX_TEST_FOLDER%"},
+        {u"%%", u"%%"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.text));
+        EXPECT_EQ(Win32SystemServices().programs->ExpandVariables(c.text), c.expanded);
+    }
+    SetEnvironmentVariableW(L"KX_TEST_FOLDER", nullptr);
+}
+
+// An App Paths registration of this test's own, in one hive, removed when it ends.
+class AppPathKey {
+public:
+    AppPathKey(HKEY root, const std::wstring& name, DWORD type, const std::wstring& value)
+        : root_(root), path_(L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name)
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(root_, path_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        created_ = RegSetValueExW(key, nullptr, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    ~AppPathKey()
+    {
+        RegDeleteTreeW(root_, path_.c_str());
+        RegDeleteKeyW(root_, path_.c_str());
+    }
+    AppPathKey(const AppPathKey&) = delete;
+    AppPathKey& operator=(const AppPathKey&) = delete;
+    bool Created() const noexcept { return created_; }
+
+private:
+    HKEY root_;
+    std::wstring path_;
+    bool created_ = false;
+};
+
+TEST(Win32ProgramSearch, AppPathsOfTheUserComeBeforeThoseOfTheMachine)
+{
+    ProgramSearchService& programs = *Win32SystemServices().programs;
+    const std::wstring both = L"kx-test-both-3f9c1.exe";
+    const std::wstring machine = L"kx-test-machine-3f9c1.exe";
+    const std::wstring expanding = L"kx-test-expand-3f9c1.exe";
+    ASSERT_TRUE(SetEnvironmentVariableW(L"KX_TEST_FOLDER", L"C:\\Kx Folder"));
+    const AppPathKey userBoth(HKEY_CURRENT_USER, both, REG_SZ, L"C:\\User\\both.exe");
+    const AppPathKey machineBoth(HKEY_LOCAL_MACHINE, both, REG_SZ, L"C:\\Machine\\both.exe");
+    const AppPathKey machineOnly(HKEY_LOCAL_MACHINE, machine, REG_SZ, L"\"C:\\Machine Folder\\m.exe\"");
+    const AppPathKey userExpanding(HKEY_CURRENT_USER, expanding, REG_EXPAND_SZ, L"%KX_TEST_FOLDER%\\e.exe");
+    ASSERT_TRUE(userBoth.Created() && machineBoth.Created() && machineOnly.Created() && userExpanding.Created());
+
+    EXPECT_EQ(programs.RegisteredAppPath(FromWide(both.c_str())), u"C:\\User\\both.exe");
+    EXPECT_EQ(programs.RegisteredAppPath(u"KX-TEST-BOTH-3F9C1.EXE"), u"C:\\User\\both.exe");
+    EXPECT_EQ(programs.RegisteredAppPath(FromWide(machine.c_str())), u"\"C:\\Machine Folder\\m.exe\"");
+    EXPECT_EQ(programs.RegisteredAppPath(FromWide(expanding.c_str())), u"C:\\Kx Folder\\e.exe");
+    EXPECT_EQ(programs.RegisteredAppPath(u"kx-test-nobody-3f9c1.exe"), u"");
+    SetEnvironmentVariableW(L"KX_TEST_FOLDER", nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.knownFolders) s.knownFolders = replacement.knownFolders;
     if (replacement.files) s.files = replacement.files;
     if (replacement.clock) s.clock = replacement.clock;
+    if (replacement.programs) s.programs = replacement.programs;
 }
 
 ScopedServices::~ScopedServices()
@@ -29,4 +30,28 @@ String ParamStr1()
 {
     std::vector<String> args = Services().commandLine->Arguments();
     return args.empty() ? String() : args.front();
+}
+
+String ExpandPercentNames(StringView text, const std::function<std::optional<String>(StringView)>& lookup)
+{
+    String out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find(u'%', at);
+        const std::size_t close = open == StringView::npos ? StringView::npos : text.find(u'%', open + 1);
+        if (close == StringView::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, open - at));
+        const std::optional<String> value = lookup(text.substr(open + 1, close - open - 1));
+        if (value) {
+            out.append(*value);
+        } else {
+            out.append(text.substr(open, close - open + 1));
+        }
+        at = close + 1;
+    }
+    return out;
 }

@@ -2,6 +2,7 @@
 // The operating-system services the program uses, one small interface each. The
 // Windows program runs the Win32 implementations; tests install recording fakes.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,31 @@ public:
     // The user's local application-data folder (%LOCALAPPDATA%) without a trailing
     // separator; empty when the system cannot name it.
     virtual String LocalAppData() = 0;
+    // The Windows folder ("C:\Windows") and the system folder in it
+    // ("C:\Windows\System32"), without a trailing separator; empty when there is
+    // none (a build without Windows).
+    virtual String WindowsFolder() = 0;
+    virtual String SystemFolder() = 0;
+};
+
+// What the system answers when a program is looked for by its name: which files
+// exist, the folders of this program's PATH, the names registered under "App Paths"
+// and the values of environment variables.
+class ProgramSearchService {
+public:
+    virtual ~ProgramSearchService() = default;
+    // True when `path` names an existing file (a folder is not one).
+    virtual bool FileExists(StringView path) = 0;
+    // The folders of this program's PATH, in order, without quotes or empty items.
+    virtual std::vector<String> PathFolders() = 0;
+    // The default value of "Software\Microsoft\Windows\CurrentVersion\App
+    // Paths\<name>", looked for in HKEY_CURRENT_USER first, then in
+    // HKEY_LOCAL_MACHINE, with its environment variables expanded (it may stand in
+    // quotes); empty when the name is registered in neither.
+    virtual String RegisteredAppPath(StringView name) = 0;
+    // `text` with each %NAME% of a defined environment variable replaced by its
+    // value, as the system expands a REG_EXPAND_SZ value (see ExpandPercentNames).
+    virtual String ExpandVariables(StringView text) = 0;
 };
 
 enum class FileWriteResult : std::uint8_t {
@@ -126,6 +152,7 @@ struct SystemServices {
     KnownFolderService* knownFolders = nullptr;
     FileService* files = nullptr;
     ClockService* clock = nullptr;
+    ProgramSearchService* programs = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -133,8 +160,8 @@ SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
-// 1920 x 1080 at 96 DPI, no arguments) except for the files, the folders and the
-// clock, which are the host's own.
+// 1920 x 1080 at 96 DPI, no arguments, no Windows folder) except for the files, the
+// local data folder, the clock and the program search, which are the host's own.
 SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.
@@ -151,3 +178,9 @@ private:
 
 // The first argument, as the program reads its switch; empty when there is none.
 String ParamStr1();
+
+// The system's rule for expanding environment variables: each "%" opens a name that
+// runs to the next "%"; a name that `lookup` knows is replaced with its value, any
+// other "%NAME%" stays as it is and the text goes on after its closing "%"; a "%"
+// without a closing one stays with the rest of the text.
+String ExpandPercentNames(StringView text, const std::function<std::optional<String>(StringView)>& lookup);

@@ -4,7 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,44 @@ public:
         if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return Utf8ToString(data);
         if (const char* home = std::getenv("HOME"); home && *home) return Utf8ToString(home) + u"/.local/share";
         return {};
+    }
+    // A build without Windows has neither folder.
+    String WindowsFolder() override { return {}; }
+    String SystemFolder() override { return {}; }
+};
+
+// The host's own files, PATH and environment; nothing is registered under App Paths.
+class HostProgramSearchService final : public ProgramSearchService {
+public:
+    bool FileExists(StringView path) override
+    {
+        std::error_code error;
+        return !path.empty() && fs::is_regular_file(HostPath(path), error);
+    }
+
+    std::vector<String> PathFolders() override
+    {
+        std::vector<String> folders;
+        const char* path = std::getenv("PATH");
+        std::string_view rest = path ? path : "";
+        while (!rest.empty()) {
+            const std::size_t colon = rest.find(':');
+            const std::string_view item = rest.substr(0, colon);
+            if (!item.empty()) folders.push_back(Utf8ToString(item));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+        return folders;
+    }
+
+    String RegisteredAppPath(StringView) override { return {}; }
+
+    String ExpandVariables(StringView text) override
+    {
+        return ExpandPercentNames(text, [](StringView name) -> std::optional<String> {
+            const char* value = name.empty() ? nullptr : std::getenv(StringToUtf8(name).c_str());
+            if (!value) return std::nullopt;
+            return Utf8ToString(value);
+        });
     }
 };
 
@@ -92,6 +133,12 @@ KnownFolderService& HostKnownFolders()
 FileService& HostFiles()
 {
     static HostFileService service;
+    return service;
+}
+
+ProgramSearchService& HostProgramSearch()
+{
+    static HostProgramSearchService service;
     return service;
 }
 

@@ -49,5 +49,5 @@ SystemServices PlatformServices()
     static InertScreen screen;
     static InertCommandLine commandLine;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
-                          &HostKnownFolders(), &HostFiles(), &HostClock()};
+                          &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch()};
 }

@@ -85,13 +85,84 @@ public:
 
 class Win32KnownFolders final : public KnownFolderService {
 public:
-    String LocalAppData() override
+    String LocalAppData() override { return KnownFolder(FOLDERID_LocalAppData); }
+    String WindowsFolder() override { return KnownFolder(FOLDERID_Windows); }
+    String SystemFolder() override { return KnownFolder(FOLDERID_System); }
+
+private:
+    static String KnownFolder(REFKNOWNFOLDERID id)
     {
         PWSTR path = nullptr;
-        const HRESULT result = ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &path);
+        const HRESULT result = ::SHGetKnownFolderPath(id, 0, nullptr, &path);
         String folder = SUCCEEDED(result) && path ? FromWide(path) : String();
         ::CoTaskMemFree(path);  // also when the call failed
         return folder;
+    }
+};
+
+class Win32ProgramSearch final : public ProgramSearchService {
+public:
+    bool FileExists(StringView path) override
+    {
+        if (path.empty() || path.size() >= 32767) return false;  // the system takes no longer path
+        const String file(path);
+        const DWORD attributes = ::GetFileAttributesW(WidePtr(file));
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    }
+
+    std::vector<String> PathFolders() override
+    {
+        std::vector<String> folders;
+        const String path = Variable(L"PATH");
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t end = path.find(u';', start);
+            if (end == String::npos) end = path.size();
+            String folder = path.substr(start, end - start);
+            std::erase(folder, u'"');
+            if (!folder.empty()) folders.push_back(std::move(folder));
+            start = end + 1;
+        }
+        return folders;
+    }
+
+    String RegisteredAppPath(StringView name) override
+    {
+        const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + ToWide(name);
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+            // RRF_RT_REG_SZ also takes a REG_EXPAND_SZ value, expanded.
+            DWORD bytes = 0;
+            LSTATUS status = ::RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &bytes);
+            std::wstring value;
+            while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+                value.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+                bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+                status = ::RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value.data(), &bytes);
+                if (status == ERROR_SUCCESS) return FromWide(value.c_str());
+            }
+        }
+        return {};
+    }
+
+    String ExpandVariables(StringView text) override
+    {
+        const std::wstring source = ToWide(text);
+        const DWORD needed = ::ExpandEnvironmentStringsW(source.c_str(), nullptr, 0);
+        if (needed == 0) return String(text);  // too long for the system: left as it is
+        std::wstring expanded(needed, L'\0');
+        const DWORD written = ::ExpandEnvironmentStringsW(source.c_str(), expanded.data(), needed);
+        if (written == 0 || written > needed) return String(text);
+        return FromWide(expanded.c_str());
+    }
+
+private:
+    static String Variable(const wchar_t* name)
+    {
+        const DWORD needed = ::GetEnvironmentVariableW(name, nullptr, 0);
+        if (needed == 0) return {};
+        std::wstring value(needed, L'\0');
+        const DWORD length = ::GetEnvironmentVariableW(name, value.data(), needed);
+        return length < needed ? FromWide(value.c_str(), length) : String();
     }
 };
 
@@ -174,8 +245,9 @@ const SystemServices& Win32SystemServices()
     static Win32KnownFolders knownFolders;
     static Win32Files files;
     static Win32Clock clock;
+    static Win32ProgramSearch programs;
     static const SystemServices services{&mutex, &beep, &shell, &messageBox, &screen, &commandLine,
-                                         &knownFolders, &files, &clock};
+                                         &knownFolders, &files, &clock, &programs};
     return services;
 }
 

@@ -1,0 +1,232 @@
+// The examination of a command line before Modify writes it, on a fixed small
+// Windows: command lines as people write them, per menu, and the problems found.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+#include "ops/CommandLineCheck.h"
+#include "support/FakeSystem.h"
+#include "support/ScopedApplication.h"
+
+namespace {
+
+constexpr bool Expands = true;
+constexpr bool Plain = false;
+
+// The problem lines, spelled out here on their own.
+String NotFound(StringView program)
+{
+    return u"Nie znaleziono programu: " + String(program);
+}
+const String SpaceUnquoted = u"Ścieżka programu ze spacją powinna być w cudzysłowie.";
+String NotInBackground(StringView placeholder)
+{
+    return u"W menu tła folderu zamiast " + String(placeholder) + u" użyj %V (bieżący folder).";
+}
+String Unquoted(StringView placeholder)
+{
+    return u"Parametr " + String(placeholder) + u" powinien być w cudzysłowie (\"" + String(placeholder) +
+           u"\"), inaczej nazwy ze spacjami zostaną podzielone.";
+}
+
+// A program whose path, with a blank in it, is longer than the system reads unquoted
+// (MAX_PATH).
+const String LongProgram = u"C:\\Long " + String(250, u'a') + u"\\app.exe";
+
+struct CheckCase {
+    const char* label;
+    String line;
+    bool expands;
+    std::vector<String> problems;
+};
+
+class CommandLineCheckTest : public ::testing::Test {
+protected:
+    CommandLineCheckTest()
+    {
+        system.existingFiles.push_back(u"C:\\Program Files\\App\\app.exe");
+        system.existingFiles.push_back(u"C:\\Program Files\\Viewer\\viewer.exe");
+        system.existingFiles.push_back(u"C:\\Users\\Tester\\AppData\\Local\\Microsoft\\WindowsApps\\wt.exe");
+        system.existingFiles.push_back(u"C:\\Tools\\run");  // a file without an extension
+        system.existingFiles.push_back(u"C:\\Two  Blanks\\two.exe");
+        system.existingFiles.push_back(LongProgram);
+        system.pathFolders.push_back(u"C:\\Users\\Tester\\AppData\\Local\\Microsoft\\WindowsApps");
+        system.appPaths[u"viewer.exe"] = u"\"C:\\Program Files\\Viewer\\viewer.exe\"";
+        system.appPaths[u"gone.exe"] = u"C:\\Program Files\\Gone\\gone.exe";  // uninstalled since
+    }
+
+    void Check(std::int32_t view, const std::vector<CheckCase>& cases)
+    {
+        for (const CheckCase& c : cases) {
+            SCOPED_TRACE(c.label);
+            SCOPED_TRACE(StringToUtf8(c.line));
+            const std::vector<String> found =
+                ExamineCommandLine(c.line, c.expands, view, *Services().knownFolders, *Services().programs);
+            std::vector<std::string> got, expected;
+            for (const String& line : found) got.push_back(StringToUtf8(line));
+            for (const String& line : c.problems) expected.push_back(StringToUtf8(line));
+            EXPECT_EQ(got, expected);
+        }
+    }
+
+    FakeSystem system;
+};
+
+TEST_F(CommandLineCheckTest, BackgroundMenu)
+{
+    Check(1, {
+        {"quoted program, folder placeholder", u"\"C:\\Program Files\\App\\app.exe\" \"%V\"", Plain, {}},
+        {"quoted program with %1", u"\"C:\\Program Files\\App\\app.exe\" \"%1\"", Plain, {NotInBackground(u"%1")}},
+        {"notepad with %1", u"notepad.exe %1", Plain, {NotInBackground(u"%1")}},
+        {"notepad with %l, any case", u"notepad.exe %l", Plain, {NotInBackground(u"%l")}},
+        {"%L inside quotes", u"cmd.exe /c echo \"%L\"", Plain, {NotInBackground(u"%L")}},
+        {"the first of %L and %1 is named", u"notepad.exe %V %L %1", Plain, {NotInBackground(u"%L")}},
+        {"unquoted %V is not checked here", u"notepad.exe %V", Plain, {}},
+        {"unquoted path with a space", u"C:\\Program Files\\App\\app.exe \"%V\"", Plain, {SpaceUnquoted}},
+        {"unquoted path with a space and %1", u"C:\\Program Files\\App\\app.exe \"%1\"", Plain,
+         {SpaceUnquoted, NotInBackground(u"%1")}},
+        {"expanded in a REG_EXPAND_SZ", u"%SystemRoot%\\system32\\notepad.exe", Expands, {}},
+        {"not expanded in a REG_SZ", u"%SystemRoot%\\system32\\notepad.exe", Plain,
+         {NotFound(u"%SystemRoot%\\system32\\notepad.exe")}},
+        {"expanded to a path with a space", u"%ProgramFiles%\\App\\app.exe \"%V\"", Expands, {SpaceUnquoted}},
+        {"expanded name is the one named", u"\"%ProgramFiles%\\Brak\\x.exe\" \"%V\"", Expands,
+         {NotFound(u"C:\\Program Files\\Brak\\x.exe")}},
+        {"an undefined variable stays", u"%NoSuchFolder%\\x.exe", Expands, {NotFound(u"%NoSuchFolder%\\x.exe")}},
+        {"rundll32 with its arguments", u"rundll32.exe shell32.dll,Control_RunDLL desk.cpl", Plain, {}},
+        {"cmd in the current folder", u"cmd.exe /k cd /d \"%V\"", Plain, {}},
+        {"a program in a PATH folder", u"wt.exe -d \"%V\"", Plain, {}},
+        {"a program registered under App Paths", u"viewer.exe \"%V\"", Plain, {}},
+        {"App Paths name without .exe", u"viewer \"%V\"", Plain, {}},
+        {"registered, but the file is gone", u"gone.exe \"%V\"", Plain, {NotFound(u"gone.exe")}},
+        {".exe tried without an extension", u"notepad %V", Plain, {}},
+        {"a file without an extension", u"C:\\Tools\\run \"%V\"", Plain, {}},
+        {"a path with two blanks in a row", u"C:\\Two  Blanks\\two.exe  \"%V\"", Plain, {SpaceUnquoted}},
+        {"a long path in quotes", u"\"" + LongProgram + u"\" \"%V\"", Plain, {}},
+        {"a long path without quotes is too long to run", LongProgram + u" \"%V\"", Plain, {NotFound(LongProgram)}},
+        {"names compare without case", u"C:\\WINDOWS\\NOTEPAD.EXE", Plain, {}},
+        {"blanks before the program", u"  \tnotepad.exe", Plain, {}},
+        {"a program that does not exist, unquoted with spaces", u"C:\\Program Files\\Brak\\brak.exe %1", Plain,
+         {NotFound(u"C:\\Program Files\\Brak\\brak.exe"), NotInBackground(u"%1")}},
+        {"a quoted program that does not exist", u"\"C:\\Brak\\brak.exe\" \"%V\"", Plain,
+         {NotFound(u"C:\\Brak\\brak.exe")}},
+        {"a missing program without .exe", u"brak --open %V", Plain, {NotFound(u"brak")}},
+        {"named up to the .exe that ends an item", u"C:\\Apps.exec\\x.exe -a %V", Plain,
+         {NotFound(u"C:\\Apps.exec\\x.exe")}},
+        {"a folder is not a program", u"C:\\Windows \"%V\"", Plain, {NotFound(u"C:\\Windows")}},
+        {"empty", u"", Plain, {}},
+        {"blanks only", u"   \t ", Plain, {}},
+    });
+}
+
+TEST_F(CommandLineCheckTest, FileMenu)
+{
+    Check(2, {
+        {"quoted program and %1", u"\"C:\\Program Files\\App\\app.exe\" \"%1\"", Plain, {}},
+        {"quoted program, unquoted %1", u"\"C:\\Program Files\\App\\app.exe\" %1", Plain, {Unquoted(u"%1")}},
+        {"notepad with %1", u"notepad.exe %1", Plain, {Unquoted(u"%1")}},
+        {"notepad with \"%1\"", u"notepad.exe \"%1\"", Plain, {}},
+        {"unquoted path with a space", u"C:\\Program Files\\App\\app.exe \"%1\"", Plain, {SpaceUnquoted}},
+        {"unquoted path and unquoted %1", u"C:\\Program Files\\App\\app.exe %1", Plain,
+         {SpaceUnquoted, Unquoted(u"%1")}},
+        {"the first unquoted one is named", u"notepad.exe \"%1\" %L %V", Plain, {Unquoted(u"%L")}},
+        {"inside a quoted argument", u"app.exe --file=\"%1\"", Plain, {NotFound(u"app.exe")}},
+        {"expanded in a REG_EXPAND_SZ", u"%SystemRoot%\\system32\\notepad.exe \"%1\"", Expands, {}},
+        {"not expanded in a REG_SZ", u"%SystemRoot%\\system32\\notepad.exe \"%1\"", Plain,
+         {NotFound(u"%SystemRoot%\\system32\\notepad.exe")}},
+        {"rundll32 with an unquoted %1", u"rundll32.exe shell32.dll,OpenAs_RunDLL %1", Plain, {Unquoted(u"%1")}},
+        {"a program that does not exist", u"brak.exe %1", Plain, {NotFound(u"brak.exe"), Unquoted(u"%1")}},
+        {"a quote left open holds the rest", u"notepad.exe \"%1", Plain, {}},
+    });
+}
+
+TEST_F(CommandLineCheckTest, FolderMenu)
+{
+    Check(3, {
+        {"cmd in the folder", u"cmd.exe /k cd /d \"%V\"", Plain, {}},
+        {"cmd with an unquoted %1", u"cmd.exe /k cd /d %1", Plain, {Unquoted(u"%1")}},
+        {"terminal with %V quoted", u"wt.exe -d \"%V\"", Plain, {}},
+        {"terminal with %v unquoted", u"wt.exe -d %v", Plain, {Unquoted(u"%v")}},
+        {"explorer with %1 quoted", u"explorer.exe \"%1\"", Plain, {}},
+        {"unquoted path and unquoted %V", u"C:\\Program Files\\App\\app.exe %V", Plain,
+         {SpaceUnquoted, Unquoted(u"%V")}},
+        {"a missing program, quoted", u"\"C:\\Brak\\brak.exe\" %V", Plain,
+         {NotFound(u"C:\\Brak\\brak.exe"), Unquoted(u"%V")}},
+    });
+}
+
+TEST_F(CommandLineCheckTest, WhereTheSystemLooks)
+{
+    // The same name in each of the places, one at a time.
+    struct Place {
+        const char* label;
+        std::function<void(FakeSystem&)> put;
+    };
+    const Place places[] = {
+        {"system folder", [](FakeSystem& s) { s.existingFiles = {u"D:\\W\\Sys\\tool.exe"}; }},
+        {"Windows folder", [](FakeSystem& s) { s.existingFiles = {u"D:\\W\\tool.exe"}; }},
+        {"PATH folder ending in a separator",
+         [](FakeSystem& s) {
+             s.existingFiles = {u"E:\\Bin\\tool.exe"};
+             s.pathFolders = {u"E:\\Bin\\"};
+         }},
+        {"App Paths",
+         [](FakeSystem& s) {
+             s.existingFiles = {u"F:\\Tool\\tool.exe"};
+             s.appPaths = {{u"TOOL.EXE", u"F:\\Tool\\tool.exe"}};
+         }},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.label);
+        FakeSystem other;
+        other.windowsFolder = u"D:\\W";
+        other.systemFolder = u"D:\\W\\Sys";
+        other.pathFolders = {};
+        place.put(other);
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+                  std::vector<String>{});
+        EXPECT_EQ(ExamineCommandLine(u"tool \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+                  std::vector<String>{});
+        other.existingFiles.clear();
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+                  std::vector<String>{NotFound(u"tool.exe")});
+    }
+}
+
+TEST(CommandLineQuestion, LinesBetweenTheHeadAndTheQuestion)
+{
+    EXPECT_EQ(CommandLineQuestion({u"Nie znaleziono programu: a.exe"}),
+              u"\nTo polecenie może nie działać:\n\nNie znaleziono programu: a.exe\n\nZapisać mimo to ?\n");
+    EXPECT_EQ(CommandLineQuestion({u"jeden", u"dwa"}), u"\nTo polecenie może nie działać:\n\njeden\ndwa\n\nZapisać mimo to ?\n");
+}
+
+TEST_F(CommandLineCheckTest, ConfirmationAsksOnlyWhenThereIsAProblem)
+{
+    const ScopedApplication application;
+    const RecordedBox question{u"\nTo polecenie może nie działać:\n\n" + NotFound(u"C:\\Brak\\b.exe") + u"\n" +
+                                   NotInBackground(u"%1") + u"\n\nZapisać mimo to ?\n",
+                               u"Sprawdź polecenie", 0x30 | 0x4};
+    struct Case {
+        const char* label;
+        String line;
+        std::deque<int> answers;
+        bool writes;
+        std::vector<RecordedBox> boxes;
+    };
+    const Case cases[] = {
+        {"problems, Yes", u"C:\\Brak\\b.exe %1", {Win::IdYes}, true, {question}},
+        {"problems, No", u"C:\\Brak\\b.exe %1", {Win::IdNo}, false, {question}},
+        {"problems, the box not shown", u"C:\\Brak\\b.exe %1", {0}, false, {question}},
+        {"clean", u"\"C:\\Windows\\notepad.exe\" \"%V\"", {}, true, {}},
+        {"blank", u"  ", {}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        system.boxes.clear();
+        system.answers = c.answers;
+        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, 1), c.writes);
+        EXPECT_EQ(system.boxes, c.boxes);
+    }
+}
+
+}  // namespace
