@@ -72,6 +72,9 @@ TEST_P(DeleteTest, AWholeEntryGoes)
         {"entry of a submenu", And({{u"S\\shell\\Inner\\command", {}}, {u"S\\shell\\Keep", {}}}, kSibling),
          u"S\\shell\\Inner", Untouched, {}, {}, And({{u"S\\shell\\Keep", {}}}, kSibling), {ConfirmDelete}, 1,
          FakeBackupName(u"usuniecie", u"Inner")},
+        {"an entry named x/cmd is not the reserved cmd",
+         And({{u"x/cmd", {{u"icon", Sz(u"x.ico")}}}, {u"x/cmd\\command", {}}}, kSibling), u"x/cmd", Untouched, {}, {},
+         kSibling, {ConfirmDelete}, 1, FakeBackupName(u"usuniecie", u"x_cmd")},
     });
 }
 
