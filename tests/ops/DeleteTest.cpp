@@ -106,6 +106,15 @@ TEST_P(DeleteTest, WithoutRightsNothingIsDeleted)
          {ConfirmDelete, AccessDenied}, 0},
         {"shell key refused", keys, u"E", Untouched, {}, {{u"E\\shell", NoWriting}}, keys,
          {ConfirmDelete, AccessDenied}, 0},
+    });
+}
+
+// On its own: Wine lets DELETE through whatever the key's security says, so there
+// this case reports itself skipped.
+TEST_P(DeleteTest, WithoutTheRightToDeleteNothingIsDeleted)
+{
+    const auto keys = And({{u"E", {}}, {u"E\\command", {}}, {u"E\\shell", {}}}, kSibling);
+    RunAll({
         {"only deletion refused", keys, u"E", Untouched, {}, {{u"E\\shell", Delete}}, keys,
          {ConfirmDelete, AccessDenied}, 0},
     });
