@@ -10,8 +10,9 @@ void ReverseText(String& text)
 String LastPathComponent(StringView path)
 {
     // Scanning back from the end to the first separator gives the same text as
-    // reversing, collecting up to the separator and reversing back.
-    const std::size_t separator = path.find_last_of(u"\\/");
+    // reversing, collecting up to the separator and reversing back. Only the
+    // backslash separates: "/" is an ordinary character of a key name, as in the registry.
+    const std::size_t separator = path.rfind(u'\\');
     return String(separator == StringView::npos ? path : path.substr(separator + 1));
 }
 

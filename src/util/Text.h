@@ -6,8 +6,9 @@
 // halves swapped; reversing twice restores it).
 void ReverseText(String& text);
 
-// The part of `path` after its last "\" or "/", whichever comes last; the whole text
-// when it holds neither; empty when it ends with a separator.
+// The part of `path` after its last "\" (the key name at the end of a registry path);
+// the whole text when it holds none; empty when it ends with one. "/" is an ordinary
+// character of a key name and separates nothing.
 String LastPathComponent(StringView path);
 
 // Lower-cases the ASCII letters "A" to "Z" only, as the key-name comparisons do.

@@ -50,6 +50,8 @@ TEST_P(AddTest, WhereTheNewEntryGoes)
          And(tools, {{u"Tools\\SHELL\\Notes\\command", {}}}), {}, 1},
         {"entry of a submenu shown: view root", tools, u"Tools\\SHELL\\Old", Typed(u"Notes"), {}, {},
          And(tools, {{u"Notes\\command", {}}}), {}, 1},
+        {"an entry named x/shell shown: view root", And({{u"x/shell", {}}}, kSibling), u"x/shell", Typed(u"New"), {},
+         {}, And({{u"x/shell", {}}}, And(kSibling, {{u"New\\command", {}}})), {}, 1},
         {"submenu entry", kSibling, u"", Typed(u"Sub", true), {}, {},
          And(kSibling, {{u"Sub", {{u"subcommands", Sz(u"")}}}, {u"Sub\\shell", {}}}), {}, 1},
         {"a separator makes a chain", kSibling, u"", Typed(u"A\\B"), {}, {}, And(kSibling, {{u"A\\B\\command", {}}}),

@@ -73,6 +73,9 @@ TEST_P(DeleteTest, AWholeEntryGoes)
         {"entry of a submenu", And({{u"S\\shell\\Inner\\command", {}}, {u"S\\shell\\Keep", {}}}, kSibling),
          u"S\\shell\\Inner", Untouched, {}, {}, And({{u"S\\shell\\Keep", {}}}, kSibling), {ConfirmDelete}, 1,
          FakeBackupName(u"usuniecie", u"Inner")},
+        {"an entry named x/cmd is not the reserved cmd",
+         And({{u"x/cmd", {{u"icon", Sz(u"x.ico")}}}, {u"x/cmd\\command", {}}}, kSibling), u"x/cmd", Untouched, {}, {},
+         kSibling, {ConfirmDelete}, 1, FakeBackupName(u"usuniecie", u"x_cmd")},
     });
 }
 
@@ -104,6 +107,15 @@ TEST_P(DeleteTest, WithoutRightsNothingIsDeleted)
          {ConfirmDelete, AccessDenied}, 0},
         {"shell key refused", keys, u"E", Untouched, {}, {{u"E\\shell", NoWriting}}, keys,
          {ConfirmDelete, AccessDenied}, 0},
+    });
+}
+
+// On its own: Wine lets DELETE through whatever the key's security says, so there
+// this case reports itself skipped.
+TEST_P(DeleteTest, WithoutTheRightToDeleteNothingIsDeleted)
+{
+    const auto keys = And({{u"E", {}}, {u"E\\command", {}}, {u"E\\shell", {}}}, kSibling);
+    RunAll({
         {"only deletion refused", keys, u"E", Untouched, {}, {{u"E\\shell", Delete}}, keys,
          {ConfirmDelete, AccessDenied}, 0},
     });

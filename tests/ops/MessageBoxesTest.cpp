@@ -51,7 +51,9 @@ TEST(ReservedNameTest, ListsPerOperation)
         {"\\Directory\\Background\\shell\\\\cmd.exe", false, false},
         {"\\Directory\\Background\\shell\\\\my cmd", false, false},
         {"\\Directory\\Background\\shell\\\\shells", false, false},
-        {"a/cmd", true, true},  // the last component ends at "/" too
+        {"a/cmd", false, false},  // "/" is part of the key name
+        {"\\Directory\\Background\\shell\\\\x/shell", false, false},
+        {"\\Directory\\Background\\shell\\\\a/b\\cmd", true, true},
         {"", false, false},
     };
     for (const auto& c : cases) {

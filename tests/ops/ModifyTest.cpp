@@ -123,6 +123,17 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
         {"COMMAND below cmd", {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe")}}}}, u"cmd\\COMMAND", typeInto(u"cmd.exe /k"),
          {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1,
          FakeBackupName(u"modyfikacja", u"cmd")},
+        {"an entry named Run/command is an entry, not a command node",
+         {{u"Run/command", {{u"", Sz(u"Uruchom")}}}, {u"Run/command\\command", {{u"", Sz(u"run.exe")}}}}, u"Run/command",
+         [](TForm5& f, RegistryStore&) {
+             f.Edit1->SetText(u"new.exe");
+             f.Edit2->SetText(u"r.ico");
+             f.CheckBox1->Click();
+         },
+         {}, {},
+         {{u"Run/command", {{u"", Sz(u"Uruchom")}, {u"icon", Sz(u"r.ico")}, {u"separatorbefore", Sz(u"")}}},
+          {u"Run/command\\command", {{u"", Sz(u"run.exe")}}}},
+         {ConfirmModify}, 1, FakeBackupName(u"modyfikacja", u"Run_command")},
     });
 }
 

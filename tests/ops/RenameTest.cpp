@@ -68,21 +68,42 @@ TEST_P(RenameTest, AWholeKeyMoves)
          {ConfirmRename}, 2, Renamed(u"E")},
         {"a command key's subkey", {{u"E\\command\\Extra", {{u"v", Dword(1)}}}}, u"E\\command\\Extra", Typed(u"X"),
          {}, {}, {{u"E\\command\\X", {{u"v", Dword(1)}}}}, {ConfirmRename}, 2, Renamed(u"Extra")},
+        {"an entry named x/cmd is not the reserved cmd", {{u"x/cmd\\command", {{u"", Sz(u"x.exe")}}}}, u"x/cmd",
+         Typed(u"y/cmd"), {}, {}, {{u"y/cmd\\command", {{u"", Sz(u"x.exe")}}}}, {ConfirmRename}, 2,
+         Renamed(u"x_cmd")},
+        {"Edit3 shows the whole name a/b", {{u"a/b", {{u"v", Dword(1)}}}}, u"a/b",
+         [](TForm5& f, RegistryStore&) { f.Edit3->SetText(f.Edit3->Text() + u"2"); }, {}, {},
+         {{u"a/b2", {{u"v", Dword(1)}}}}, {ConfirmRename}, 2, Renamed(u"a_b")},
     });
 }
 
-// Wine 8's own key rename loses a sibling and then brings its registry server down
-// when the renamed key has siblings after it; the registry in memory shows what the
-// program does there.
+// Wine's own key rename puts a key renamed to a name that sorts between it and its
+// next sibling into that sibling's place, and the sibling's content is lost; there
+// the program renames by copying. Every sibling stays as it was on every store.
 TEST_P(RenameTest, SiblingsStayAsTheyAre)
 {
-    if (GetParam().name != "Memory") GTEST_SKIP() << "Wine's key rename breaks the list of siblings";
     const auto keys = And(kRich, And(kSibling, {{u"A", {}}}));
+    // Entries as the user has them: each with an icon and a command.
+    std::vector<FixtureKey> abc;
+    for (const String name : {u"a", u"b", u"c"}) {
+        abc.push_back({name, {{u"Icon", Sz(name + u".ico")}}});
+        abc.push_back({name + u"\\command", {{u"", Sz(name + u".exe")}}});
+    }
     RunAll({
         {"moves past a sibling", keys, u"E", Typed(u"Z"), {}, {}, Moved(keys, u"E", u"Z"), {ConfirmRename}, 2,
          Renamed(u"E")},
-        {"stays before a sibling", keys, u"E", Typed(u"Nowy"), {}, {}, Moved(keys, u"E", u"Nowy"),
+        {"between itself and its next sibling", keys, u"E", Typed(u"Nowy"), {}, {}, Moved(keys, u"E", u"Nowy"),
          {ConfirmRename}, 2, Renamed(u"E")},
+        {"a to aa before b and c", abc, u"a", Typed(u"aa"), {}, {}, Moved(abc, u"a", u"aa"), {ConfirmRename}, 2,
+         Renamed(u"a")},
+        {"the last sibling, further on", keys, u"Other", Typed(u"Ostatni"), {}, {}, Moved(keys, u"Other", u"Ostatni"),
+         {ConfirmRename}, 2, Renamed(u"Other")},
+        {"the last sibling, to the front", keys, u"Other", Typed(u"0"), {}, {}, Moved(keys, u"Other", u"0"),
+         {ConfirmRename}, 2, Renamed(u"Other")},
+        {"inside a submenu, between two entries", And(keys, {{u"E\\shell\\Next", {{u"v", Dword(2)}}}}),
+         u"E\\shell\\Inner", Typed(u"Inner2"), {}, {},
+         Moved(And(keys, {{u"E\\shell\\Next", {{u"v", Dword(2)}}}}), u"E\\shell\\Inner", u"E\\shell\\Inner2"),
+         {ConfirmRename}, 2, Renamed(u"Inner")},
     });
 }
 

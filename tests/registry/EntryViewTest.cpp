@@ -77,7 +77,8 @@ TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
     Seed({{MainRoot + u"\\cmd\\command", {{u"", Sz(u"cmd.exe /k")}}},
           {MainRoot + u"\\Sub\\shell", {{u"", Sz(u"")}}},
           {MainRoot + u"\\Sub\\shell\\Inner\\command", {}},
-          {MainRoot + u"\\Sub\\SHELL2", {}}});
+          {MainRoot + u"\\Sub\\SHELL2", {}},
+          {MainRoot + u"\\Sub\\x/shell", {}}});
     form->Button1->Click();
 
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd\\command"));
@@ -93,6 +94,11 @@ TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
 
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\SHELL2"));
     EXPECT_EQ(form->Edit3->Text(), u"SHELL2");
+
+    // "/" is part of a key name: x/shell is an entry like any other.
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\x/shell"));
+    EXPECT_EQ(form->Edit3->Text(), u"x/shell");
+    EXPECT_EQ(form->SelectedKeyName, u"x/shell");
 }
 
 TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)

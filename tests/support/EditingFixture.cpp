@@ -1,6 +1,6 @@
 #include "support/EditingFixture.h"
 
-#include <cstdio>
+#include <ios>
 #include <sstream>
 
 namespace Boxes {
@@ -101,9 +101,9 @@ void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
     for (const Denial& denial : c.denied) {
         if (!GetParam().deny(*store, MainRoot + u"\\" + denial.key, denial.rights)) {
             GetParam().allowAll(*store);
-            std::printf("[   NOTE   ] %s: the refusal of 0x%x is not enforced by this registry; case not run\n",
-                        c.label, static_cast<unsigned>(denial.rights));
-            return;
+            // The test reports itself skipped (unless another case failed) and names the case.
+            GTEST_SKIP() << "case \"" << c.label << "\" not run: this registry does not enforce the refusal of 0x"
+                         << std::hex << denial.rights << " on " << StringToUtf8(denial.key);
         }
     }
     system.boxes.clear();

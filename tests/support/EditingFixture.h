@@ -54,7 +54,9 @@ class EditingTest : public MainWindowTest {
 protected:
     void TearDown() override;
     // Runs one case: seeds it, loads the main menu, clicks the node, lets the user
-    // act, presses `button`, and checks registry, boxes, beeps and backups.
+    // act, presses `button`, and checks registry, boxes, beeps and backups. A case
+    // whose refusals of rights this registry does not enforce is not run, and the
+    // test reports itself skipped with the reason.
     void Run(const EditingCase& c, TButton* TForm5::*button);
     // Node path of a key below the main-menu root, as the tree holds it.
     static String NodePath(StringView below);

@@ -110,6 +110,18 @@ RegStatus RestoreKey(RegistryStore& store, const String& path, const KeySnapshot
     return RegStatus::Ok;
 }
 
+// Every name in the snapshot is one the registry can hold, so that a restore cannot
+// be led to another key than the one it names (an empty subkey name would name the
+// key itself).
+bool ValidNames(const KeySnapshot& snapshot)
+{
+    const bool valuesValid = std::all_of(snapshot.values.begin(), snapshot.values.end(),
+                                         [](const KeySnapshot::NamedValue& v) { return IsValidValueName(v.name); });
+    return valuesValid && std::all_of(snapshot.subkeys.begin(), snapshot.subkeys.end(), [](const KeySnapshot& sub) {
+               return IsValidKeyName(sub.name) && ValidNames(sub);
+           });
+}
+
 }  // namespace
 
 bool SameRegistryName(StringView a, StringView b) noexcept
@@ -138,13 +150,16 @@ RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out)
 RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state)
 {
     const String folded = NormaliseRegistryPath(path);
+    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself
     if (!state) return DeleteKeyTree(store, folded);
+    if (!ValidNames(*state)) return RegStatus::InvalidName;
     return RestoreKey(store, folded, *state);
 }
 
 RegStatus DeleteKeyTree(RegistryStore& store, StringView path)
 {
     const String folded = NormaliseRegistryPath(path);
+    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself, with every key in it
     std::vector<String> names;
     {
         const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::EnumerateSubKeys, false);
@@ -175,10 +190,12 @@ RegStatus RenameKeyByCopy(RegistryStore& store, StringView path, StringView newN
     }
     if (SameRegistryName(oldName, newName)) return RegStatus::AlreadyExists;
     {
+        // A key that refuses to be read is there all the same.
         const ScopedKey taken(store, RegistryStore::NoKey, target, RegAccess::QueryValue, false);
-        if (taken.Status() != RegStatus::NotFound) {
-            return taken.Status() == RegStatus::Ok ? RegStatus::AlreadyExists : taken.Status();
+        if (taken.Status() == RegStatus::Ok || taken.Status() == RegStatus::AccessDenied) {
+            return RegStatus::AlreadyExists;
         }
+        if (taken.Status() != RegStatus::NotFound) return taken.Status();
     }
 
     KeyState snapshot;

@@ -18,7 +18,9 @@ struct KeySnapshot {
         bool operator==(const NamedValue&) const = default;
     };
 
-    String name;                       // the key's own name, letter case as the registry lists it
+    // The key's own name: for the key that was read, the last component of the path it
+    // was read by; below it, with the letter case the registry lists.
+    String name;
     std::vector<NamedValue> values;    // in the order the registry lists them
     std::vector<KeySnapshot> subkeys;  // in the order the registry lists them
     bool operator==(const KeySnapshot&) const = default;
@@ -38,7 +40,9 @@ struct KeyAtPath {
 // an empty state; any other failure to read leaves `out` empty and names that failure.
 [[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out);
 
-// Makes the key at `path` hold exactly `state`:
+// Makes the key at `path` hold exactly `state` (the hive root itself is refused with
+// AccessDenied, and a snapshot holding a name that is no key name with InvalidName,
+// before anything changes):
 // - no state: the key and everything below it is deleted (a missing key is Ok);
 // - a snapshot: the key is created where missing; keys that are not in the snapshot
 //   are deleted with their subtrees; a key whose values differ from the snapshot's in
@@ -52,7 +56,7 @@ struct KeyAtPath {
 [[nodiscard]] RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state);
 
 // Deletes the key at `path` and every key below it, deepest first. Ok when the key
-// does not exist (any more).
+// does not exist (any more). The hive root is never emptied (AccessDenied).
 [[nodiscard]] RegStatus DeleteKeyTree(RegistryStore& store, StringView path);
 
 // Renames the key at `path` to `newName` by copying it with all it holds to the new

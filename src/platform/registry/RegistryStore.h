@@ -138,8 +138,13 @@ public:
 
     // Renames the key at `path` below `parent` to `newName` (one component), keeping
     // its values and subkeys; open handles follow the key. AlreadyExists when a
-    // sibling has that name in any case. An empty path renames `parent`'s own key,
-    // which needs write access on that handle.
+    // sibling has that name in any case, the key's own name in another case included.
+    // An empty path renames `parent`'s own key, which needs write access on that
+    // handle. The program itself renames only by paths from the hive root. A store
+    // that renames by copying (Win32Store under Wine) knows a handle's key by the path
+    // it was opened with, kept up to date by the renames made through that store: a
+    // rename below a handle renames that path, and the handles on the old key and
+    // below it are opened again on the new one.
     virtual RegStatus RenameKey(Handle parent, StringView path, StringView newName) = 0;
 };
 

@@ -174,7 +174,6 @@ Op RandomOp(Random& random)
     case OpKind::DeleteKey: op.path = RandomPath(random); break;
     case OpKind::Rename:
         op.path = RandomPath(random);
-        if (NormaliseRegistryPath(op.path).empty()) op.path = random.Pick(TopNames());  // see HitsWineRenameFault
         if (random.Chance(35)) {
             op.name = ToggleAsciiCase(LastComponent(op.path));  // a rename that changes only the case
         } else if (random.Chance(8)) {
@@ -359,37 +358,9 @@ std::string Session::Apply(const Op& op)
     case OpKind::Set: return ShowStatus(store_.SetValue(SlotHandle(op.slot), op.name, op.value));
     case OpKind::DeleteValue: return ShowStatus(store_.DeleteValue(SlotHandle(op.slot), op.name));
     case OpKind::DeleteKey: return ShowStatus(store_.DeleteKey(ParentHandle(op.parent), path));
-    case OpKind::Rename:
-        if (HitsWineRenameFault(ParentHandle(op.parent), path, op.name)) return "left out: Wine's rename fault";
-        return ShowStatus(store_.RenameKey(ParentHandle(op.parent), path, op.name));
+    case OpKind::Rename: return ShowStatus(store_.RenameKey(ParentHandle(op.parent), path, op.name));
     }
     return "?";
-}
-
-// Wine (8.0) moves a renamed key wrongly among its siblings when the new name sorts
-// after the old one but before the next sibling (or after the old one of the last
-// sibling): it overwrites the next sibling's place, and the server can crash later.
-// Windows has no such fault, so such renames are left out, on both stores alike (their
-// keys agree up to here, so they decide alike).
-bool Session::HitsWineRenameFault(Handle parent, const String& path, const String& newName)
-{
-    const String folded = NormaliseRegistryPath(path);
-    const std::size_t cut = folded.rfind(u'\\');
-    const String above = cut == String::npos ? String() : folded.substr(0, cut);
-    const String oldName = cut == String::npos ? folded : folded.substr(cut + 1);
-    if (folded.empty() || !IsValidKeyName(newName)) return false;
-    Handle key = NoKey;
-    if (store_.OpenKey(parent, above, RegAccess::EnumerateSubKeys, false, key) != RegStatus::Ok) return false;
-    std::vector<String> names;
-    const RegStatus listed = store_.EnumKeyNames(key, names);
-    store_.Release(key);
-    if (listed != RegStatus::Ok) return false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (MemoryStore::CompareNames(names[i], oldName) != 0) continue;
-        return MemoryStore::CompareNames(newName, oldName) > 0 &&
-               (i + 1 == names.size() || MemoryStore::CompareNames(newName, names[i + 1]) < 0);
-    }
-    return false;
 }
 
 void Session::DumpKey(Handle key, const String& path, std::string& out)

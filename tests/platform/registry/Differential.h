@@ -31,11 +31,11 @@ struct Op {
     OpKind kind = OpKind::Enum;
     int slot = 0;    // the handle used, or for Open the slot that receives the new handle
     int parent = 0;  // Open, DeleteKey, Rename: a slot, or FromHiveRoot
-    String path;     // Open, DeleteKey, Rename
+    String path = {};  // Open, DeleteKey, Rename
     std::uint32_t access = 0;
     bool create = false;
-    String name;  // the value name, or the new key name of Rename
-    RegValue value;
+    String name = {};  // the value name, or the new key name of Rename
+    RegValue value = {};
 };
 
 // The call as a line of C++-like text, for reports.
@@ -66,7 +66,6 @@ private:
     RegistryStore::Handle ParentHandle(int parent) const;
     void Clear(int slot);
     void DumpKey(RegistryStore::Handle key, const String& path, std::string& out);
-    bool HitsWineRenameFault(RegistryStore::Handle parent, const String& path, const String& newName);
 
     RegistryStore& store_;
     RegistryStore::Handle slots_[SlotCount] = {};

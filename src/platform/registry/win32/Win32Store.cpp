@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "platform/registry/KeySnapshot.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Wine.h"
 
 namespace {
 
@@ -49,9 +52,43 @@ bool HasSubkeys(HKEY parent, const String& path)
     return error == ERROR_SUCCESS && subkeys > 0;
 }
 
+// Two folded paths joined into one.
+String JoinPath(const String& base, const String& rest)
+{
+    if (base.empty()) return rest;
+    if (rest.empty()) return base;
+    return base + u'\\' + rest;
+}
+
+// The folded path of the sibling named `name` of the key at the folded `path`.
+String SiblingPath(const String& path, StringView name)
+{
+    const std::size_t cut = path.rfind(u'\\');
+    return (cut == String::npos ? String() : path.substr(0, cut + 1)) + String(name);
+}
+
+// The folded `path` names the key at the folded `from` or a key below it.
+bool IsAtOrBelow(const String& path, const String& from)
+{
+    return path.size() >= from.size() && SameRegistryName(StringView(path).substr(0, from.size()), from) &&
+           (path.size() == from.size() || path[from.size()] == u'\\');
+}
+
+bool HasWriteAccess(std::uint32_t access)
+{
+    return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0 || (access & KEY_WRITE) == KEY_WRITE;
+}
+
+// False when the key behind `key` has been deleted since the handle was opened.
+bool KeyIsLive(HKEY key)
+{
+    UniqueHkey again;
+    return ::RegOpenKeyExW(key, L"", 0, KEY_QUERY_VALUE, again.Put()) != ERROR_KEY_DELETED;
+}
+
 }  // namespace
 
-Win32Store::Win32Store(HKEY root) : root_(root) {}
+Win32Store::Win32Store(HKEY root) : root_(root), renameByCopy_(RunningUnderWine()) {}
 
 Win32Store::~Win32Store() = default;
 
@@ -82,7 +119,12 @@ HKEY Win32Store::NativeKey(Handle key) const noexcept
 {
     if (key == NoKey) return root_;
     const auto it = keys_.find(key);
-    return it == keys_.end() ? nullptr : it->second.Get();
+    return it == keys_.end() ? nullptr : it->second.key.Get();
+}
+
+String Win32Store::PathOf(Handle key) const
+{
+    return key == NoKey ? String() : keys_.at(key).path;
 }
 
 RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out)
@@ -100,7 +142,7 @@ RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t acce
     if (error != ERROR_SUCCESS) return StatusFromError(error);
     out = nextHandle_;
     nextHandle_ += 4;  // never reused: a stale handle stays invalid
-    keys_.emplace(out, std::move(key));
+    keys_.emplace(out, OpenedKey{std::move(key), JoinPath(PathOf(parent), folded), access});
     return RegStatus::Ok;
 }
 
@@ -232,14 +274,29 @@ RegStatus Win32Store::DeleteKey(Handle parent, StringView path)
 
 RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newName)
 {
-    static const RegRenameKeyFn renameKey = LoadRegRenameKey();
-
     const HKEY parentKey = NativeKey(parent);
     if (parentKey == nullptr) return RegStatus::InvalidHandle;
     if (!IsValidKeyName(newName)) return RegStatus::InvalidName;
     const String folded = NormaliseRegistryPath(path);
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
     if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+
+    const String from = JoinPath(PathOf(parent), folded);
+    const RegStatus status =
+        renameByCopy_ ? RenameByCopy(parent, parentKey, folded, from, newName) : RenameInPlace(parentKey, folded, newName);
+    if (status == RegStatus::Ok) {
+        // The handles on the key and below it know it by its new name from now on.
+        const String to = SiblingPath(from, newName);
+        for (auto& [handle, opened] : keys_) {
+            if (IsAtOrBelow(opened.path, from)) opened.path = to + opened.path.substr(from.size());
+        }
+    }
+    return status;
+}
+
+RegStatus Win32Store::RenameInPlace(HKEY parentKey, const String& folded, StringView newName)
+{
+    static const RegRenameKeyFn renameKey = LoadRegRenameKey();
     if (renameKey == nullptr) return RegStatus::NotSupported;
 
     const String target(newName);
@@ -247,9 +304,43 @@ RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newNa
     // A name already taken also comes back as "access denied"; the rights are checked
     // first, as the registry does.
     if (error == ERROR_ACCESS_DENIED && !folded.empty() && CanOpen(parentKey, folded, KEY_WRITE)) {
-        const std::size_t cut = folded.rfind(u'\\');
-        const String sibling = cut == String::npos ? target : folded.substr(0, cut + 1) + target;
-        if (KeyMayExist(parentKey, sibling)) return {RegStatus::AlreadyExists, static_cast<std::uint32_t>(error)};
+        if (KeyMayExist(parentKey, SiblingPath(folded, target))) {
+            return {RegStatus::AlreadyExists, static_cast<std::uint32_t>(error)};
+        }
     }
     return StatusFromError(error);
+}
+
+RegStatus Win32Store::RenameByCopy(Handle parent, HKEY parentKey, const String& folded, const String& from,
+                                   StringView newName)
+{
+    if (parent != NoKey) {
+        // Through the handle first, so that a deleted, missing or protected key is
+        // reported as the registry reports it before its remembered path is used.
+        UniqueHkey key;
+        if (const LSTATUS error = OpenNative(parentKey, folded, KEY_WRITE, key); error != ERROR_SUCCESS) {
+            return StatusFromError(error);
+        }
+        // Renaming the handle's own key needs write access on that handle.
+        if (folded.empty() && !HasWriteAccess(keys_.at(parent).access)) return RegStatus::AccessDenied;
+    }
+    // The handles that are to follow the key: those open on it or below it, whose
+    // keys still exist.
+    std::vector<Handle> following;
+    for (const auto& [handle, opened] : keys_) {
+        if (IsAtOrBelow(opened.path, from) && KeyIsLive(opened.key.Get())) following.push_back(handle);
+    }
+    const RegStatus status = RenameKeyByCopy(*this, from, newName);
+    // Renamed: each of them opens the copy of its key. Failed: the old key was put
+    // back where it had been deleted in part, and its handles open it again.
+    const String to = status == RegStatus::Ok ? SiblingPath(from, newName) : from;
+    for (const Handle handle : following) {
+        OpenedKey& opened = keys_.at(handle);
+        if (KeyIsLive(opened.key.Get())) continue;
+        UniqueHkey again;
+        if (OpenNative(root_, to + opened.path.substr(from.size()), opened.access, again) == ERROR_SUCCESS) {
+            opened.key = std::move(again);
+        }
+    }
+    return status;
 }

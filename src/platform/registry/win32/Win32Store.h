@@ -4,6 +4,17 @@
 // registry's own name limits before it reaches the API, so that every target
 // refuses the same names the same way. The HKEYs the store opens belong to it: a
 // handle given out is closed by CloseKey, or at the latest with the store.
+//
+// Renaming: on Windows through RegRenameKey. Under Wine (detected when the store is
+// made) by copying the key with all it holds and deleting the old one
+// (RenameKeyByCopy), because Wine's RegRenameKey puts a key renamed to a name that
+// sorts after its own into its next sibling's place, and that sibling's content is
+// lost. To keep the contract of RenameKey there too, the store remembers the path
+// from the hive root of every handle it gave out (as its caller named it, updated by
+// the renames made through this store): a rename below a handle is a rename of that
+// path, and handles open on the renamed key or below it are opened again on the copy,
+// with the access they had. Renames made by others are not seen: below a handle whose
+// key another program renamed, the copying rename acts on the old path.
 #include <windows.h>
 
 #include <map>
@@ -31,12 +42,26 @@ public:
     // The HKEY behind a handle (the root for NoKey), or null for a handle not open.
     HKEY NativeKey(Handle key) const noexcept;
     std::size_t OpenHandleCount() const noexcept { return keys_.size(); }
+    // True when RenameKey copies and deletes instead of calling RegRenameKey.
+    bool RenamesByCopy() const noexcept { return renameByCopy_; }
 
     // The status for a Win32 error code, which it keeps.
     static RegStatus StatusFromError(LSTATUS error) noexcept;
 
 private:
+    struct OpenedKey {
+        UniqueHkey key;
+        String path;             // folded, from the hive root
+        std::uint32_t access{};  // as asked for
+    };
+
+    String PathOf(Handle key) const;
+    RegStatus RenameInPlace(HKEY parentKey, const String& folded, StringView newName);
+    RegStatus RenameByCopy(Handle parent, HKEY parentKey, const String& folded, const String& from,
+                           StringView newName);
+
     HKEY root_;
-    std::map<Handle, UniqueHkey> keys_;
+    bool renameByCopy_;
+    std::map<Handle, OpenedKey> keys_;
     Handle nextHandle_ = 0x100;
 };

@@ -37,6 +37,18 @@ struct ScratchGuard {
     ScratchGuard& operator=(const ScratchGuard&) = delete;
 };
 
+std::unique_ptr<RegistryStore> MakeMemory()
+{
+    return std::make_unique<MemoryStore>();
+}
+
+// The store the program uses (renaming by copy under Wine), on an empty scratch area.
+std::unique_ptr<RegistryStore> MakeReal()
+{
+    Win32StoreTraits::Wipe(regdiff::Container);
+    return Win32StoreTraits::Make();
+}
+
 TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
 {
     if (!Win32StoreTraits::Available()) {
@@ -50,11 +62,8 @@ TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
     RecordProperty("seed", std::to_string(seed));
 
     const ScratchGuard guard;
-    const regdiff::StoreMaker memory = [] { return std::make_unique<MemoryStore>(); };
-    const regdiff::StoreMaker real = [] {
-        Win32StoreTraits::Wipe(regdiff::Container);
-        return Win32StoreTraits::Make();
-    };
+    const regdiff::StoreMaker memory = MakeMemory;
+    const regdiff::StoreMaker real = MakeReal;
 
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t done = 0;
@@ -84,6 +93,56 @@ TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
     std::cout << "differential: " << done << " calls compared in " << seconds << " s; outcomes:";
     for (const auto& [outcome, count] : tally) std::cout << "\n  " << outcome << ": " << count;
     std::cout << std::endl;
+}
+
+// Renames among siblings that Wine's own RegRenameKey gets wrong, of the last sibling,
+// of a handle's own key and below an entry, with handles open on the keys that move:
+// the program's store (which renames by copying under Wine) and the store in memory
+// side by side.
+TEST(RegistryDifferential, RenamesAmongSiblingsAgree)
+{
+    if (!Win32StoreTraits::Available()) {
+        GTEST_SKIP() << "the real registry is written only in a throwaway prefix (KX_THROWAWAY_REGISTRY=1)";
+    }
+    using K = regdiff::OpKind;
+    constexpr std::uint32_t All = RegAccess::AllAccess;
+    constexpr int Root = regdiff::FromHiveRoot;
+    const std::vector<regdiff::Op> ops = {
+        {.kind = K::Open, .slot = 1, .parent = 0, .path = u"a\\c", .access = All, .create = true},
+        {.kind = K::Set, .slot = 1, .name = u"v", .value = RegValue::Dword(1)},
+        {.kind = K::Open, .slot = 2, .parent = 0, .path = u"b\\command", .access = All, .create = true},
+        {.kind = K::Set, .slot = 2, .name = u"", .value = RegValue::String(RegType::Sz, u"b.exe")},
+        {.kind = K::Open, .slot = 3, .parent = 0, .path = u"c", .access = RegAccess::Read, .create = true},
+        // Between itself and its next sibling; the handle below it follows.
+        {.kind = K::Rename, .parent = 0, .path = u"a", .name = u"aa"},
+        {.kind = K::Query, .slot = 1, .name = u"v"},
+        // The last sibling, further on, from the hive root.
+        {.kind = K::Rename, .parent = Root, .path = u"c", .name = u"d"},
+        {.kind = K::Enum, .slot = 3},
+        // A handle's own key: refused without write access on it, renamed with it.
+        {.kind = K::Rename, .parent = 3, .path = u"", .name = u"cc"},
+        {.kind = K::Rename, .parent = 2, .path = u"", .name = u"x"},
+        {.kind = K::Set, .slot = 2, .name = u"w", .value = RegValue::Dword(2)},
+        // To the front, with a handle two levels down; then below an entry.
+        {.kind = K::Rename, .parent = 0, .path = u"b", .name = u"0"},
+        {.kind = K::Query, .slot = 2, .name = u""},
+        {.kind = K::Rename, .parent = 1, .path = u"\\", .name = u"z"},
+        {.kind = K::Rename, .parent = 0, .path = u"0\\x", .name = u"a"},
+        // Refused: only the letter case, and a name taken.
+        {.kind = K::Rename, .parent = 0, .path = u"d", .name = u"D"},
+        {.kind = K::Rename, .parent = 0, .path = u"aa", .name = u"0"},
+        {.kind = K::Enum, .slot = 0},
+        {.kind = K::Close, .slot = 1},
+        {.kind = K::Close, .slot = 2},
+        {.kind = K::Close, .slot = 3},
+    };
+    const ScratchGuard guard;
+    regdiff::Tally tally;
+    const std::optional<regdiff::Divergence> found = regdiff::RunSideBySide(ops, MakeMemory, MakeReal, &tally);
+    ASSERT_FALSE(found.has_value()) << regdiff::Report(0, ops, *found, "MemoryStore", "Win32Store");
+    EXPECT_EQ(tally["RenameKey Ok"], 6u);
+    EXPECT_EQ(tally["RenameKey AccessDenied"], 1u);
+    EXPECT_EQ(tally["RenameKey AlreadyExists"], 2u);
 }
 
 }  // namespace
