@@ -109,6 +109,7 @@ public:
         files.emplace_back(file);
         return Win32SystemServices().shell->Execute(owner, verb, file, parameters, directory, show);
     }
+    void AnnounceAssociationsChanged() override { Win32SystemServices().shell->AnnounceAssociationsChanged(); }
     std::vector<String> files;
 };
 
