@@ -129,6 +129,41 @@ TEST_P(NativeMainWindowTest, MouseAndKeysShowTheEntries)
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"alpha.exe");
 }
 
+// The delete lock holds against a click of the mouse on the disabled button and
+// against a BM_CLICK sent to it, as an automation or accessibility tool sends it.
+TEST_P(NativeMainWindowTest, TheLockedDeleteButtonTakesNeitherAClickNorABmClick)
+{
+    Seed({{MainRoot + u"\\Entry", {{u"icon", Sz(u"e.ico")}}},
+          {MainRoot + u"\\Entry\\command", {{u"", Sz(u"e.exe")}}},
+          {MainRoot + u"\\Keep", {{u"icon", Sz(u"k.ico")}}}});
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\Entry"));
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Entry"; }));
+    const std::string before = DumpKey(*store, MainRoot);
+    const std::size_t beeps = system.beeps.size();
+    HWND button = NativeOf(form->Button2);
+    ASSERT_FALSE(IsWindowEnabled(button));
+
+    // The message is handled by the time it returns; the mouse click once the click
+    // on the lock that follows it has landed.
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(system.boxes.empty()) << "BM_CLICK reached the deletion";
+    ClickControl(form->Button2);
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    EXPECT_TRUE(system.boxes.empty());
+    EXPECT_EQ(system.beeps.size(), beeps);
+    EXPECT_EQ(DumpKey(*store, MainRoot), before);
+
+    // With the lock open the same message asks first (answered No).
+    system.answers = {IDNO};
+    SendMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0].caption, u"Potwierdź usunięcie");
+    EXPECT_EQ(DumpKey(*store, MainRoot), before);
+}
+
 TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
 {
     String longCommand(100000, u'x');
