@@ -69,6 +69,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The control whose mouse move set the hint box in HintStyle; null once it left.
+    TObject* HintBoxOwner = nullptr;
 
     // ---- start-up and shutdown (app/)
     void CentreOnScreen();

@@ -390,6 +390,43 @@ TEST_F(PresentationTest, TheLockedDeleteButtonShowsNoHint)
     EXPECT_EQ(hint->Caption(), u"Modyfikuj wybrane menu");
 }
 
+// One step of the pointer from one control straight to its neighbour, across the
+// few pixels between them: the new control's hint opens, whatever order the system
+// reports the old control's leave and the first move on the new one in.
+TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
+{
+    struct Case {
+        const char* name;
+        const TControl* from;
+        const TControl* to;
+        int width;
+        const char16_t* hint;
+    };
+    for (const Case& c : {Case{"CheckBox3 to CheckBox4", form->CheckBox3, form->CheckBox4, 360,
+                               u"Pozycja po środku menu kontekstowego"},
+                          Case{"CheckBox4 to CheckBox3", form->CheckBox4, form->CheckBox3, 350,
+                               u"Pozycja na górze menu kontekstowego"},
+                          Case{"Edit1 to Edit2", form->Edit1, form->Edit2, 140, u"Ikona menu"}}) {
+        SCOPED_TRACE(c.name);
+        POINT pointer{};
+        ASSERT_TRUE(RestUntilHint(c.from, pointer));
+        // One move, and no other: a second move on the new control would set its box
+        // again and hide a late leave.
+        SendMouseMoveTo(CentreOf(c.to));
+        const bool shown = PumpUntil([&] {
+            THintWindow* hint = Application->HintWindow();
+            return hint && hint->Caption() == c.hint && IsWindowVisible(HintHwnd());
+        });
+        ASSERT_TRUE(shown) << "the hint of the control the pointer came to did not open";
+        RECT r{};
+        GetWindowRect(HintHwnd(), &r);
+        EXPECT_EQ(r.right - r.left, S(c.width));
+        EXPECT_EQ(r.bottom - r.top, S(40));
+        SendMouseMoveTo(BareForm());
+        ASSERT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
+    }
+}
+
 // ------------------------------------------------------------------------ the menu
 
 std::function<bool()>* g_menuCheck = nullptr;
