@@ -429,27 +429,22 @@ TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
 
 // ------------------------------------------------------------------------ the menu
 
-std::function<bool()>* g_menuCheck = nullptr;
+std::function<bool(HWND)>* g_menuCheck = nullptr;
 
-TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+// Opens the context menu over the window and runs `check` on the menu's window,
+// inside the menu's own loop, until it answers true (or a generous limit passes);
+// then closes the menu. `keys` wait in the queue for the menu to read.
+void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check)
 {
-    // Down highlights the first item; the check runs inside the menu's own loop
-    // until the highlighted tile is on the screen, then closes the menu.
-    PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000000);
-    Shot shot;
-    std::function<bool()> check = [&] {
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        if (!menu || !IsWindowVisible(menu)) return false;
-        RECT r{};
-        GetWindowRect(menu, &r);
-        shot = TakeShot(r);
-        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
-    };
+    for (WPARAM key : keys) {
+        PostMessageW(window, WM_KEYDOWN, key, 0);
+        PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    }
     g_menuCheck = &check;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
         static int ticks = 0;
-        if ((*g_menuCheck)() || ++ticks > 250) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if ((menu && IsWindowVisible(menu) && (*g_menuCheck)(menu)) || ++ticks > 250) {
             ticks = 0;
             EndMenu();
         }
@@ -458,6 +453,53 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
     KillTimer(nullptr, timer);
     g_menuCheck = nullptr;
+}
+
+// A screen reader reads the items of the open menu by their text: every owner-drawn
+// item carries its caption, and stays owner-drawn.
+TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
+{
+    struct Item {
+        std::wstring text;
+        UINT type;
+    };
+    std::vector<Item> items;
+    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
+        auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+        if (!menu) return false;
+        items.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[64] = {};
+            const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+            items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
+        }
+        return true;
+    });
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count())) << "the menu never showed";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TMenuItem& item = *form->PopupMenu1->Item(static_cast<int>(i));
+        SCOPED_TRACE(StringToUtf8(item.Name()));
+        EXPECT_EQ(items[i].text, ToWide(item.Caption()));
+        EXPECT_TRUE(items[i].type & MFT_OWNERDRAW);
+        EXPECT_EQ((items[i].type & MFT_SEPARATOR) != 0, item.IsSeparator());
+    }
+}
+
+TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+{
+    // Down highlights the first item; the check runs inside the menu's own loop
+    // until the highlighted tile is on the screen, then closes the menu.
+    Shot shot;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        shot = TakeShot(r);
+        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
+    });
     ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
     Keep(shot, PictureName("menu").c_str());
 
