@@ -53,6 +53,9 @@ public:
     TMenuItem* Pokamenugwne1 = nullptr;
     TMenuItem* Pokamenudlaplikw1 = nullptr;
     TMenuItem* Pokamenudlafolderw1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* Cofnijostatnizmian1 = nullptr;
+    TMenuItem* Pokakopiezapasowe1 = nullptr;
 
     // ---- fields, in declaration order
     std::unique_ptr<TRegistry> Registry;
@@ -103,6 +106,14 @@ public:
     void Pokamenugwne1Click(TObject* sender);
     void Pokamenudlaplikw1Click(TObject* sender);
     void Pokamenudlafolderw1Click(TObject* sender);
+    void Cofnijostatnizmian1Click(TObject* sender);
+    void Pokakopiezapasowe1Click(TObject* sender);
+    // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
+    void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
+
+    // ---- undo (ops/Undo.cpp)
+    // Undoes the most recent change of this run that is not undone yet.
+    void UndoLastChange();
 
     // ---- hints (ui/Hints.cpp)
     void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);

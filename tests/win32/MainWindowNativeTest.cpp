@@ -164,6 +164,44 @@ TEST_P(NativeMainWindowTest, TheLockedDeleteButtonTakesNeitherAClickNorABmClick)
     EXPECT_EQ(DumpKey(*store, MainRoot), before);
 }
 
+// Ctrl+Z typed on the keyboard undoes wherever the focus is, except in the three
+// edit lines, where it stays the line's own undo of what was typed.
+TEST_P(NativeMainWindowTest, CtrlZUndoesExceptInTheEditLines)
+{
+    struct Case {
+        const char* name;
+        const TControl* focus;
+        bool undoes;
+    };
+    for (const Case& c : {Case{"tree", form->TreeView1, true}, Case{"Edit1", form->Edit1, false},
+                          Case{"button", form->Button3, true}, Case{"Edit2", form->Edit2, false},
+                          Case{"check box", form->CheckBox1, true}, Case{"Edit3", form->Edit3, false},
+                          Case{"lock", form->CheckBox10, true}}) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = NativeOf(c.focus);
+        SetFocus(hwnd);
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == hwnd && form->ActiveControl() == c.focus; }));
+        const std::size_t boxes = system.boxes.size();
+        if (c.undoes) {
+            SendKeyWith(VK_CONTROL, 'Z');
+            ASSERT_TRUE(PumpUntil([&] { return system.boxes.size() == boxes + 1; }));
+            EXPECT_EQ(system.boxes.back().caption, u"Informacja ....");
+            EXPECT_EQ(system.boxes.back().text, u"\nNie ma zmian do cofnięcia.\n");
+        } else {
+            // Something typed, then Ctrl+Z: the line takes back what was typed, which
+            // is the barrier for the box that must not come.
+            const auto* edit = dynamic_cast<const TEdit*>(c.focus);
+            ASSERT_NE(edit, nullptr);
+            SendText(L"abc");
+            ASSERT_TRUE(PumpUntil([&] { return edit->Text() == u"abc"; }));
+            SendKeyWith(VK_CONTROL, 'Z');
+            ASSERT_TRUE(PumpUntil([&] { return edit->Text().empty(); })) << "the line's own undo";
+            EXPECT_EQ(system.boxes.size(), boxes);
+        }
+    }
+    EXPECT_EQ(system.boxes.size(), 4u);
+}
+
 TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
 {
     String longCommand(100000, u'x');

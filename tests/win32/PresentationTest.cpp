@@ -525,23 +525,40 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
     EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
     EXPECT_FALSE(HasColour(shot, RECT{left + 1, top + 1, left + S(25) + 1, bottom - 1}, RGBColor(50, 50, 50)));
-    // The second tile, not highlighted.
-    const int second = top + S(35), third = second + S(35);
-    EXPECT_EQ(shot.At(left, second), HintBack);
-    EXPECT_EQ(shot.At(right - 1, third - 1), HintBack);
-    EXPECT_TRUE(HasColour(shot, RECT{left + S(25), second + S(6), right, third}, HintText));
-    EXPECT_FALSE(HasColour(shot, RECT{left, second, left + S(25), third}, HintText));
-    // The separator: 5 pixels, the black line 2 down, 10 short of either side;
-    // the line one pixel thick at every scale.
-    const int line = third + S(2);
-    EXPECT_EQ(shot.At(left + S(10), line), clBlack);
-    EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
-    EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
-    EXPECT_EQ(shot.At(right - S(10), line), HintBack);
-    EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
-    EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
-    EXPECT_EQ(shot.At(left + 50, third + S(5)), HintBack) << "the fourth tile starts after the separator";
-    EXPECT_NE(shot.At(left + 50, third + S(5) - 1), clBlack);
+    // Below the highlighted tile, every other item in its order down to the last:
+    // plain tiles, and separators of 5 pixels with the black line 2 down, 10 short
+    // of either side, one pixel thick at every scale.
+    const auto expectPlainTile = [&](int y) {
+        const int end = y + S(35);
+        EXPECT_EQ(shot.At(left, y), HintBack);
+        EXPECT_EQ(shot.At(right - 1, end - 1), HintBack);
+        EXPECT_TRUE(HasColour(shot, RECT{left + S(25), y + S(6), right, end}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{left, y, left + S(25), end}, HintText));
+        return end;
+    };
+    const auto expectSeparator = [&](int y) {
+        const int line = y + S(2);
+        EXPECT_EQ(shot.At(left + S(10), line), clBlack);
+        EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
+        EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
+        EXPECT_EQ(shot.At(right - S(10), line), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
+        EXPECT_NE(shot.At(left + 50, y + S(5) - 1), clBlack);
+        return y + S(5);
+    };
+    int y = bottom;
+    for (int i = 1; i < form->PopupMenu1->Count(); ++i) {
+        const TMenuItem& item = *form->PopupMenu1->Item(i);
+        SCOPED_TRACE(StringToUtf8(item.Name()));
+        ASSERT_LE(y + (item.IsSeparator() ? S(5) : S(35)), shot.rect.bottom) << "the menu ends before the item";
+        y = item.IsSeparator() ? expectSeparator(y) : expectPlainTile(y);
+    }
+    std::printf("menu on screen: %ld x %ld; its items end %d pixels above its bottom\n", shot.rect.right - shot.rect.left,
+                shot.rect.bottom - shot.rect.top, static_cast<int>(shot.rect.bottom - y));
+    // The last tile ends the menu: what follows it is the menu's border.
+    ASSERT_LT(y, shot.rect.bottom);
+    EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
 }
 
 }  // namespace
