@@ -54,6 +54,9 @@ public:
     TMenuItem* Pokamenugwne1 = nullptr;
     TMenuItem* Pokamenudlaplikw1 = nullptr;
     TMenuItem* Pokamenudlafolderw1 = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* Cofnijostatnizmian1 = nullptr;
+    TMenuItem* Pokakopiezapasowe1 = nullptr;
 
     // ---- fields, in declaration order
     std::unique_ptr<TRegistry> Registry;
@@ -72,6 +75,8 @@ public:
     TEntryControls ShownControls;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
+    // The control whose mouse move set the hint box in HintStyle; null once it left.
+    TObject* HintBoxOwner = nullptr;
 
     // ---- start-up and shutdown (app/)
     void CentreOnScreen();
@@ -112,6 +117,10 @@ public:
     void Pokamenugwne1Click(TObject* sender);
     void Pokamenudlaplikw1Click(TObject* sender);
     void Pokamenudlafolderw1Click(TObject* sender);
+    void Cofnijostatnizmian1Click(TObject* sender);
+    void Pokakopiezapasowe1Click(TObject* sender);
+    // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
+    void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
 
     // ---- hints (ui/Hints.cpp)
     void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);

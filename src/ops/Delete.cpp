@@ -72,6 +72,9 @@ DeletePlan PlanDeletion(TRegistry& registry, StringView path, std::vector<String
 
 void TForm5::Button2Click(TObject* /*sender*/)
 {
+    // The lock holds however the click comes: a disabled button still takes a
+    // BM_CLICK that another program sends it.
+    if (CheckBox10->Checked()) return;
     const String path = Label1->Caption();
     if (path.empty()) return;
     if (!ConfirmYesNo(u"Potwierdź usunięcie",

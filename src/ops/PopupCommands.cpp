@@ -1,6 +1,7 @@
-// The commands of the window's context menu: help, the registry editor and the three
-// views.
+// The commands of the window's context menu: help, the registry editor, the three
+// views, the undo of the last change (also on Ctrl+Z) and the folder of the backups.
 #include "app/Form5.h"
+#include "ops/Backup.h"
 #include "ops/HelpText.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
@@ -35,4 +36,32 @@ void TForm5::Pokamenudlaplikw1Click(TObject* /*sender*/)
 void TForm5::Pokamenudlafolderw1Click(TObject* /*sender*/)
 {
     SwitchView(Schema::FolderMenuView, Schema::FolderMenuTitle);
+}
+
+void TForm5::Cofnijostatnizmian1Click(TObject* /*sender*/)
+{
+    UndoLastChange();
+}
+
+void TForm5::Pokakopiezapasowe1Click(TObject* /*sender*/)
+{
+    // Made first, so that there is a folder to show before the first backup. A
+    // failure of either step is not reported, as with the registry editor.
+    const String folder = BackupFolder();
+    Services().files->CreateFolders(folder);
+    ShellOpen(Handle(), folder, nullptr);
+}
+
+void TForm5::FormKeyDown(TObject* /*sender*/, std::uint16_t& key, TShiftState shift)
+{
+    // Ctrl+Z and nothing more: Ctrl+Alt is also AltGr, which types letters ("ż").
+    if (key != Win::VkZ || !shift.Contains(TShiftFlag::ssCtrl) || shift.Contains(TShiftFlag::ssAlt) ||
+        shift.Contains(TShiftFlag::ssShift)) {
+        return;
+    }
+    // In an edit line Ctrl+Z is the line's own undo of what was typed.
+    const TControl* focus = ActiveControl();
+    if (focus == Edit1 || focus == Edit2 || focus == Edit3) return;
+    key = 0;
+    UndoLastChange();
 }

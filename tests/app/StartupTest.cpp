@@ -91,23 +91,38 @@ TEST_F(StartupTest, MenuStyleIsCompleteWhenTheConstructorEnds)
     EXPECT_TRUE(s.SelectedStyle.Empty());
 }
 
-TEST_F(StartupTest, PopupMenuHasTheSixItemsInOrder)
+TEST_F(StartupTest, PopupMenuHasTheNineItemsInOrder)
 {
     auto form = Create();
-    const std::vector<std::pair<String, String>> expected = {
-        {u"InfooDodajmenu1", u"Podstawowe informacje"}, {u"UruchomRegedit1", u"Uruchom Regedit"},
-        {u"N1", u"-"},
-        {u"Pokamenugwne1", u"Pokaż menu główne"},
-        {u"Pokamenudlaplikw1", u"Pokaż menu dla plików"},
-        {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów"},
+    struct Row {
+        String name, caption;
+        TMenuItem* TForm5::*member;
     };
-    ASSERT_EQ(form->PopupMenu1->Count(), 6);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(form->PopupMenu1->Item(i)->Name(), expected[i].first);
-        EXPECT_EQ(form->PopupMenu1->Item(i)->Caption(), expected[i].second);
+    const std::vector<Row> expected = {
+        {u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1},
+        {u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1},
+        {u"N1", u"-", &TForm5::N1},
+        {u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1},
+        {u"Pokamenudlaplikw1", u"Pokaż menu dla plików", &TForm5::Pokamenudlaplikw1},
+        {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów", &TForm5::Pokamenudlafolderw1},
+        {u"N2", u"-", &TForm5::N2},
+        {u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę", &TForm5::Cofnijostatnizmian1},
+        {u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe", &TForm5::Pokakopiezapasowe1},
+    };
+    ASSERT_EQ(form->PopupMenu1->Count(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(StringToUtf8(expected[i].name));
+        TMenuItem* item = form->PopupMenu1->Item(static_cast<int>(i));
+        EXPECT_EQ(item->Name(), expected[i].name);
+        EXPECT_EQ(item->Caption(), expected[i].caption);
+        EXPECT_EQ(item, (*form).*expected[i].member);
+        // Every item is measured and drawn by the program; the separators do nothing.
+        EXPECT_TRUE(item->OnMeasureItem);
+        EXPECT_TRUE(item->OnDrawItem);
+        EXPECT_EQ(static_cast<bool>(item->OnClick), !item->IsSeparator());
     }
     EXPECT_TRUE(form->N1->IsSeparator());
-    EXPECT_FALSE(form->N1->OnClick);
+    EXPECT_TRUE(form->N2->IsSeparator());
 }
 
 TEST_F(StartupTest, EveryLayoutRowFillsItsOwnMemberWithAControlOfItsKind)

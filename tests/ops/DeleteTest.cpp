@@ -17,6 +17,17 @@ constexpr std::uint32_t NoWriting = SetValue | CreateSubKey | Delete;
 
 class DeleteTest : public EditingTest {
 protected:
+    // The user opens the lock first, as the button wants.
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        Unlock();
+    }
+    void Unlock()
+    {
+        form->CheckBox10->Click();
+        ASSERT_TRUE(form->Button2->Enabled());
+    }
     void RunAll(const std::vector<EditingCase>& cases)
     {
         for (const EditingCase& c : cases) Run(c, &TForm5::Button2);
@@ -164,6 +175,7 @@ TEST_P(DeleteTest, ADeletionRefusedAfterTheChecksIsReportedAndReloaded)
     form.reset();
     std::optional<ScopedRegistryStore> scope(std::in_place, refusing);
     form = std::make_unique<TForm5>(nullptr);
+    Unlock();
     form->Button1->Click();
     ClickNode(NodePath(u"E"));
     system.boxes.clear();
@@ -180,6 +192,7 @@ TEST_P(DeleteTest, ADeletionRefusedAfterTheChecksIsReportedAndReloaded)
 
 TEST_P(DeleteTest, TheLockDisablesTheButton)
 {
+    form->CheckBox10->Click();  // locked again, as at the start
     EXPECT_TRUE(form->CheckBox10->Checked());
     EXPECT_FALSE(form->Button2->Enabled());
     form->CheckBox10->Click();
@@ -189,6 +202,29 @@ TEST_P(DeleteTest, TheLockDisablesTheButton)
     EXPECT_TRUE(form->CheckBox10->Checked());
     EXPECT_FALSE(form->Button2->Enabled());
     EXPECT_TRUE(system.boxes.empty());
+}
+
+// A click that reaches the button while the lock is on (a message another program
+// sends the disabled button) deletes nothing and asks nothing, whatever the entry.
+TEST_P(DeleteTest, WhileLockedAClickDoesNothing)
+{
+    const auto keys = And({{u"E", {{u"icon", Sz(u"e.ico")}}}, {u"E\\command", {{u"", Sz(u"e.exe")}}}}, kSibling);
+    const auto lock = [](TForm5& f, RegistryStore&) {
+        if (!f.CheckBox10->Checked()) f.CheckBox10->Click();
+        ASSERT_FALSE(f.Button2->Enabled());
+    };
+    RunAll({
+        {"entry shown", keys, u"E", lock, {}, {}, keys, {}, 0},
+        {"reserved name shown", keys, u"E\\command", lock, {}, {}, keys, {}, 0},
+        {"nothing shown", keys, u"", lock, {}, {}, keys, {}, 0},
+    });
+    // The same click once the lock is open again asks first.
+    form->CheckBox10->Click();
+    ClickNode(NodePath(u"E"));
+    system.boxes.clear();
+    system.answers = {Win::IdNo};
+    form->Button2->Click();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{ConfirmDelete});
 }
 
 INSTANTIATE_FOR_STORES(DeleteTest);

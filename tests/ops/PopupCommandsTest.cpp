@@ -2,6 +2,8 @@
 // view commands are covered with the key tree).
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/Form5.h"
 #include "ops/HelpText.h"
 #include "platform/registry/MemoryStore.h"
@@ -95,6 +97,94 @@ TEST_F(PopupCommandsTest, RegeditIsTheOneInTheWindowsFolder)
         for (const RecordedShellStart& start : system.shellStarts) started.push_back(start.file);
         EXPECT_EQ(started, c.started);
         EXPECT_TRUE(system.boxes.empty());
+    }
+}
+
+// "Pokaż kopie zapasowe" opens the backups' folder by its full path, made first
+// when it is missing; neither a folder that cannot be made nor a shell that fails is
+// reported.
+TEST_F(PopupCommandsTest, ShowBackupsOpensTheBackupFolderMadeFirst)
+{
+    struct Case {
+        const char* name;
+        bool refuseFolders;
+        std::intptr_t shellResult;
+    };
+    for (const Case& c : {Case{"folder made, shell opens it", false, 42}, Case{"folder refused", true, 2},
+                          Case{"shell fails", false, 2}}) {
+        SCOPED_TRACE(c.name);
+        system.folders.clear();
+        system.shellStarts.clear();
+        system.refuseFolders = c.refuseFolders;
+        system.shellResult = c.shellResult;
+        form.Pokakopiezapasowe1->Click();
+        const String folder = u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie";
+        EXPECT_EQ(system.folders, c.refuseFolders ? std::set<String>{} : std::set<String>{folder});
+        ASSERT_EQ(system.shellStarts.size(), 1u);
+        EXPECT_EQ(system.shellStarts[0].verb, u"open");
+        EXPECT_EQ(system.shellStarts[0].file, folder);
+        EXPECT_FALSE(system.shellStarts[0].parameters.has_value());
+        EXPECT_FALSE(system.shellStarts[0].directory.has_value());
+        EXPECT_EQ(system.shellStarts[0].show, 1);
+        EXPECT_EQ(system.shellStarts[0].owner, form.Handle());
+    }
+    EXPECT_TRUE(system.boxes.empty());
+    EXPECT_TRUE(system.files.empty()) << "no file is written";
+    EXPECT_TRUE(system.beeps.empty());
+}
+
+const RecordedBox NothingToUndo{u"\nNie ma zmian do cofnięcia.\n", u"Informacja ....", 0x40};
+
+TEST_F(PopupCommandsTest, UndoWithNothingDoneSaysThereIsNothingToUndo)
+{
+    form.Cofnijostatnizmian1->Click();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{NothingToUndo});
+    EXPECT_TRUE(system.beeps.empty()) << "no reload";
+    EXPECT_EQ(form.CurrentView, 0);
+}
+
+// Ctrl+Z reaches the window first wherever the focus is; it undoes except in the
+// three edit lines, where it stays the line's own undo, and only Ctrl+Z does.
+TEST_F(PopupCommandsTest, CtrlZUndoesWhereverTheFocusIsButInTheEditLines)
+{
+    const TShiftState ctrl{TShiftFlag::ssCtrl};
+    struct Case {
+        const char* name;
+        TControl* focus;  // null: no control has had the focus yet, the window has it
+        std::uint16_t key;
+        TShiftState shift;
+        bool undoes;
+    };
+    const Case cases[] = {
+        {"tree", form.TreeView1, Win::VkZ, ctrl, true},
+        {"button", form.Button3, Win::VkZ, ctrl, true},
+        {"check box", form.CheckBox10, Win::VkZ, ctrl, true},
+        {"the window itself", nullptr, Win::VkZ, ctrl, true},
+        {"Edit1", form.Edit1, Win::VkZ, ctrl, false},
+        {"Edit2", form.Edit2, Win::VkZ, ctrl, false},
+        {"Edit3", form.Edit3, Win::VkZ, ctrl, false},
+        {"Z alone", form.TreeView1, Win::VkZ, {}, false},
+        {"Ctrl+Shift+Z", form.TreeView1, Win::VkZ, {TShiftFlag::ssCtrl, TShiftFlag::ssShift}, false},
+        {"Ctrl+Alt+Z, which is AltGr+Z", form.TreeView1, Win::VkZ, {TShiftFlag::ssCtrl, TShiftFlag::ssAlt}, false},
+        {"Ctrl+Y", form.TreeView1, 0x59, ctrl, false},
+        {"Ctrl alone", form.TreeView1, 0x11, ctrl, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.boxes.clear();
+        form.PeerSetActiveControl(c.focus);
+        // The control's own handler sees only what the window let through.
+        TControl& target = c.focus ? *c.focus : form;
+        bool reachedControl = false;
+        if (c.focus) target.OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { reachedControl = true; };
+        std::uint16_t key = c.key;
+        target.KeyDown(key, c.shift);
+        EXPECT_EQ(system.boxes, c.undoes ? std::vector<RecordedBox>{NothingToUndo} : std::vector<RecordedBox>{});
+        EXPECT_EQ(key, c.undoes ? 0 : c.key);
+        if (c.focus) {
+            EXPECT_EQ(reachedControl, !c.undoes);
+            target.OnKeyDown = nullptr;
+        }
     }
 }
 

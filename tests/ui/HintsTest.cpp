@@ -94,6 +94,59 @@ TEST_F(HintsTest, LeavingCheckBox10ClearsItsOffsetForTheNextControl)
     EXPECT_EQ(AskedRect(), (TRect{0, 0, 240, 40}));
 }
 
+// The pointer crossing from one control straight to its neighbour: the system may
+// report the old control's leave before or after the first move on the new one.
+// Either way the new control's box is what the hint asks for, and the new control's
+// own leave clears it.
+TEST_F(HintsTest, TheNextControlKeepsItsBoxWhateverOrderTheLeaveComesIn)
+{
+    struct Case {
+        const char* name;
+        TControl* from;
+        TControl* to;
+        bool leaveAfterMove;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {"leave after move", form->CheckBox3, form->CheckBox4, true, {0, 0, 360, 40}},
+        {"leave before move", form->CheckBox3, form->CheckBox4, false, {0, 0, 360, 40}},
+        {"leave after move, from the box with an offset", form->CheckBox10, form->Button5, true, {0, 0, 190, 40}},
+        {"leave before move, from the box with an offset", form->CheckBox10, form->Button5, false, {0, 0, 190, 40}},
+        {"leave after move, to the box with an offset", form->Button5, form->CheckBox10, true, {-200, 0, 400, 40}},
+        {"leave after move, edit to edit", form->Edit1, form->Edit2, true, {0, 0, 140, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.from->MouseMove(TShiftState{}, 2, 2);
+        if (!c.leaveAfterMove) c.from->MouseLeave();
+        c.to->MouseMove(TShiftState{}, 2, 2);
+        if (c.leaveAfterMove) c.from->MouseLeave();
+        EXPECT_EQ(AskedRect(), c.expected);
+        // More moves on the new control keep it; its own leave clears it.
+        c.to->MouseMove(TShiftState{}, 5, 5);
+        EXPECT_EQ(AskedRect(), c.expected);
+        c.to->MouseLeave();
+        EXPECT_EQ(AskedRect(), (TRect{0, 0, 0, 0}));
+    }
+}
+
+// The hint machinery opens the new control's hint when the leave comes late.
+TEST_F(HintsTest, ALateLeaveDoesNotCostTheNextControlItsHint)
+{
+    ManualClock clock;
+    Application->SetHintClock(&clock);
+    form->CheckBox3->MouseMove(TShiftState{}, 1, 1);
+    form->CheckBox4->MouseMove(TShiftState{}, 1, 1);
+    form->CheckBox3->MouseLeave();
+    clock.Advance(Application->HintPause);
+    Application->HintTimerDue();
+    THintWindow* window = Application->HintWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Caption(), u"Pozycja po środku menu kontekstowego");
+    EXPECT_EQ(window->Width(), 360);
+    EXPECT_EQ(window->Height(), 40);
+}
+
 // The box's size and offset are pixels at 100 percent; at another scale each is
 // multiplied on its own.
 TEST_F(HintsTest, TheBoxAndItsOffsetScaleWithTheDisplay)

@@ -42,7 +42,7 @@ protected:
     FakeSystem system;
     ScopedHintState hints;
     std::unique_ptr<TForm5> form = std::make_unique<TForm5>(nullptr);
-    RecordingSurface surface{220, 120};
+    RecordingSurface surface{220, 260};  // the whole menu: seven tiles and two separators
 };
 
 const std::string Face = "font \"Tahoma\" 12pt regular ";
@@ -53,9 +53,13 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
         TMenuItem* item;
         int width, height;
     };
-    for (const Case& c : {Case{form->InfooDodajmenu1, 210, 35}, Case{form->UruchomRegedit1, 210, 35},
-                          Case{form->N1, 210, 5}, Case{form->Pokamenugwne1, 210, 35},
-                          Case{form->Pokamenudlaplikw1, 210, 35}, Case{form->Pokamenudlafolderw1, 210, 35}}) {
+    const Case cases[] = {{form->InfooDodajmenu1, 210, 35},    {form->UruchomRegedit1, 210, 35},
+                          {form->N1, 210, 5},                  {form->Pokamenugwne1, 210, 35},
+                          {form->Pokamenudlaplikw1, 210, 35},  {form->Pokamenudlafolderw1, 210, 35},
+                          {form->N2, 210, 5},                  {form->Cofnijostatnizmian1, 210, 35},
+                          {form->Pokakopiezapasowe1, 210, 35}};
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(form->PopupMenu1->Count())) << "every item of the menu";
+    for (const Case& c : cases) {
         SCOPED_TRACE(StringToUtf8(c.item->Name()));
         TCanvas canvas(&surface, MenuFont());
         int width = 0, height = 0;
@@ -91,6 +95,21 @@ TEST_F(MenuDrawTest, EachItemPaintsAsItsKindAndHighlightSay)
          {"FillRect (0,70)-(210,75) rgb(233,236,243)", "Line (10,72)-(200,72) rgb(0,0,0) width 1"}},
         {"separator under the pointer", form->N1, TRect{0, 70, 210, 75}, true,
          {"FillRect (0,70)-(210,75) rgb(233,236,243)", "Line (10,72)-(200,72) rgb(0,0,0) width 1"}},
+        // The items after the second separator are drawn as the others.
+        {"second separator", form->N2, TRect{0, 180, 210, 185}, false,
+         {"FillRect (0,180)-(210,185) rgb(233,236,243)", "Line (10,182)-(200,182) rgb(0,0,0) width 1"}},
+        {"undo item", form->Cofnijostatnizmian1, TRect{0, 185, 210, 220}, false,
+         {"FillRect (0,185)-(210,220) rgb(233,236,243)",
+          "DrawText (25,191)-(210,220) \"Cofnij ostatnią zmianę\" format 0 " + Face + "rgb(68,102,136) transparent"}},
+        {"undo item highlighted", form->Cofnijostatnizmian1, TRect{0, 185, 210, 220}, true,
+         {"FillRect (0,185)-(210,220) rgb(250,251,235)", "FrameRect (0,185)-(210,220) rgb(230,207,136)",
+          "DrawText (26,192)-(210,220) \"Cofnij ostatnią zmianę\" format 0 " + Face + "rgb(50,50,50) transparent"}},
+        {"backups item", form->Pokakopiezapasowe1, TRect{0, 220, 210, 255}, false,
+         {"FillRect (0,220)-(210,255) rgb(233,236,243)",
+          "DrawText (25,226)-(210,255) \"Pokaż kopie zapasowe\" format 0 " + Face + "rgb(68,102,136) transparent"}},
+        {"backups item highlighted", form->Pokakopiezapasowe1, TRect{0, 220, 210, 255}, true,
+         {"FillRect (0,220)-(210,255) rgb(250,251,235)", "FrameRect (0,220)-(210,255) rgb(230,207,136)",
+          "DrawText (26,227)-(210,255) \"Pokaż kopie zapasowe\" format 0 " + Face + "rgb(50,50,50) transparent"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

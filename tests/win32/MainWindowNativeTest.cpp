@@ -129,6 +129,79 @@ TEST_P(NativeMainWindowTest, MouseAndKeysShowTheEntries)
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"alpha.exe");
 }
 
+// The delete lock holds against a click of the mouse on the disabled button and
+// against a BM_CLICK sent to it, as an automation or accessibility tool sends it.
+TEST_P(NativeMainWindowTest, TheLockedDeleteButtonTakesNeitherAClickNorABmClick)
+{
+    Seed({{MainRoot + u"\\Entry", {{u"icon", Sz(u"e.ico")}}},
+          {MainRoot + u"\\Entry\\command", {{u"", Sz(u"e.exe")}}},
+          {MainRoot + u"\\Keep", {{u"icon", Sz(u"k.ico")}}}});
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\Entry"));
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Entry"; }));
+    const std::string before = DumpKey(*store, MainRoot);
+    const std::size_t beeps = system.beeps.size();
+    HWND button = NativeOf(form->Button2);
+    ASSERT_FALSE(IsWindowEnabled(button));
+
+    // The message is handled by the time it returns; the mouse click once the click
+    // on the lock that follows it has landed.
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_TRUE(system.boxes.empty()) << "BM_CLICK reached the deletion";
+    ClickControl(form->Button2);
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    EXPECT_TRUE(system.boxes.empty());
+    EXPECT_EQ(system.beeps.size(), beeps);
+    EXPECT_EQ(DumpKey(*store, MainRoot), before);
+
+    // With the lock open the same message asks first (answered No).
+    system.answers = {IDNO};
+    SendMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_EQ(system.boxes.size(), 1u);
+    EXPECT_EQ(system.boxes[0].caption, u"Potwierdź usunięcie");
+    EXPECT_EQ(DumpKey(*store, MainRoot), before);
+}
+
+// Ctrl+Z typed on the keyboard undoes wherever the focus is, except in the three
+// edit lines, where it stays the line's own undo of what was typed.
+TEST_P(NativeMainWindowTest, CtrlZUndoesExceptInTheEditLines)
+{
+    struct Case {
+        const char* name;
+        const TControl* focus;
+        bool undoes;
+    };
+    for (const Case& c : {Case{"tree", form->TreeView1, true}, Case{"Edit1", form->Edit1, false},
+                          Case{"button", form->Button3, true}, Case{"Edit2", form->Edit2, false},
+                          Case{"check box", form->CheckBox1, true}, Case{"Edit3", form->Edit3, false},
+                          Case{"lock", form->CheckBox10, true}}) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = NativeOf(c.focus);
+        SetFocus(hwnd);
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == hwnd && form->ActiveControl() == c.focus; }));
+        const std::size_t boxes = system.boxes.size();
+        if (c.undoes) {
+            SendKeyWith(VK_CONTROL, 'Z');
+            ASSERT_TRUE(PumpUntil([&] { return system.boxes.size() == boxes + 1; }));
+            EXPECT_EQ(system.boxes.back().caption, u"Informacja ....");
+            EXPECT_EQ(system.boxes.back().text, u"\nNie ma zmian do cofnięcia.\n");
+        } else {
+            // Something typed, then Ctrl+Z: the line takes back what was typed, which
+            // is the barrier for the box that must not come.
+            const auto* edit = dynamic_cast<const TEdit*>(c.focus);
+            ASSERT_NE(edit, nullptr);
+            SendText(L"abc");
+            ASSERT_TRUE(PumpUntil([&] { return edit->Text() == u"abc"; }));
+            SendKeyWith(VK_CONTROL, 'Z');
+            ASSERT_TRUE(PumpUntil([&] { return edit->Text().empty(); })) << "the line's own undo";
+            EXPECT_EQ(system.boxes.size(), boxes);
+        }
+    }
+    EXPECT_EQ(system.boxes.size(), 4u);
+}
+
 TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
 {
     String longCommand(100000, u'x');

@@ -390,29 +390,61 @@ TEST_F(PresentationTest, TheLockedDeleteButtonShowsNoHint)
     EXPECT_EQ(hint->Caption(), u"Modyfikuj wybrane menu");
 }
 
+// One step of the pointer from one control straight to its neighbour, across the
+// few pixels between them: the new control's hint opens, whatever order the system
+// reports the old control's leave and the first move on the new one in.
+TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
+{
+    struct Case {
+        const char* name;
+        const TControl* from;
+        const TControl* to;
+        int width;
+        const char16_t* hint;
+    };
+    for (const Case& c : {Case{"CheckBox3 to CheckBox4", form->CheckBox3, form->CheckBox4, 360,
+                               u"Pozycja po środku menu kontekstowego"},
+                          Case{"CheckBox4 to CheckBox3", form->CheckBox4, form->CheckBox3, 350,
+                               u"Pozycja na górze menu kontekstowego"},
+                          Case{"Edit1 to Edit2", form->Edit1, form->Edit2, 140, u"Ikona menu"}}) {
+        SCOPED_TRACE(c.name);
+        POINT pointer{};
+        ASSERT_TRUE(RestUntilHint(c.from, pointer));
+        // One move, and no other: a second move on the new control would set its box
+        // again and hide a late leave.
+        SendMouseMoveTo(CentreOf(c.to));
+        const bool shown = PumpUntil([&] {
+            THintWindow* hint = Application->HintWindow();
+            return hint && hint->Caption() == c.hint && IsWindowVisible(HintHwnd());
+        });
+        ASSERT_TRUE(shown) << "the hint of the control the pointer came to did not open";
+        RECT r{};
+        GetWindowRect(HintHwnd(), &r);
+        EXPECT_EQ(r.right - r.left, S(c.width));
+        EXPECT_EQ(r.bottom - r.top, S(40));
+        SendMouseMoveTo(BareForm());
+        ASSERT_TRUE(PumpUntil([&] { return HintHwnd() == nullptr; }));
+    }
+}
+
 // ------------------------------------------------------------------------ the menu
 
-std::function<bool()>* g_menuCheck = nullptr;
+std::function<bool(HWND)>* g_menuCheck = nullptr;
 
-TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+// Opens the context menu over the window and runs `check` on the menu's window,
+// inside the menu's own loop, until it answers true (or a generous limit passes);
+// then closes the menu. `keys` wait in the queue for the menu to read.
+void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check)
 {
-    // Down highlights the first item; the check runs inside the menu's own loop
-    // until the highlighted tile is on the screen, then closes the menu.
-    PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageW(window, WM_KEYUP, VK_DOWN, 0xC0000000);
-    Shot shot;
-    std::function<bool()> check = [&] {
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        if (!menu || !IsWindowVisible(menu)) return false;
-        RECT r{};
-        GetWindowRect(menu, &r);
-        shot = TakeShot(r);
-        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
-    };
+    for (WPARAM key : keys) {
+        PostMessageW(window, WM_KEYDOWN, key, 0);
+        PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    }
     g_menuCheck = &check;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
         static int ticks = 0;
-        if ((*g_menuCheck)() || ++ticks > 250) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if ((menu && IsWindowVisible(menu) && (*g_menuCheck)(menu)) || ++ticks > 250) {
             ticks = 0;
             EndMenu();
         }
@@ -421,6 +453,53 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
     KillTimer(nullptr, timer);
     g_menuCheck = nullptr;
+}
+
+// A screen reader reads the items of the open menu by their text: every owner-drawn
+// item carries its caption, and stays owner-drawn.
+TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
+{
+    struct Item {
+        std::wstring text;
+        UINT type;
+    };
+    std::vector<Item> items;
+    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
+        auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+        if (!menu) return false;
+        items.clear();
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[64] = {};
+            const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+            items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
+        }
+        return true;
+    });
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count())) << "the menu never showed";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TMenuItem& item = *form->PopupMenu1->Item(static_cast<int>(i));
+        SCOPED_TRACE(StringToUtf8(item.Name()));
+        EXPECT_EQ(items[i].text, ToWide(item.Caption()));
+        EXPECT_TRUE(items[i].type & MFT_OWNERDRAW);
+        EXPECT_EQ((items[i].type & MFT_SEPARATOR) != 0, item.IsSeparator());
+    }
+}
+
+TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+{
+    // Down highlights the first item; the check runs inside the menu's own loop
+    // until the highlighted tile is on the screen, then closes the menu.
+    Shot shot;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        shot = TakeShot(r);
+        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
+    });
     ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
     Keep(shot, PictureName("menu").c_str());
 
@@ -446,23 +525,40 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
     EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
     EXPECT_FALSE(HasColour(shot, RECT{left + 1, top + 1, left + S(25) + 1, bottom - 1}, RGBColor(50, 50, 50)));
-    // The second tile, not highlighted.
-    const int second = top + S(35), third = second + S(35);
-    EXPECT_EQ(shot.At(left, second), HintBack);
-    EXPECT_EQ(shot.At(right - 1, third - 1), HintBack);
-    EXPECT_TRUE(HasColour(shot, RECT{left + S(25), second + S(6), right, third}, HintText));
-    EXPECT_FALSE(HasColour(shot, RECT{left, second, left + S(25), third}, HintText));
-    // The separator: 5 pixels, the black line 2 down, 10 short of either side;
-    // the line one pixel thick at every scale.
-    const int line = third + S(2);
-    EXPECT_EQ(shot.At(left + S(10), line), clBlack);
-    EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
-    EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
-    EXPECT_EQ(shot.At(right - S(10), line), HintBack);
-    EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
-    EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
-    EXPECT_EQ(shot.At(left + 50, third + S(5)), HintBack) << "the fourth tile starts after the separator";
-    EXPECT_NE(shot.At(left + 50, third + S(5) - 1), clBlack);
+    // Below the highlighted tile, every other item in its order down to the last:
+    // plain tiles, and separators of 5 pixels with the black line 2 down, 10 short
+    // of either side, one pixel thick at every scale.
+    const auto expectPlainTile = [&](int y) {
+        const int end = y + S(35);
+        EXPECT_EQ(shot.At(left, y), HintBack);
+        EXPECT_EQ(shot.At(right - 1, end - 1), HintBack);
+        EXPECT_TRUE(HasColour(shot, RECT{left + S(25), y + S(6), right, end}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{left, y, left + S(25), end}, HintText));
+        return end;
+    };
+    const auto expectSeparator = [&](int y) {
+        const int line = y + S(2);
+        EXPECT_EQ(shot.At(left + S(10), line), clBlack);
+        EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
+        EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
+        EXPECT_EQ(shot.At(right - S(10), line), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
+        EXPECT_NE(shot.At(left + 50, y + S(5) - 1), clBlack);
+        return y + S(5);
+    };
+    int y = bottom;
+    for (int i = 1; i < form->PopupMenu1->Count(); ++i) {
+        const TMenuItem& item = *form->PopupMenu1->Item(i);
+        SCOPED_TRACE(StringToUtf8(item.Name()));
+        ASSERT_LE(y + (item.IsSeparator() ? S(5) : S(35)), shot.rect.bottom) << "the menu ends before the item";
+        y = item.IsSeparator() ? expectSeparator(y) : expectPlainTile(y);
+    }
+    std::printf("menu on screen: %ld x %ld; its items end %d pixels above its bottom\n", shot.rect.right - shot.rect.left,
+                shot.rect.bottom - shot.rect.top, static_cast<int>(shot.rect.bottom - y));
+    // The last tile ends the menu: what follows it is the menu's border.
+    ASSERT_LT(y, shot.rect.bottom);
+    EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ void TForm5::CreateLayout()
     PopupMenu1->SetOwnerDraw(true);
     SetPopupMenu(PopupMenu1);
 
+    // The form sees the keys first; its own handler is there for Ctrl+Z alone.
+    Wire(OnKeyDown, *this, &TForm5::FormKeyDown);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
 }

@@ -26,6 +26,12 @@ constexpr ControlEvents Hinted(void (TForm5::*mouseMove)(TObject*, TShiftState, 
     return {.click = click, .mouseMove = mouseMove, .mouseLeave = &TForm5::Edit1MouseLeave};
 }
 
+// A separator of the context menu, measured and drawn by the program.
+constexpr MenuItemEntry Separator(StringView name, TMenuItem* TForm5::*member)
+{
+    return {name, u"-", member, nullptr, &TForm5::N1MeasureItem, &TForm5::N1DrawItem};
+}
+
 // A command of the context menu, measured and drawn by the program.
 constexpr MenuItemEntry Command(StringView name, StringView caption, TMenuItem* TForm5::*member,
                                 void (TForm5::*click)(TObject*))
@@ -101,12 +107,17 @@ const ControlEntry kControls[] = {
 const MenuItemEntry kPopupItems[] = {
     Command(u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1, &TForm5::InfooDodajmenu1Click),
     Command(u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click),
-    {u"N1", u"-", &TForm5::N1, nullptr, &TForm5::N1MeasureItem, &TForm5::N1DrawItem},
+    Separator(u"N1", &TForm5::N1),
     Command(u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1, &TForm5::Pokamenugwne1Click),
     Command(u"Pokamenudlaplikw1", u"Pokaż menu dla plików",
             &TForm5::Pokamenudlaplikw1, &TForm5::Pokamenudlaplikw1Click),
     Command(u"Pokamenudlafolderw1", u"Pokaż menu dla folderów",
             &TForm5::Pokamenudlafolderw1, &TForm5::Pokamenudlafolderw1Click),
+    Separator(u"N2", &TForm5::N2),
+    Command(u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę",
+            &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
+    Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
+            &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
 };
 
 }  // namespace

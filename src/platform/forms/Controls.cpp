@@ -108,6 +108,20 @@ TPoint TControl::ClientToScreen(TPoint client) const
     return screen;
 }
 
+void TControl::KeyDown(std::uint16_t& key, TShiftState shift)
+{
+    TControl* top = this;
+    while (top->Parent()) top = top->Parent();
+    const auto* form = dynamic_cast<const TForm*>(top);
+    if (form && top != this && form->KeyPreview()) top->RunKeyDown(key, shift);
+    if (key != 0) RunKeyDown(key, shift);
+}
+
+void TControl::RunKeyDown(std::uint16_t& key, TShiftState shift)
+{
+    if (OnKeyDown) Application->HandleEvent([&] { OnKeyDown(this, key, shift); });
+}
+
 void TControl::KeyUp(std::uint16_t key, TShiftState shift)
 {
     if (OnKeyUp) Application->HandleEvent([&] { OnKeyUp(this, key, shift); });

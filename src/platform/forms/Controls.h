@@ -120,6 +120,7 @@ public:
     TNotifyEvent OnClick;
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnMouseLeave;
+    TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
     // Entry points for user input (native messages, or tests headless). Each runs the
@@ -127,6 +128,10 @@ public:
     virtual void Click();
     void MouseMove(TShiftState shift, int x, int y);
     void MouseLeave();
+    // A key pressed while the control has the focus. Its form sees it first when the
+    // form previews keys (KeyPreview); a handler that sets `key` to 0 keeps it from
+    // the control's own handler and from the native control.
+    void KeyDown(std::uint16_t& key, TShiftState shift);
     void KeyUp(std::uint16_t key, TShiftState shift);
 
     // A point of the control's client area on the screen.
@@ -140,6 +145,8 @@ protected:
     void Changed(PeerProp what);
 
 private:
+    void RunKeyDown(std::uint16_t& key, TShiftState shift);
+
     TControl* parent_;
     String name_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

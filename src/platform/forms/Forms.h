@@ -57,6 +57,10 @@ public:
     void SetMaximizeBox(bool on) noexcept { maximizeBox_ = on; }
     bool KeyPreview() const noexcept { return keyPreview_; }
     void SetKeyPreview(bool on) noexcept { keyPreview_ = on; }
+    // The control that has the keyboard focus, as the peer reports it; null before
+    // any has had it (and always headless, unless a test plays the peer).
+    TControl* ActiveControl() const noexcept { return activeControl_; }
+    void PeerSetActiveControl(TControl* control) noexcept { activeControl_ = control; }
     TPopupMenu* PopupMenu() const noexcept { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) noexcept { popupMenu_ = menu; }
     // Resource id of the window icon.
@@ -100,6 +104,7 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
     bool maximizeBox_ = true;
     bool keyPreview_ = false;
+    TControl* activeControl_ = nullptr;
     TPopupMenu* popupMenu_ = nullptr;
     int iconResource_ = 0;
     bool closed_ = false;

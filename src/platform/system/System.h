@@ -25,6 +25,7 @@ inline constexpr int SmCyScreen = 1;
 inline constexpr int SwShowNormal = 1;
 inline constexpr std::uint16_t VkUp = 0x26;
 inline constexpr std::uint16_t VkDown = 0x28;
+inline constexpr std::uint16_t VkZ = 0x5A;
 }  // namespace Win
 
 class MutexService {

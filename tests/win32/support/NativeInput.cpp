@@ -88,13 +88,30 @@ void SendClickAt(POINT screen)
     SendInput(3, inputs, sizeof(INPUT));
 }
 
+namespace {
+
+INPUT KeyInput(WORD key, DWORD flags)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+}  // namespace
+
 void SendKey(WORD key)
 {
-    INPUT inputs[2]{};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    INPUT inputs[2] = {KeyInput(key, 0), KeyInput(key, KEYEVENTF_KEYUP)};
     SendInput(2, inputs, sizeof(INPUT));
+}
+
+void SendKeyWith(WORD modifier, WORD key)
+{
+    INPUT inputs[4] = {KeyInput(modifier, 0), KeyInput(key, 0), KeyInput(key, KEYEVENTF_KEYUP),
+                       KeyInput(modifier, KEYEVENTF_KEYUP)};
+    SendInput(4, inputs, sizeof(INPUT));
 }
 
 void SendText(const std::wstring& text)

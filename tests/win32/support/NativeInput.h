@@ -33,6 +33,8 @@ bool ShowInForeground(TForm& form, HWND& window);
 void SendMouseMoveTo(POINT screen);
 void SendClickAt(POINT screen);
 void SendKey(WORD key);
+// `key` pressed while `modifier` (VK_CONTROL, ...) is held down.
+void SendKeyWith(WORD modifier, WORD key);
 // Types `text` as characters (KEYEVENTF_UNICODE), whatever the keyboard layout.
 void SendText(const std::wstring& text);
 

@@ -379,9 +379,19 @@ LRESULT ChildPeer::OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_KEYDOWN:
     case WM_SYSKEYDOWN: Application->CancelHint(); break;
+    case WM_KEYDOWN: {
+        Application->CancelHint();
+        // What the message loop takes as a dialog key (Tab, Enter, ...) never comes
+        // here; any other key comes to the control that has the focus, and its
+        // form sees it first.
+        auto key = static_cast<std::uint16_t>(wParam);
+        control_.KeyDown(key, KeyShift());
+        if (key == 0) return 0;
+        break;
+    }
     case WM_KEYUP: control_.KeyUp(static_cast<std::uint16_t>(wParam), KeyShift()); break;
+    case WM_SETFOCUS: form_.Form().PeerSetActiveControl(&control_); break;
     default:
         if (std::optional<LRESULT> result = OnOwnMessage(message, wParam, lParam)) return *result;
         break;

@@ -473,13 +473,18 @@ void FormPeer::ShowPopupMenu(int x, int y)
         TMenuItem* item = menu->Item(i);
         if (menu->OwnerDraw()) {
             // Measured and painted by the item (WM_MEASUREITEM, WM_DRAWITEM), which
-            // the menu hands back as the item data.
+            // the menu hands back as the item data. The caption goes in as the
+            // item's text as well, which the system does not draw but screen readers
+            // read (and GetMenuStringW returns).
+            std::wstring text = ToWide(item->Caption());
             MENUITEMINFOW info{};
             info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
+            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_STRING;
             info.fType = MFT_OWNERDRAW | (item->IsSeparator() ? MFT_SEPARATOR : 0);
             info.wID = static_cast<UINT>(i) + 1;
             info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+            info.dwTypeData = text.data();
+            info.cch = static_cast<UINT>(text.size());
             ::InsertMenuItemW(native.Get(), static_cast<UINT>(i), TRUE, &info);
         } else if (item->IsSeparator()) {
             ::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr);
