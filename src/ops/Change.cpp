@@ -52,7 +52,7 @@ RegStatus RunWork(TRegistry& registry, const ChangeWork& work)
     return status;
 }
 
-// The part of `path` after its last separator, and the part before it.
+// The part of `path` after its last separator.
 StringView KeyName(StringView path)
 {
     const std::size_t cut = path.rfind(u'\\');
@@ -101,7 +101,14 @@ ChangeResult ChangeJournal::Run(TRegistry& registry, ChangeRecord record, const 
     }
 
     if (const RegStatus s = RunWork(registry, work); s != RegStatus::Ok) {
-        return Failure(store, s, record.keys);
+        const ChangeResult failed = Failure(store, s, record.keys);
+        if (!failed.restored) {
+            // Part of it stays in the registry: it can still be undone once the keys
+            // let themselves be written again.
+            records_.push_back(std::move(record));
+            Services().shell->AnnounceAssociationsChanged();
+        }
+        return failed;
     }
 
     // (A key that only changed the case of its name reads as it did.)

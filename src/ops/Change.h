@@ -65,7 +65,8 @@ public:
     // `record` (`paths` fills record.keys), writes the backup of those states when
     // `backup` names an operation, runs `work`, and when `work` fails puts every key
     // back as it was. A change that left the registry different is kept for undo,
-    // and the shell is told that associations changed.
+    // and the shell is told that associations changed; so is a failed change that
+    // could not be put back whole.
     ChangeResult Run(TRegistry& registry, ChangeRecord record, const std::vector<String>& paths,
                      std::optional<BackupOperation> backup, const ChangeWork& work);
 

@@ -24,6 +24,15 @@ void ShowAccessDenied()
                    Win::MbIconWarning);
 }
 
+void ShowPartlyChanged()
+{
+    ShowMessageBox(u"Brak dostępu !",
+                   u"\nNie można zapisać zmian w kluczu rejestru, a tego, co zostało już zmienione, nie udało się "
+                   u"w całości przywrócić.\n\nGdy klucz będzie dostępny, wybierz \"Cofnij ostatnią zmianę\" albo "
+                   u"przywróć kopię zapasową !\n",
+                   Win::MbIconWarning);
+}
+
 bool IsReservedName(StringView nodePath, GuardedOperation operation)
 {
     const String name = AsciiLower(LastPathComponent(nodePath));

@@ -14,6 +14,10 @@ bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags);
 // or deletion, so that nothing was changed.
 void ShowAccessDenied();
 
+// The box shown when a change failed part-way and what it had written could not all
+// be put back: the registry is partly changed, and the change can still be undone.
+void ShowPartlyChanged();
+
 // The operations that guard their entry against reserved key names, each with its list.
 enum class GuardedOperation {
     Modify,  // "shell", "powershell", "cmd": "command" leads to the command-line write

@@ -24,7 +24,11 @@ void TForm5::ShowChangeResult(const ChangeResult& result)
     switch (result.kind) {
     case ChangeResult::Kind::BackupFailed: return;
     case ChangeResult::Kind::Failed:
-        ShowAccessDenied();
+        if (result.restored) {
+            ShowAccessDenied();
+        } else {
+            ShowPartlyChanged();
+        }
         // What was written had been put back: the reload shows the registry as it is.
         if (result.touched) ReloadTree(CurrentView);
         return;

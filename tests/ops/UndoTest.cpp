@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -329,6 +330,72 @@ TEST_P(UndoTest, ACaseOnlyRenameIsUndoneWhereTheRegistryMakesIt)
     EXPECT_EQ(Root(), before);
     EXPECT_TRUE(shown(u"Narzedzia")) << "the old spelling is back";
     EXPECT_FALSE(shown(u"NARZEDZIA"));
+    form.reset();
+    storeScope.reset();
+}
+
+// A store in memory whose changes all fail once it has let a number of them through,
+// as when a key's rights change in the middle of an operation.
+class BreakingStore final : public ForwardingStore {
+public:
+    explicit BreakingStore(MemoryStore& memory) : ForwardingStore(memory), memory_(memory) {}
+    std::size_t breaksAt = SIZE_MAX;  // the change count from which every change fails
+
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        if (!create || !Broken()) return Inner().OpenKey(parent, path, access, create, out);
+        // An existing key still opens; a new one cannot be made.
+        const RegStatus existing = Inner().OpenKey(parent, path, access, false, out);
+        return existing == RegStatus::NotFound ? RegStatus::AccessDenied : existing;
+    }
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().SetValue(key, name, value);
+    }
+    RegStatus DeleteValue(Handle key, StringView name) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().DeleteValue(key, name);
+    }
+    RegStatus DeleteKey(Handle parent, StringView path) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().DeleteKey(parent, path);
+    }
+
+private:
+    bool Broken() const { return memory_.ChangeCount() >= breaksAt; }
+    MemoryStore& memory_;
+};
+
+TEST_P(UndoTest, AChangeThatCannotBeTakenBackWholeSaysSoAndCanBeUndoneLater)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "the store that breaks half-way works in memory";
+    auto& memory = static_cast<MemoryStore&>(*store);
+    BreakingStore breaking(memory);
+    form.reset();
+    storeScope.emplace(breaking);
+    form = std::make_unique<TForm5>(nullptr);
+    form->Button1->Click();
+    const KeySnapshot before = Root();
+
+    // The command key goes, then the registry refuses everything: the entry key stays
+    // and the command key cannot be made again.
+    breaking.breaksAt = memory.ChangeCount() + 1;
+    form->CheckBox10->Click();
+    Select(u"a");
+    system.boxes.clear();
+    Press(form->Button2);
+    const RecordedBox partly{u"\nNie można zapisać zmian w kluczu rejestru, a tego, co zostało już zmienione, nie "
+                             u"udało się w całości przywrócić.\n\nGdy klucz będzie dostępny, wybierz \"Cofnij "
+                             u"ostatnią zmianę\" albo przywróć kopię zapasową !\n",
+                             u"Brak dostępu !", 0x30};
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmDelete, partly}));
+    EXPECT_NE(Root(), before);
+    EXPECT_EQ(system.associationAnnouncements, 1) << "the registry did change";
+
+    breaking.breaksAt = SIZE_MAX;
+    Undo();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(u"Usunięcie: " + Shown(u"a"))});
+    EXPECT_EQ(Root(), before);
     form.reset();
     storeScope.reset();
 }

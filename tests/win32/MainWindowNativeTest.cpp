@@ -215,7 +215,8 @@ TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
 
 // The main-menu root as `reg export` writes it, each key's lines with its value
 // lines sorted (the order of values is the registry's own); "\r\n" as "\n".
-std::wstring ExportMainMenu()
+// The main-menu root as `reg export` writes it, byte for byte.
+std::string ExportMainMenuBytes()
 {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -227,7 +228,7 @@ std::wstring ExportMainMenu()
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                         &process)) {
-        return L"<reg.exe not started>";
+        return "<reg.exe not started>";
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hThread);
@@ -242,6 +243,12 @@ std::wstring ExportMainMenu()
         CloseHandle(handle);
     }
     DeleteFileW(file.c_str());
+    return bytes;
+}
+
+std::wstring ExportMainMenu()
+{
+    const std::string bytes = ExportMainMenuBytes();
     std::wstring text;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {  // after the byte-order mark
         const auto unit = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
@@ -608,6 +615,97 @@ TEST_P(NativeEditingTest, ACommandLineThatMayNotRunIsAskedAboutFirst)
         EXPECT_EQ(ReadValue(*store, commandKey, u""), Sz(String(good.begin(), good.end())));
     }
     EXPECT_EQ(Backups().size(), 2u);
+}
+
+// Five changes made through the window, then "Cofnij ostatnią zmianę" chosen five
+// times from the context menu with the keyboard: the registry's own export of the view
+// root is the one taken before, byte for byte; a sixth time there is nothing to undo.
+TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
+{
+    Seed({{MainRoot + u"\\a", {{u"icon", Sz(u"a.ico")}, {u"", Sz(u"Pozycja A")}}},
+          {MainRoot + u"\\a\\command", {{u"", Sz(u"a.exe \"%1\"")}}},
+          {MainRoot + u"\\b", {{u"position", Sz(u"Top")}, {u"icon", ExpandSz(u"%SystemRoot%\\b.dll,3")}}},
+          {MainRoot + u"\\b\\command", {{u"", ExpandSz(u"%windir%\\b.exe")}}},
+          {MainRoot + u"\\c", {{u"CommandFlags", Dword(0x60)}, {u"blob", RegValue{RegType::Binary, {0, 1, 0xFF}}}}},
+          {MainRoot + u"\\c\\command", {{u"", Sz(u"c.exe")}}},
+          {MainRoot + u"\\Narzedzia", {{u"subcommands", Sz(u"")}, {u"icon", Sz(u"n.ico")}}},
+          {MainRoot + u"\\Narzedzia\\shell\\Notatnik\\command", {{u"", Sz(u"notepad.exe")}}},
+          {MainRoot + u"\\Powershell\\command", {{u"", Sz(u"powershell.exe")}}}});
+    const std::string before = ExportMainMenuBytes();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() > 0; }));
+    BoxAnswerer answerer({IDYES, IDYES, IDYES, IDYES, IDYES, IDYES, IDYES, IDYES, IDYES, IDOK});
+    std::size_t beeps = system.beeps.size();
+    const auto pressed = [&](const TControl* control, std::size_t sounds) {
+        ClickControl(control);
+        const bool done = PumpUntil([&] { return system.beeps.size() == beeps + sounds; });
+        beeps = system.beeps.size();
+        return done;
+    };
+    const auto shown = [&](StringView below) {
+        ClickTreeNode(R1 + u"\\" + String(below));
+        return PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); });
+    };
+
+    // Modify: a new icon and "Extended".
+    ASSERT_TRUE(shown(u"b"));
+    ASSERT_TRUE(TypeOver(form->Edit2, form->Edit2->Text().size(), L"x.ico"));
+    ClickControl(form->CheckBox7);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox7->Checked(); }));
+    ASSERT_TRUE(pressed(form->Button3, 1));
+    // Delete, with the lock open.
+    ASSERT_TRUE(shown(u"a"));
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    ASSERT_TRUE(pressed(form->Button2, 1));
+    // Add.
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"Nowy"));
+    ASSERT_TRUE(pressed(form->Button4, 1));
+    // Rename, to a name between the key and its next sibling.
+    ASSERT_TRUE(shown(u"c"));
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"c2"));
+    ASSERT_TRUE(pressed(form->Button5, 2));
+    // A command line the check lets through.
+    ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"b"));
+    ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), L"cmd.exe /s /k pushd \"%V\""));
+    ASSERT_TRUE(pressed(form->Button3, 1));
+    ASSERT_EQ(answerer.Boxes().size(), 4u) << "the four confirmations, no other question";
+    ASSERT_NE(ExportMainMenuBytes(), before);
+
+    // The menu opens from the Applications key; Up from no selection goes to its last
+    // item, once more to the undo.
+    const auto chooseUndo = [&] {
+        SetFocus(NativeOf(form->TreeView1));
+        SendKey(VK_APPS);
+        SendKey(VK_UP);
+        SendKey(VK_UP);
+        SendKey(VK_RETURN);
+    };
+    const String root = u"HKEY_CLASSES_ROOT\\" + MainRoot + u"\\";
+    const String undone[] = {u"Modyfikacja: " + root + u"b\\command", u"Zmiana nazwy: " + root + u"c na c2",
+                             u"Dodanie: " + root + u"Nowy", u"Usunięcie: " + root + u"a",
+                             u"Modyfikacja: " + root + u"b"};
+    for (const String& what : undone) {
+        SCOPED_TRACE(StringToUtf8(what));
+        const std::size_t boxes = answerer.Boxes().size();
+        chooseUndo();
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the undo";
+        beeps = system.beeps.size();
+        ASSERT_EQ(answerer.Boxes().size(), boxes + 1);
+        EXPECT_EQ(answerer.Boxes().back().caption, u"Potwierdź cofnięcie");
+        EXPECT_EQ(answerer.Boxes().back().text, u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\n" + what + u"\n");
+    }
+    EXPECT_EQ(ExportMainMenuBytes(), before);
+
+    chooseUndo();
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 10; }));
+    EXPECT_EQ(answerer.Boxes().back().caption, u"Informacja ....");
+    EXPECT_EQ(answerer.Boxes().back().text, u"\nNie ma zmian do cofnięcia.\n");
+    EXPECT_EQ(system.beeps.size(), beeps) << "nothing reloaded";
+    const std::vector<String> backups = Backups();
+    EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
+                            [](const String& name) { return name.find(u"_cofniecie_") != String::npos; }),
+              5);
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);
