@@ -15,6 +15,7 @@
 #include "registry/RegFile.h"
 #include "platform/registry/StoreTraits.h"
 #include "support/RegistryFixture.h"
+#include "win32/support/RunToEnd.h"
 
 namespace {
 
@@ -25,27 +26,10 @@ RegValue Raw(std::uint32_t type, std::vector<std::uint8_t> data)
     return RegValue{type, std::move(data)};
 }
 
-struct ProcessCloser {
-    void operator()(HANDLE process) const noexcept { ::CloseHandle(process); }
-};
-
 // Runs reg.exe with `arguments` to its end; its exit code (-1 when it did not start).
 int RunReg(const String& arguments)
 {
-    std::wstring commandLine = L"reg.exe " + std::wstring(arguments.begin(), arguments.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &info)) {
-        return -1;
-    }
-    ::CloseHandle(info.hThread);
-    const UniqueHandle<HANDLE, ProcessCloser> process(info.hProcess);
-    ::WaitForSingleObject(process.Get(), INFINITE);
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.Get(), &code);
-    return static_cast<int>(code);
+    return RunToEnd(L"reg.exe " + std::wstring(arguments.begin(), arguments.end()));
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path)

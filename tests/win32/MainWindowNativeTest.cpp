@@ -15,6 +15,7 @@
 #include "platform/system/win32/Win32System.h"
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
+#include "win32/support/RunToEnd.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -213,8 +214,6 @@ TEST_P(NativeMainWindowTest, CommandLineOfAnyLengthRoundTripsThroughEdit1)
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(longCommand));
 }
 
-// The main-menu root as `reg export` writes it, each key's lines with its value
-// lines sorted (the order of values is the registry's own); "\r\n" as "\n".
 // The main-menu root as `reg export` writes it, byte for byte.
 std::string ExportMainMenuBytes()
 {
@@ -222,17 +221,9 @@ std::string ExportMainMenuBytes()
     GetTempPathW(MAX_PATH, temp);
     const std::wstring file = std::wstring(temp) + L"kontekstor-export.reg";
     DeleteFileW(file.c_str());
-    std::wstring command = L"reg.exe export \"HKEY_CLASSES_ROOT\\Directory\\Background\\shell\" \"" + file + L"\" /y";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                        &process)) {
+    if (RunToEnd(L"reg.exe export \"HKEY_CLASSES_ROOT\\Directory\\Background\\shell\" \"" + file + L"\" /y") == -1) {
         return "<reg.exe not started>";
     }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 
     std::string bytes;
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -246,6 +237,8 @@ std::string ExportMainMenuBytes()
     return bytes;
 }
 
+// The main-menu root as `reg export` writes it, each key's lines with its value
+// lines sorted (the order of values is the registry's own); "\r\n" as "\n".
 std::wstring ExportMainMenu()
 {
     const std::string bytes = ExportMainMenuBytes();
