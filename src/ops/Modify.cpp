@@ -121,14 +121,6 @@ RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntr
     return RegStatus::Ok;
 }
 
-// True when the controls differ from what the view showed in anything Modify writes.
-bool ControlsChanged(const TEntryControls& now, const TEntryControls& shown)
-{
-    return now.icon != shown.icon || now.subcommands != shown.subcommands || now.extended != shown.extended ||
-           now.separatorBefore != shown.separatorBefore || now.separatorAfter != shown.separatorAfter ||
-           CommandFlagsBoxesDiffer(now, shown) || PositionBoxesDiffer(now, shown);
-}
-
 }  // namespace
 
 void TForm5::Button3Click(TObject* /*sender*/)
@@ -176,7 +168,8 @@ void TForm5::Button3Click(TObject* /*sender*/)
         const TEntryControls now = EntryControlsNow();
         const String shellPath = Schema::ChildPath(path, Schema::ShellKey);
         const bool makeShell = now.subcommands && !Registry->KeyExists(shellPath);
-        if (!ControlsChanged(now, ShownControls) && !makeShell) {
+        // Every control the view fills is one that Modify writes.
+        if (now == ShownControls && !makeShell) {
             ReloadTree(CurrentView);  // nothing to write, so nothing to back up
             return;
         }

@@ -4,14 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/UniqueHandle.h"
+#include "platform/win32/Handles.h"
 
 namespace {
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const noexcept { ::CloseHandle(handle); }
-};
-using OwnedHandle = UniqueHandle<HANDLE, HandleCloser>;
 
 constexpr int StartAttempts = 3;
 
@@ -30,8 +25,8 @@ int RunToEnd(const std::wstring& commandLine)
                         ::GetLastError());
             continue;
         }
-        const OwnedHandle thread(info.hThread);
-        const OwnedHandle process(info.hProcess);
+        const UniqueKernelObject thread(info.hThread);
+        const UniqueKernelObject process(info.hProcess);
         ::WaitForSingleObject(process.Get(), INFINITE);
         DWORD code = 0;
         if (!::GetExitCodeProcess(process.Get(), &code)) return -1;

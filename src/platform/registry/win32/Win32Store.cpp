@@ -142,7 +142,8 @@ RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t acce
     if (error != ERROR_SUCCESS) return StatusFromError(error);
     out = nextHandle_;
     nextHandle_ += 4;  // never reused: a stale handle stays invalid
-    keys_.emplace(out, OpenedKey{std::move(key), JoinPath(PathOf(parent), folded), access});
+    // Only a store that renames by copying needs to know where its handles are.
+    keys_.emplace(out, OpenedKey{std::move(key), renameByCopy_ ? JoinPath(PathOf(parent), folded) : String(), access});
     return RegStatus::Ok;
 }
 
@@ -281,9 +282,10 @@ RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newNa
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
     if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
 
+    if (!renameByCopy_) return RenameInPlace(parentKey, folded, newName);
+
     const String from = JoinPath(PathOf(parent), folded);
-    const RegStatus status =
-        renameByCopy_ ? RenameByCopy(parent, parentKey, folded, from, newName) : RenameInPlace(parentKey, folded, newName);
+    const RegStatus status = RenameByCopy(parent, parentKey, folded, from, newName);
     if (status == RegStatus::Ok) {
         // The handles on the key and below it know it by its new name from now on.
         const String to = SiblingPath(from, newName);

@@ -51,7 +51,7 @@ public:
 private:
     struct OpenedKey {
         UniqueHkey key;
-        String path;             // folded, from the hive root
+        String path;             // folded, from the hive root; kept only when renaming by copy
         std::uint32_t access{};  // as asked for
     };
 
