@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
-#include <source_location>
 #include <tuple>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Wine.h"
-#include "support/CallerTrace.h"
 
 // Exported by user32 since Windows NT 4, but the mingw-w64 headers do not declare it.
 extern "C" __declspec(dllimport) BOOL WINAPI SetShellWindow(HWND window);
@@ -153,21 +151,6 @@ private:
     UniqueHwnd window_;
 };
 
-// Whose the shell is, read from the system for the test: the account's SID as
-// text, after checking that the account's own hive is loaded under that name.
-void ExpectTheUsersOwnShell(const ShellOwner& owner, std::source_location where = std::source_location::current())
-{
-    const CallerTrace trace(where);
-    std::printf("shell window %p: owner kind %d, account %s\n", static_cast<void*>(GetShellWindow()),
-                static_cast<int>(owner.kind), StringToUtf8(owner.sid).c_str());
-    // The tests run under one account, which owns the shell too.
-    ASSERT_EQ(owner.kind, ShellOwnerKind::ThisAccount);
-    EXPECT_EQ(owner.sid.rfind(u"S-1-5-", 0), 0u) << StringToUtf8(owner.sid);
-    UniqueHkey hive;
-    EXPECT_EQ(RegOpenKeyExW(HKEY_USERS, WidePtr(owner.sid), 0, KEY_READ, hive.Put()), ERROR_SUCCESS)
-        << "no hive is loaded under " << StringToUtf8(owner.sid);
-}
-
 TEST(NativeShellOwner, WithoutAShellThereIsNoOwner)
 {
     if (GetShellWindow()) GTEST_SKIP() << "a desktop shell runs here";
@@ -179,7 +162,16 @@ TEST(NativeShellOwner, TheShellsAccountIsTheUsersOwn)
     // The system's own shell where one runs, else a window of this process.
     const ScopedShellWindow ours;
     ASSERT_NE(GetShellWindow(), nullptr);
-    ExpectTheUsersOwnShell(Win32SystemServices().shellOwner->DesktopShellOwner());
+    const ShellOwner owner = Win32SystemServices().shellOwner->DesktopShellOwner();
+    std::printf("shell window %p: owner kind %d, account %s\n", static_cast<void*>(GetShellWindow()),
+                static_cast<int>(owner.kind), StringToUtf8(owner.sid).c_str());
+    // The tests run under one account, which owns the shell too, and whose own
+    // hive is loaded under its SID.
+    ASSERT_EQ(owner.kind, ShellOwnerKind::ThisAccount);
+    EXPECT_EQ(owner.sid.rfind(u"S-1-5-", 0), 0u) << StringToUtf8(owner.sid);
+    UniqueHkey hive;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_USERS, WidePtr(owner.sid), 0, KEY_READ, hive.Put()), ERROR_SUCCESS)
+        << "no hive is loaded under " << StringToUtf8(owner.sid);
 }
 
 // True when `path` names an existing file, asked of the system directly.
