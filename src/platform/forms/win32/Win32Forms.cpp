@@ -92,8 +92,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (!peer) {
         // No peer: a window of our classes before it has one, or a control whose
         // peer let go while a later subclass kept this procedure in its chain.
+        const auto atom = static_cast<ATOM>(::GetClassLongPtrW(hwnd, GCW_ATOM));
+        if (atom == g_formClass || atom == g_hintClass) return ::DefWindowProcW(hwnd, message, wParam, lParam);
         const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
-        if (classProc == &WindowProc) return ::DefWindowProcW(hwnd, message, wParam, lParam);
         return ::CallWindowProcW(classProc, hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
