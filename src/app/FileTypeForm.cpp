@@ -26,12 +26,17 @@ void TFileTypeForm::Button1Click(TObject* /*sender*/)
     SetActiveControl(Edit1);
 }
 
+void TFileTypeForm::StartWith(StringView current)
+{
+    Edit1->SetText(String(current));
+    Edit1->SelectAll();
+    SetActiveControl(Edit1);
+}
+
 std::optional<String> AskFileType(StringView current)
 {
     TFileTypeForm form(nullptr);
-    form.Edit1->SetText(String(current));
-    form.Edit1->SelectAll();
-    form.SetActiveControl(form.Edit1);
+    form.StartWith(current);
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.FileType;
 }

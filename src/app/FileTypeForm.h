@@ -18,6 +18,10 @@ public:
     // The type "Pokaż" accepted, as it is kept (FileType::Parse); empty before.
     String FileType;
 
+    // Before the window opens: the edit line holds `current`, all selected, and
+    // has the focus.
+    void StartWith(StringView current);
+
     // "Pokaż": a type ends the window with mrOk; anything else shows the box
     // "Nieznany typ pliku !" and the window stays open with the text selected.
     void Button1Click(TObject* sender);

@@ -220,9 +220,7 @@ TEST_F(NativeScaleTest, TheTypeWindowIsItsLayoutScaledCentredOnTheMainWindow)
 {
     TFileTypeForm dialog(nullptr);
     dialog.SetOwnerForm(form.get());
-    dialog.Edit1->SetText(u".txt");
-    dialog.Edit1->SelectAll();
-    dialog.SetActiveControl(dialog.Edit1);
+    dialog.StartWith(u".txt");
     bool checked = false;
     ScopedModalDriver driver([&](TForm&) {
         HWND modal = static_cast<HWND>(dialog.Handle());

@@ -571,9 +571,7 @@ TEST_F(PresentationTest, TheTypeWindowHasTheMainWindowsColourAndItsLabelOnTwoLin
 {
     TFileTypeForm dialog(nullptr);
     dialog.SetOwnerForm(form.get());
-    dialog.Edit1->SetText(u".txt");
-    dialog.Edit1->SelectAll();
-    dialog.SetActiveControl(dialog.Edit1);
+    dialog.StartWith(u".txt");
     Shot shot;
     HWND modal = nullptr;
     ScopedModalDriver driver([&](TForm&) {
