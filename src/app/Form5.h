@@ -106,9 +106,10 @@ public:
     // run that is not undone yet (ops/Undo.cpp).
     void UndoLastChange();
     // Tells the user how a change ended and reloads the view. After a failure, the box
-    // "Brak dostępu !" (the registry was put back as it was), and the reload only when
-    // something had been written before; after a backup that could not be written
-    // only that box, which was shown already.
+    // "Brak dostępu !" (the registry was put back as it was, or could not all be put
+    // back), and the reload only when something had been written before; after a
+    // backup that could not be written only that box, which was shown already; after
+    // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
