@@ -73,6 +73,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The command line the entry view showed in Edit1 for the node in Label1.
+    String ShownCommandLine;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // The control whose mouse move set the hint box in HintStyle; null once it left.
