@@ -103,4 +103,5 @@ void TForm5::ClearEntryView()
         box->SetChecked(false);
     }
     ShownControls = TEntryControls{};
+    ShownCommandLine.clear();
 }
