@@ -9,6 +9,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -144,7 +145,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     const StoredEntry stored = ReadStored(*Registry, path);
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(CurrentView))) return;
     if (ScopedKey(Registry->Store(), RegistryStore::NoKey, path, Schema::WriteAccess, false).Status() !=
         RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either

@@ -3,6 +3,7 @@
 #include "app/Form5.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
+#include "registry/Views.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
@@ -39,12 +40,13 @@ void SetNodeIcons(TTreeNode& node, StringView keyName)
 
 void TForm5::Button1Click(TObject* /*sender*/)
 {
-    SwitchView(Schema::MainMenuView, Schema::MainMenuTitle);
+    SwitchView(Views::MainMenu);
 }
 
-void TForm5::SwitchView(std::int32_t view, StringView title)
+void TForm5::SwitchView(std::int32_t view)
 {
-    Label3->SetCaption(String(title));
+    const View* shown = Views::Find(view);
+    Label3->SetCaption(shown ? shown->title.Of({}) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -57,12 +59,8 @@ void TForm5::ReloadTree(std::int32_t view)
     KeyPaths->Clear();
     {
         TreeUpdate update(nodes);
-        switch (view) {
-        case Schema::MainMenuView: FillBranch(MainMenuRoot, nullptr); break;
-        case Schema::FileMenuView: FillBranch(FileMenuRoot, nullptr); break;
-        case Schema::FolderMenuView: FillBranch(FolderMenuRoot, nullptr); break;
-        default: break;
-        }
+        // A number that is no view loads nothing.
+        if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of({}), nullptr);
         // Node i and KeyPaths item i name the same key: walk both in order.
         int i = 0;
         for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext(), ++i) {

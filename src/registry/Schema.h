@@ -1,28 +1,12 @@
 #pragma once
-// Where Explorer's static context-menu verbs live below HKEY_CLASSES_ROOT, and the
-// names the program reads and writes. Every path here starts at the hive root.
+// How Explorer's static context-menu verbs are laid out below a view's root
+// (registry/Views.h), and the names the program reads and writes.
 #include <cstdint>
 
 #include "platform/String.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace Schema {
-
-// View numbers (TForm5::CurrentView).
-inline constexpr std::int32_t NoView = 0;
-inline constexpr std::int32_t MainMenuView = 1;
-inline constexpr std::int32_t FileMenuView = 2;
-inline constexpr std::int32_t FolderMenuView = 3;
-
-// View roots: each begins and ends with a separator.
-inline constexpr StringView MainMenuRoot = u"\\Directory\\Background\\shell\\";
-inline constexpr StringView FileMenuRoot = u"\\*\\shell\\";
-inline constexpr StringView FolderMenuRoot = u"\\Folder\\shell\\";
-
-// The titles Label3 shows for each view.
-inline constexpr StringView MainMenuTitle = u"Menu główne ....";
-inline constexpr StringView FileMenuTitle = u"Menu pliku ....";
-inline constexpr StringView FolderMenuTitle = u"Menu folderu ....";
 
 inline constexpr char16_t Separator = u'\\';
 
@@ -71,16 +55,5 @@ inline constexpr StringView ReservedShell = u"shell";
 inline constexpr StringView ReservedCommand = u"command";
 inline constexpr StringView ReservedPowershell = u"powershell";
 inline constexpr StringView ReservedCmd = u"cmd";
-
-// The view root of a view number; empty for any other number.
-constexpr StringView RootOfView(std::int32_t view)
-{
-    switch (view) {
-    case MainMenuView: return MainMenuRoot;
-    case FileMenuView: return FileMenuRoot;
-    case FolderMenuView: return FolderMenuRoot;
-    default: return {};
-    }
-}
 
 }  // namespace Schema
