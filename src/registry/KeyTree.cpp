@@ -1,6 +1,7 @@
 // The key tree: every key below the root of the current view, with KeyPaths holding
 // the node path of every node in the same order.
 #include "app/Form5.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
 #include "registry/Views.h"
@@ -96,9 +97,6 @@ void TForm5::ClearEntryView()
     Edit2->SetText(u"");
     Edit3->SetText(u"");
     Label1->SetCaption(u"");
-    for (TCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-                           CheckBox9}) {
-        box->SetChecked(false);
-    }
+    for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
     ShownControls = TEntryControls{};
 }

@@ -22,26 +22,16 @@ inline String ChildPath(StringView parent, StringView name)
 inline constexpr StringView CommandKey = u"command";  // its default value is the command line
 inline constexpr StringView ShellKey = u"shell";      // holds the entries of a submenu
 
-// Values of an entry key. Presence flags are on when the value exists, whatever its
-// type; they are written as empty REG_SZ and switched off by deletion.
+// Values of an entry key; how the property controls show the flags among them is
+// the flag table's (registry/EntryFlags.h).
 inline constexpr StringView DefaultValue = u"";
 inline constexpr StringView IconValue = u"icon";
 inline constexpr StringView SeparatorBeforeValue = u"separatorbefore";
 inline constexpr StringView SeparatorAfterValue = u"separatorafter";
 inline constexpr StringView SubcommandsValue = u"subcommands";
-inline constexpr StringView ExtendedReadValue = u"extended";   // value names ignore case:
-inline constexpr StringView ExtendedWriteValue = u"Extended";  // both name one value
+inline constexpr StringView ExtendedValue = u"Extended";  // "extended" too: value names ignore case
 inline constexpr StringView PositionValue = u"position";
 inline constexpr StringView CommandFlagsValue = u"CommandFlags";
-
-// "position" texts, compared after ASCII lower-casing.
-inline constexpr StringView PositionTop = u"top";
-inline constexpr StringView PositionMiddle = u"middle";
-inline constexpr StringView PositionBottom = u"bottom";
-
-// "CommandFlags" bits for separators inside a submenu.
-inline constexpr std::int32_t SeparatorBeforeFlag = 0x20;  // ECF_SEPARATORBEFORE
-inline constexpr std::int32_t SeparatorAfterFlag = 0x40;   // ECF_SEPARATORAFTER
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ
