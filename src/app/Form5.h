@@ -70,6 +70,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The command line the entry view showed in Edit1 for the node in Label1.
+    String ShownCommandLine;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // The control whose mouse move set the hint box in HintStyle; null once it left.
@@ -103,9 +105,10 @@ public:
     // run that is not undone yet (ops/Undo.cpp).
     void UndoLastChange();
     // Tells the user how a change ended and reloads the view. After a failure, the box
-    // "Brak dostępu !" (the registry was put back as it was), and the reload only when
-    // something had been written before; after a backup that could not be written
-    // only that box, which was shown already.
+    // "Brak dostępu !" (the registry was put back as it was, or could not all be put
+    // back), and the reload only when something had been written before; after a
+    // backup that could not be written only that box, which was shown already; after
+    // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)

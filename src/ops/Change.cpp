@@ -59,6 +59,19 @@ StringView KeyName(StringView path)
     return cut == StringView::npos ? path : path.substr(cut + 1);
 }
 
+// True when a key to be given a state lies below a key that is missing now.
+bool ParentGone(RegistryStore& store, const std::vector<KeyAtPath>& keys)
+{
+    for (const KeyAtPath& key : keys) {
+        const std::size_t cut = key.path.rfind(u'\\');
+        if (!key.state || cut == String::npos) continue;
+        // A key that refuses to be read is there all the same.
+        const ScopedKey parent(store, RegistryStore::NoKey, key.path.substr(0, cut), RegAccess::QueryValue, false);
+        if (parent.Status() == RegStatus::NotFound) return true;
+    }
+    return false;
+}
+
 bool ChangesOnlyLetterCase(const ChangeRecord& record)
 {
     return record.kind == ChangeKind::Rename &&
@@ -127,6 +140,7 @@ ChangeResult ChangeJournal::UndoLast(TRegistry& registry)
     if (records_.empty()) return {ChangeResult::Kind::Unchanged, RegStatus::Ok, true};
     const ChangeRecord& record = records_.back();
     RegistryStore& store = registry.Store();
+    if (ParentGone(store, record.keys)) return {ChangeResult::Kind::ParentGone, RegStatus::Ok, true};
 
     std::vector<KeyAtPath> now;
     if (const RegStatus s = ReadStates(store, record.keys, now); s != RegStatus::Ok) {

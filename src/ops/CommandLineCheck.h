@@ -15,8 +15,10 @@ class ProgramSearchService;
 // each, in a fixed order: the program cannot be found, its unquoted path holds a
 // space, a background menu uses "%1" or "%L", a placeholder of a menu of files and
 // folders stands outside quotes (no placeholder is examined when the kind is not
-// known). `expands`: the value is (or stays) REG_EXPAND_SZ, so environment variables
-// are expanded first. An empty line, or one of blanks only, has no problems.
+// known). A line whose first item, bare or in quotes, is "%1", "%L" or "%V" runs the
+// file itself: no program is looked for, and only the placeholder lines apply.
+// `expands`: the value is (or stays) REG_EXPAND_SZ, so environment variables are
+// expanded first. An empty line, or one of blanks only, has no problems.
 std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optional<MenuKind> menu,
                                        KnownFolderService& folders, ProgramSearchService& programs);
 

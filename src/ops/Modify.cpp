@@ -36,6 +36,7 @@ void WriteText(TRegistry& registry, StringView name, StringView text, bool expan
 // What the key holds now and the controls cannot show, read before writing (a
 // KEY_WRITE handle cannot read).
 struct StoredEntry {
+    bool defaultExists = false;
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
@@ -46,6 +47,7 @@ StoredEntry ReadStored(TRegistry& registry, StringView path)
 {
     StoredEntry stored;
     if (!registry.OpenKeyReadOnly(path)) return stored;
+    stored.defaultExists = registry.ValueExists(Schema::DefaultValue);
     stored.defaultExpands = registry.GetDataType(Schema::DefaultValue) == TRegDataType::rdExpandString;
     stored.iconExpands = registry.GetDataType(Schema::IconValue) == TRegDataType::rdExpandString;
     if (registry.GetDataType(Schema::CommandFlagsValue) == TRegDataType::rdInteger &&
@@ -117,6 +119,10 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const StoredEntry stored = ReadStored(*Registry, path);
+    if (commandKey && stored.defaultExists && Edit1->Text() == ShownCommandLine) {
+        ReloadTree(CurrentView);  // the line as it was shown: nothing to write, so nothing to back up
+        return;
+    }
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
     if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(CurrentView))) return;
@@ -129,7 +135,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     const ChangeRecord record{ChangeKind::Modify, path, {}, {}};
     ChangeResult result;
     if (commandKey) {
-        // A "command" key: its command line, always written.
+        // A "command" key: its command line, changed or missing.
         const String line = Edit1->Text();
         result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
             registry.SetAccess(Schema::WriteAccess);

@@ -21,11 +21,16 @@ void TForm5::TreeView1KeyUp(TObject* /*sender*/, std::uint16_t& key, TShiftState
 namespace {
 
 // Records, when the view is done (also when a read failed half-way), what the
-// property controls show: a value that could not be read counts as shown unset.
+// property controls and the command line show: a value that could not be read counts
+// as shown unset.
 class RecordShownControls {
 public:
     explicit RecordShownControls(TForm5& form) : form_(form) {}
-    ~RecordShownControls() { form_.ShownControls = form_.EntryControlsNow(); }
+    ~RecordShownControls()
+    {
+        form_.ShownControls = form_.EntryControlsNow();
+        form_.ShownCommandLine = form_.Edit1->Text();
+    }
     RecordShownControls(const RecordShownControls&) = delete;
     RecordShownControls& operator=(const RecordShownControls&) = delete;
 

@@ -99,4 +99,5 @@ void TForm5::ClearEntryView()
     Label1->SetCaption(u"");
     for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
     ShownControls = TEntryControls{};
+    ShownCommandLine.clear();
 }
