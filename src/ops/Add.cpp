@@ -7,6 +7,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -73,8 +74,8 @@ Presence ValuePresence(RegistryStore& store, StringView path, StringView name)
 
 void TForm5::Button4Click(TObject* /*sender*/)
 {
-    const StringView root = Schema::RootOfView(CurrentView);
-    if (root.empty()) return;  // no view loaded yet
+    const View* view = Views::Find(CurrentView);
+    if (!view) return;  // no view loaded yet
     const String name = Edit3->Text();
     if (IsBlankName(name)) {
         ShowNothingAdded();
@@ -87,7 +88,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
         entry = shown;
         entry.append(1, Schema::Separator);
     } else {
-        entry = String(root);
+        entry = view->root.Of({});
     }
     entry.append(name);
     const bool submenu = CheckBox6->Checked();

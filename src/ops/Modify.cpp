@@ -8,7 +8,9 @@
 #include "ops/CommandLineCheck.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -67,17 +69,9 @@ RegStatus DeleteStoredValue(TRegistry& registry, const StoredEntry& stored, Stri
     return RegStatus::Ok;
 }
 
-// A presence flag: written as an empty REG_SZ when checked, deleted when not.
-RegStatus WritePresence(TRegistry& registry, const StoredEntry& stored, StringView name, bool checked)
-{
-    if (!checked) return DeleteStoredValue(registry, stored, name);
-    registry.WriteString(name, u"");
-    return RegStatus::Ok;
-}
-
-// The writes that bring the entry key in line with the controls: each property
-// whose controls differ from what the view showed, in a fixed order; everything
-// else stays as it is.
+// The writes that bring the entry key in line with the controls: the icon and each
+// flag value whose controls differ from what the view showed, in a fixed order (the
+// flag table's); everything else stays as it is.
 RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntryControls& now,
                      const TEntryControls& shown)
 {
@@ -90,35 +84,16 @@ RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntr
             WriteText(registry, Schema::IconValue, now.icon, stored.iconExpands);
         }
     }
-    const struct {
-        bool now, shown;
-        StringView name;
-    } presence[] = {
-        {now.subcommands, shown.subcommands, Schema::SubcommandsValue},
-        {now.extended, shown.extended, Schema::ExtendedWriteValue},
-        {now.separatorBefore, shown.separatorBefore, Schema::SeparatorBeforeValue},
-        {now.separatorAfter, shown.separatorAfter, Schema::SeparatorAfterValue},
-    };
-    for (const auto& flag : presence) {
-        if (flag.now == flag.shown) continue;
-        if (const RegStatus s = WritePresence(registry, stored, flag.name, flag.now); s != RegStatus::Ok) return s;
-    }
-    if (CommandFlagsBoxesDiffer(now, shown)) {
-        const std::uint32_t flags = MergeCommandFlags(stored.commandFlags, now);
-        if (flags == 0) {
-            if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::CommandFlagsValue); s != RegStatus::Ok) {
-                return s;
-            }
-        } else {
-            registry.WriteInteger(Schema::CommandFlagsValue, static_cast<std::int32_t>(flags));
+    for (const FlagWrite& write : FlagWrites(now, shown, stored.commandFlags)) {
+        switch (write.action) {
+        case FlagWrite::Action::Delete:
+            if (const RegStatus s = DeleteStoredValue(registry, stored, write.value); s != RegStatus::Ok) return s;
+            break;
+        case FlagWrite::Action::Text: registry.WriteString(write.value, write.text); break;
+        case FlagWrite::Action::Number:
+            registry.WriteInteger(write.value, static_cast<std::int32_t>(write.number));
+            break;
         }
-    }
-    if (PositionBoxesDiffer(now, shown)) {
-        const StringView position = PositionText(now);
-        if (position.empty()) {
-            return DeleteStoredValue(registry, stored, Schema::PositionValue);
-        }
-        registry.WriteString(Schema::PositionValue, position);
     }
     return RegStatus::Ok;
 }
@@ -150,7 +125,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     }
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(CurrentView))) return;
     if (ScopedKey(Registry->Store(), RegistryStore::NoKey, path, Schema::WriteAccess, false).Status() !=
         RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either
@@ -173,7 +148,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
         // it is missing.
         const TEntryControls now = EntryControlsNow();
         const String shellPath = Schema::ChildPath(path, Schema::ShellKey);
-        const bool makeShell = now.subcommands && !Registry->KeyExists(shellPath);
+        const bool makeShell = CheckBox6->Checked() && !Registry->KeyExists(shellPath);
         // Every control the view fills is one that Modify writes.
         if (now == ShownControls && !makeShell) {
             ReloadTree(CurrentView);  // nothing to write, so nothing to back up

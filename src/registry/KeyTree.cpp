@@ -1,8 +1,10 @@
 // The key tree: every key below the root of the current view, with KeyPaths holding
 // the node path of every node in the same order.
 #include "app/Form5.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
+#include "registry/Views.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
@@ -39,12 +41,13 @@ void SetNodeIcons(TTreeNode& node, StringView keyName)
 
 void TForm5::Button1Click(TObject* /*sender*/)
 {
-    SwitchView(Schema::MainMenuView, Schema::MainMenuTitle);
+    SwitchView(Views::MainMenu);
 }
 
-void TForm5::SwitchView(std::int32_t view, StringView title)
+void TForm5::SwitchView(std::int32_t view)
 {
-    Label3->SetCaption(String(title));
+    const View* shown = Views::Find(view);
+    Label3->SetCaption(shown ? shown->title.Of({}) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -57,12 +60,8 @@ void TForm5::ReloadTree(std::int32_t view)
     KeyPaths->Clear();
     {
         TreeUpdate update(nodes);
-        switch (view) {
-        case Schema::MainMenuView: FillBranch(MainMenuRoot, nullptr); break;
-        case Schema::FileMenuView: FillBranch(FileMenuRoot, nullptr); break;
-        case Schema::FolderMenuView: FillBranch(FolderMenuRoot, nullptr); break;
-        default: break;
-        }
+        // A number that is no view loads nothing.
+        if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of({}), nullptr);
         // Node i and KeyPaths item i name the same key: walk both in order.
         int i = 0;
         for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext(), ++i) {
@@ -98,10 +97,7 @@ void TForm5::ClearEntryView()
     Edit2->SetText(u"");
     Edit3->SetText(u"");
     Label1->SetCaption(u"");
-    for (TCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-                           CheckBox9}) {
-        box->SetChecked(false);
-    }
+    for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
     ShownControls = TEntryControls{};
     ShownCommandLine.clear();
 }
