@@ -23,6 +23,12 @@ int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTr
         ++count;
         RegistryStore::Handle child = RegistryStore::NoKey;
         if (store.OpenKey(key, name, RegAccess::Read, false, child) == RegStatus::Ok) {
+            // The one value the tree reads of an entry key: whether it is switched off.
+            if (name != u"shell" && name != u"command") {
+                RegValue value;
+                const bool off = store.QueryValue(child, u"LegacyDisable", value) == RegStatus::Ok;
+                node->SetImageIndex(off ? 7 : 3);
+            }
             count += Fill(store, child, nodes, node);
             store.Release(child);
         }

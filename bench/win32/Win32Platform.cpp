@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../BenchPlatform.h"
@@ -43,6 +44,7 @@ struct BareNode {
     std::wstring name;
     int parent;  // index into the list, -1 for the first level
     int level;
+    int image = 0;  // 1: an entry key switched off
 };
 
 // Enumerates the subtree depth-first with bare registry calls, each key opened
@@ -56,7 +58,15 @@ void Walk(HKEY key, int parent, int level, std::vector<BareNode>& nodes)
         nodes.push_back({std::wstring(name, length), parent, level});
         const int self = static_cast<int>(nodes.size()) - 1;
         UniqueHkey child;
-        if (RegOpenKeyExW(key, name, 0, KEY_READ, child.Put()) == ERROR_SUCCESS) Walk(child.Get(), self, level + 1, nodes);
+        if (RegOpenKeyExW(key, name, 0, KEY_READ, child.Put()) == ERROR_SUCCESS) {
+            // The one value the tree reads of an entry key: whether it is switched off.
+            const std::wstring_view read(name, length);
+            if (read != L"shell" && read != L"command" &&
+                RegQueryValueExW(child.Get(), L"LegacyDisable", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+                nodes[static_cast<std::size_t>(self)].image = 1;
+            }
+            Walk(child.Get(), self, level + 1, nodes);
+        }
     }
 }
 
@@ -74,8 +84,9 @@ void Insert(HWND tree, std::vector<BareNode>& nodes)
             TVINSERTSTRUCTW insert{};
             insert.hParent = nodes[i].parent < 0 ? TVI_ROOT : items[static_cast<std::size_t>(nodes[i].parent)];
             insert.hInsertAfter = TVI_LAST;
-            insert.item.mask = TVIF_TEXT;
+            insert.item.mask = TVIF_TEXT | TVIF_IMAGE;
             insert.item.pszText = nodes[i].name.data();
+            insert.item.iImage = nodes[i].image;
             items[i] = reinterpret_cast<HTREEITEM>(
                 SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
         }

@@ -40,6 +40,7 @@ public:
     TCheckBox* CheckBox7 = nullptr;
     TCheckBox* CheckBox8 = nullptr;
     TCheckBox* CheckBox9 = nullptr;
+    TCheckBox* CheckBox11 = nullptr;
     TEdit* Edit3 = nullptr;
     TButton* Button2 = nullptr;
     TCheckBox* CheckBox10 = nullptr;
@@ -132,6 +133,7 @@ public:
     void CheckBox7MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox8MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox9MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox11MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox10MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Button1MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Button2MouseMove(TObject* sender, TShiftState shift, int x, int y);

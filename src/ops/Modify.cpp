@@ -9,6 +9,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "registry/EntryFlags.h"
+#include "registry/EntryText.h"
 #include "registry/Schema.h"
 #include "registry/Views.h"
 #include "util/Text.h"
@@ -40,6 +41,7 @@ struct StoredEntry {
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
+    EntryTextSource text;                       // where the entry's text comes from
     TStringList valueNames;
 };
 
@@ -54,6 +56,7 @@ StoredEntry ReadStored(TRegistry& registry, StringView path)
         registry.GetDataSize(Schema::CommandFlagsValue) == 4) {
         stored.commandFlags = static_cast<std::uint32_t>(registry.ReadInteger(Schema::CommandFlagsValue));
     }
+    stored.text = ReadEntryTextSource(registry);
     registry.GetValueNames(stored.valueNames);
     registry.CloseKey();
     return stored;
@@ -69,12 +72,20 @@ RegStatus DeleteStoredValue(TRegistry& registry, const StoredEntry& stored, Stri
     return RegStatus::Ok;
 }
 
-// The writes that bring the entry key in line with the controls: the icon and each
-// flag value whose controls differ from what the view showed, in a fixed order (the
-// flag table's); everything else stays as it is.
+// The writes that bring the entry key in line with the controls: the entry's text,
+// the icon and each flag value whose controls differ from what the view showed, in a
+// fixed order (the flag table's for the flags); everything else stays as it is.
 RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntryControls& now,
                      const TEntryControls& shown)
 {
+    const bool submenu = now.checked[EntryFlagRow(&TForm5::CheckBox6)];
+    if (const std::optional<EntryTextWrite> text = EntryTextWriteOf(stored.text, shown.text, now.text, submenu)) {
+        if (text->remove) {
+            if (const RegStatus s = DeleteStoredValue(registry, stored, text->value); s != RegStatus::Ok) return s;
+        } else {
+            WriteText(registry, text->value, text->text, text->expands);
+        }
+    }
     if (now.icon != shown.icon) {
         if (now.icon.empty()) {
             if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::IconValue); s != RegStatus::Ok) {
@@ -146,7 +157,12 @@ void TForm5::Button3Click(TObject* /*sender*/)
     } else {
         // An entry key. A submenu keeps its entries in the "shell" key, made here when
         // it is missing.
-        const TEntryControls now = EntryControlsNow();
+        TEntryControls now = EntryControlsNow();
+        // An edit of a text that is never written (a default value of another type)
+        // counts as no change.
+        if (!EntryTextWriteOf(stored.text, ShownControls.text, now.text, CheckBox6->Checked())) {
+            now.text = ShownControls.text;
+        }
         const String shellPath = Schema::ChildPath(path, Schema::ShellKey);
         const bool makeShell = CheckBox6->Checked() && !Registry->KeyExists(shellPath);
         // Every control the view fills is one that Modify writes.

@@ -1,5 +1,5 @@
 #pragma once
-// What the property controls of an entry show: the icon's text and the check mark of
+// What the property controls of an entry show: the entry's text, the icon's text and the check mark of
 // each flag of the flag table (registry/EntryFlags.h), by its row. The entry view
 // keeps the state it showed, so that Modify writes only what the user changed.
 #include <bitset>
@@ -11,6 +11,7 @@
 inline constexpr std::size_t MaxEntryFlags = 32;
 
 struct TEntryControls {
+    String text;                         // Edit1: the entry's text (registry/EntryText.h)
     String icon;                         // Edit2
     std::bitset<MaxEntryFlags> checked;  // bit i: the box of the flag table's row i
     bool operator==(const TEntryControls&) const = default;

@@ -10,6 +10,7 @@ constexpr EntryFlag kFlags[] = {
     // box, kind, value, text or bit
     {&TForm5::CheckBox6, FlagKind::Presence, Schema::SubcommandsValue},
     {&TForm5::CheckBox7, FlagKind::Presence, Schema::ExtendedValue},
+    {&TForm5::CheckBox11, FlagKind::Presence, Schema::LegacyDisableValue, {}, 0, FlagRead::AfterOthers},
     {&TForm5::CheckBox1, FlagKind::Presence, Schema::SeparatorBeforeValue},
     {&TForm5::CheckBox2, FlagKind::Presence, Schema::SeparatorAfterValue},
     {&TForm5::CheckBox8, FlagKind::CommandFlags, Schema::CommandFlagsValue, {}, 0x20},  // ECF_SEPARATORBEFORE
@@ -84,6 +85,22 @@ const std::vector<std::span<const EntryFlag>>& EntryFlagValues()
             first = end;
         }
         return spans;
+    }();
+    return values;
+}
+
+const std::vector<std::span<const EntryFlag>>& EntryFlagValuesInReadOrder()
+{
+    static const std::vector<std::span<const EntryFlag>> values = [] {
+        std::vector<std::span<const EntryFlag>> ordered;
+        for (const FlagRead when : {FlagRead::WithKind, FlagRead::AfterOthers}) {
+            for (const FlagKind kind : FlagReadOrder) {
+                for (const std::span<const EntryFlag> rows : EntryFlagValues()) {
+                    if (rows.front().kind == kind && rows.front().read == when) ordered.push_back(rows);
+                }
+            }
+        }
+        return ordered;
     }();
     return values;
 }

@@ -30,12 +30,17 @@ enum class FlagKind {
 // order: the order of any error the reads raise.
 inline constexpr FlagKind FlagReadOrder[] = {FlagKind::Presence, FlagKind::Position, FlagKind::CommandFlags};
 
+// When the entry view reads a value: with the other values of its kind, or after
+// every other value.
+enum class FlagRead { WithKind, AfterOthers };
+
 struct EntryFlag {
     TCheckBox* TForm5::*box;
     FlagKind kind;
     StringView value;       // the value's name as Modify writes it (names ignore case)
     StringView text = {};   // Position: the text the box stands for, in lower case
     std::uint32_t bit = 0;  // CommandFlags: the bit the box stands for
+    FlagRead read = FlagRead::WithKind;
 };
 
 // Every flag, in the order Modify writes their values; the rows of one value stand
@@ -43,6 +48,9 @@ struct EntryFlag {
 std::span<const EntryFlag> EntryFlags();
 // The rows of each value, one span per value, in table order.
 const std::vector<std::span<const EntryFlag>>& EntryFlagValues();
+// The same spans in the order the entry view reads their values: by FlagReadOrder,
+// each kind in table order, and the values read after the others last.
+const std::vector<std::span<const EntryFlag>>& EntryFlagValuesInReadOrder();
 // The row of `box` in the table; EntryFlags().size() when it is no flag's box.
 std::size_t EntryFlagRow(TCheckBox* TForm5::*box);
 

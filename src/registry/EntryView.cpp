@@ -3,6 +3,7 @@
 #include "app/Form5.h"
 #include "platform/system/System.h"
 #include "registry/EntryFlags.h"
+#include "registry/EntryText.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
 
@@ -43,6 +44,7 @@ private:
 TEntryControls TForm5::EntryControlsNow() const
 {
     TEntryControls now;
+    now.text = Edit1->Text();
     now.icon = Edit2->Text();
     const std::span<const EntryFlag> flags = EntryFlags();
     for (std::size_t row = 0; row < flags.size(); ++row) now.checked[row] = (this->*flags[row].box)->Checked();
@@ -70,28 +72,29 @@ void TForm5::ShowSelectedEntry()
     Registry->OpenKey(path, false);
 
     // The order of the reads is the order of any error they raise.
-    Edit1->SetText(Registry->ReadString(Schema::DefaultValue));
+    // An entry shows its "MUIVerb" when that holds text; a command node its command line.
+    const bool muiVerb = lowerName != Schema::CommandKey &&
+                         ReadEntryTextSource(*Registry).from == EntryTextSource::From::MUIVerb;
+    Edit1->SetText(Registry->ReadString(muiVerb ? Schema::MUIVerbValue : Schema::DefaultValue));
     if (Registry->ValueExists(Schema::IconValue)) Edit2->SetText(Registry->ReadString(Schema::IconValue));
-    for (const FlagKind kind : FlagReadOrder) {
-        for (const std::span<const EntryFlag> rows : EntryFlagValues()) {
-            const EntryFlag& first = rows.front();
-            if (first.kind != kind || !Registry->ValueExists(first.value)) continue;
-            FlagValueRead read;
-            switch (kind) {
-            case FlagKind::Presence: break;  // the data is never read
-            case FlagKind::Position:
-                PositionValue = Registry->ReadString(first.value);
-                read.text = PositionValue;
-                break;
-            case FlagKind::CommandFlags:
-                CommandFlagsValue = Registry->ReadInteger(first.value);
-                read.number = static_cast<std::uint32_t>(CommandFlagsValue);
-                break;
-            }
-            // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
-            for (const EntryFlag& flag : rows) {
-                if (ChecksBox(flag, read)) (this->*flag.box)->SetChecked(true);
-            }
+    for (const std::span<const EntryFlag> rows : EntryFlagValuesInReadOrder()) {
+        const EntryFlag& first = rows.front();
+        if (!Registry->ValueExists(first.value)) continue;
+        FlagValueRead read;
+        switch (first.kind) {
+        case FlagKind::Presence: break;  // the data is never read
+        case FlagKind::Position:
+            PositionValue = Registry->ReadString(first.value);
+            read.text = PositionValue;
+            break;
+        case FlagKind::CommandFlags:
+            CommandFlagsValue = Registry->ReadInteger(first.value);
+            read.number = static_cast<std::uint32_t>(CommandFlagsValue);
+            break;
+        }
+        // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
+        for (const EntryFlag& flag : rows) {
+            if (ChecksBox(flag, read)) (this->*flag.box)->SetChecked(true);
         }
     }
     Registry->CloseKey();

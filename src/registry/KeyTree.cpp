@@ -23,10 +23,17 @@ private:
     TTreeNodes& nodes_;
 };
 
-// The icons of a node, chosen by its key name (exact, case-sensitive).
-void SetNodeIcons(TTreeNode& node, StringView keyName)
+// Whether a key of this name gets an entry's icons (names exact, case-sensitive).
+bool HasEntryIcons(StringView keyName)
 {
-    int image = TreeImages::Entry;
+    return keyName != Schema::ShellKey && keyName != Schema::CommandKey;
+}
+
+// The icons of a node, chosen by its key name; an entry switched off is grey until
+// it is selected.
+void SetNodeIcons(TTreeNode& node, StringView keyName, bool switchedOff)
+{
+    int image = switchedOff ? TreeImages::EntryDisabled : TreeImages::Entry;
     int selected = TreeImages::EntrySelected;
     if (keyName == Schema::ShellKey) {
         image = selected = TreeImages::Shell;
@@ -62,11 +69,6 @@ void TForm5::ReloadTree(std::int32_t view)
         TreeUpdate update(nodes);
         // A number that is no view loads nothing.
         if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of({}), nullptr);
-        // Node i and KeyPaths item i name the same key: walk both in order.
-        int i = 0;
-        for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext(), ++i) {
-            SetNodeIcons(*node, LastPathComponent(KeyPaths->Strings(i)));
-        }
     }
     PlayInfoBeep();
 }
@@ -76,7 +78,13 @@ void TForm5::FillBranch(const String& path, TTreeNode* parent)
     // Each level reads all its names before it descends: the accessor holds one open
     // key at a time, and opening a child replaces it.
     TStringList names;
-    if (Registry->OpenKeyReadOnly(path)) {
+    const bool opened = Registry->OpenKeyReadOnly(path);
+    if (parent) {
+        const String name = LastPathComponent(path);
+        // The one value the tree reads: whether the entry is switched off.
+        SetNodeIcons(*parent, name, opened && HasEntryIcons(name) && Registry->ValueExists(Schema::LegacyDisableValue));
+    }
+    if (opened) {
         Registry->GetKeyNames(names);
         for (int i = 0; i < names.Count(); ++i) {
             const String& name = names.Strings(i);

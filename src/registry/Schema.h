@@ -32,6 +32,10 @@ inline constexpr StringView SubcommandsValue = u"subcommands";
 inline constexpr StringView ExtendedValue = u"Extended";  // "extended" too: value names ignore case
 inline constexpr StringView PositionValue = u"position";
 inline constexpr StringView CommandFlagsValue = u"CommandFlags";
+// While it exists (any type), Explorer leaves the entry out of the menu.
+inline constexpr StringView LegacyDisableValue = u"LegacyDisable";
+// The text the menu shows for the entry, before the default value.
+inline constexpr StringView MUIVerbValue = u"MUIVerb";
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ

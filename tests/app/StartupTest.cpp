@@ -2,6 +2,8 @@
 // rule and the close confirmation, headless.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/Form5.h"
 #include "app/layout/Layout.h"
 #include "platform/registry/MemoryStore.h"
@@ -43,7 +45,7 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     EXPECT_TRUE(form->CheckBox10->Checked());
     EXPECT_FALSE(form->Button2->Enabled());
     for (TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
-                           form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9}) {
+                           form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9, form->CheckBox11}) {
         EXPECT_FALSE(box->Checked()) << StringToUtf8(box->Name());
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
@@ -172,9 +174,25 @@ TEST_F(StartupTest, EveryEditCheckBoxAndButtonHasItsHintSwitchedOn)
         EXPECT_EQ(!control->Hint().empty(), wantsHint) << StringToUtf8(control->Name());
         hinted += wantsHint ? 1 : 0;
     }
-    EXPECT_EQ(hinted, 18);
+    EXPECT_EQ(hinted, 19);
     EXPECT_EQ(form->CheckBox10->Hint(), u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.");
     EXPECT_EQ(form->CheckBox10->Caption(), u"Zablokuj\\Odblokuj Usuń");
+}
+
+TEST_F(StartupTest, TheSwitchBoxStandsBelowTheSubmenuSeparators)
+{
+    auto form = Create();
+    const TCheckBox* box = form->CheckBox11;
+    EXPECT_EQ(box->Caption(), u"Wyłącz to menu");
+    EXPECT_EQ(box->Hint(), u"Wyłącz wybrane menu bez usuwania go");
+    EXPECT_TRUE(box->ShowHint());
+    EXPECT_EQ((std::array{box->Left(), box->Top(), box->Width(), box->Height()}), (std::array{448, 531, 161, 17}));
+    EXPECT_EQ(box->Font().Height, 16);
+    EXPECT_EQ(box->Font().Style, TFontStyles{TFontStyle::fsBold});
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(box->TabOrder(), form->CheckBox9->TabOrder() + 1);
+    ASSERT_TRUE(box->OnMouseMove);
+    ASSERT_TRUE(box->OnMouseLeave);
 }
 
 TEST_F(StartupTest, TabOrderFollowsTheLayout)
@@ -183,8 +201,8 @@ TEST_F(StartupTest, TabOrderFollowsTheLayout)
     const std::vector<TControl*> order = {form->Button1,   form->TreeView1, form->Edit1,      form->Edit2,
                                           form->CheckBox1, form->CheckBox2, form->CheckBox3,  form->CheckBox4,
                                           form->CheckBox5, form->CheckBox6, form->CheckBox7,  form->CheckBox8,
-                                          form->CheckBox9, form->Edit3,     form->Button2,    form->CheckBox10,
-                                          form->Button3,   form->Button4,   form->Button5};
+                                          form->CheckBox9, form->CheckBox11, form->Edit3,     form->Button2,
+                                          form->CheckBox10, form->Button3,  form->Button4,    form->Button5};
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->TabOrder(), static_cast<int>(i));
 }
 

@@ -129,7 +129,7 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
              f.CheckBox1->Click();
          },
          {}, {},
-         {{u"Run/command", {{u"", Sz(u"Uruchom")}, {u"icon", Sz(u"r.ico")}, {u"separatorbefore", Sz(u"")}}},
+         {{u"Run/command", {{u"", Sz(u"new.exe")}, {u"icon", Sz(u"r.ico")}, {u"separatorbefore", Sz(u"")}}},
           {u"Run/command\\command", {{u"", Sz(u"run.exe")}}}},
          {ConfirmModify}, 1, FakeBackupName(u"modyfikacja", u"Run_command")},
     });
@@ -205,12 +205,12 @@ TEST_P(ModifyTest, OnlyWhatTheUserChangedIsWritten)
          {{u"E", kRichEntry}, {u"E\\shell\\Inner", {}}}, u"E",
          [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox6); }, {}, {},
          {{u"E", Without(kRichEntry, u"SubCommands")}, {u"E\\shell\\Inner", {}}}, {ConfirmModify}, 1, kBackupOfE},
-        {"edits and controls that are not written", rich, u"E",
+        {"Edit1 goes into MUIVerb, Edit3 is not written", rich, u"E",
          [](TForm5& f, RegistryStore&) {
              f.Edit1->SetText(u"other.exe");
              f.Edit3->SetText(u"Renamed");
          },
-         {}, {}, after(kRichEntry), {ConfirmModify}, 1, kBackupOfE},
+         {}, {}, after(Replaced(kRichEntry, u"MUIVerb", Sz(u"other.exe"))), {ConfirmModify}, 1, kBackupOfE},
     });
 }
 
@@ -273,6 +273,63 @@ TEST_P(ModifyTest, EveryFlagOfTheTableIsWrittenAndDeletedByItsBox)
             {off.c_str(), with, u"E", click, {}, {}, without, {ConfirmModify}, 1, kBackupOfE},
         });
     }
+}
+
+TEST_P(ModifyTest, TheSwitchIsWrittenAfterExtendedAndDeletedInAnyCaseAndType)
+{
+    const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };
+    const auto click = [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox11); };
+    RunAll({
+        {"switched off: an empty REG_SZ", entry({{u"icon", Sz(u"a.ico")}}), u"E", click, {}, {},
+         entry({{u"icon", Sz(u"a.ico")}, {u"LegacyDisable", Sz(u"")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"switched on: a REG_DWORD in lower case deleted", entry({{u"legacydisable", Dword(1)}, {u"x", Sz(u"")}}), u"E",
+         click, {}, {}, entry({{u"x", Sz(u"")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"untouched: kept byte for byte", entry({{u"LEGACYDISABLE", Dword(7)}}), u"E",
+         [](TForm5& f, RegistryStore&) { ClickBox(f.CheckBox2); }, {}, {},
+         entry({{u"LEGACYDISABLE", Dword(7)}, {u"separatorafter", Sz(u"")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"checked and unchecked again: nothing written", entry({}), u"E",
+         [](TForm5& f, RegistryStore&) {
+             ClickBox(f.CheckBox11);
+             ClickBox(f.CheckBox11);
+         },
+         {}, {}, entry({}), {ConfirmModify}, 1},
+    });
+}
+
+TEST_P(ModifyTest, TheEntrysTextGoesIntoTheValueItWasReadFrom)
+{
+    const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };
+    const auto type = [](StringView text) {
+        return [t = String(text)](TForm5& f, RegistryStore&) { f.Edit1->SetText(t); };
+    };
+    const Values both = {{u"", Sz(u"Open w&ith Code")}, {u"MUIVerb", Sz(u"Otwórz w Code")}};
+    RunAll({
+        {"MUIVerb", entry(both), u"E", type(u"Edytuj w Code"), {}, {},
+         entry(Replaced(both, u"MUIVerb", Sz(u"Edytuj w Code"))), {ConfirmModify}, 1, kBackupOfE},
+        {"MUIVerb emptied: deleted, the default value stays", entry(both), u"E", type(u""), {}, {},
+         entry(Without(both, u"MUIVerb")), {ConfirmModify}, 1, kBackupOfE},
+        {"MUIVerb REG_EXPAND_SZ stays", entry({{u"muiverb", ExpandSz(u"%A%")}}), u"E", type(u"%B%"), {}, {},
+         entry({{u"muiverb", ExpandSz(u"%B%")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"indirect text written as it stands", entry({{u"MUIVerb", Sz(u"@shell32.dll,-8506")}}), u"E",
+         type(u"@shell32.dll,-8510"), {}, {}, entry({{u"MUIVerb", Sz(u"@shell32.dll,-8510")}}), {ConfirmModify}, 1,
+         kBackupOfE},
+        {"default value", entry({{u"", Sz(u"Stary")}}), u"E", type(u"Nowy"), {}, {}, entry({{u"", Sz(u"Nowy")}}),
+         {ConfirmModify}, 1, kBackupOfE},
+        {"default value REG_EXPAND_SZ stays", entry({{u"", ExpandSz(u"%A%")}}), u"E", type(u"%B%"), {}, {},
+         entry({{u"", ExpandSz(u"%B%")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"default value emptied: deleted", entry({{u"", Sz(u"Stary")}, {u"icon", Sz(u"i.ico")}}), u"E", type(u""), {},
+         {}, entry({{u"icon", Sz(u"i.ico")}}), {ConfirmModify}, 1, kBackupOfE},
+        {"neither: a default value", entry({}), u"E", type(u"Nowy"), {}, {}, entry({{u"", Sz(u"Nowy")}}),
+         {ConfirmModify}, 1, kBackupOfE},
+        {"neither, a submenu: MUIVerb", {{u"E", {{u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, u"E", type(u"Nowy"),
+         {}, {}, {{u"E", {{u"subcommands", Sz(u"")}, {u"MUIVerb", Sz(u"Nowy")}}}, {u"E\\shell", {}}}, {ConfirmModify},
+         1, kBackupOfE},
+        {"MUIVerb of another type passed over", entry({{u"", Sz(u"Stary")}, {u"MUIVerb", Dword(1)}}), u"E",
+         type(u"Nowy"), {}, {}, entry({{u"", Sz(u"Nowy")}, {u"MUIVerb", Dword(1)}}), {ConfirmModify}, 1, kBackupOfE},
+        {"default value of another type never written", entry({{u"", Dword(1)}}), u"E", type(u"Nowy"), {}, {},
+         entry({{u"", Dword(1)}}), {ConfirmModify}, 1},
+        {"unchanged text: nothing written", entry(both), u"E", Untouched, {}, {}, entry(both), {ConfirmModify}, 1},
+    });
 }
 
 TEST_P(ModifyTest, PositionBoxesTogether)

@@ -20,11 +20,12 @@ namespace {
 
 using Box = TCheckBox* TForm5::*;
 
-TEST(EntryFlags, TheNineFlagBoxesEachOnceTheRowsOfAValueTogether)
+TEST(EntryFlags, TheTenFlagBoxesEachOnceTheRowsOfAValueTogether)
 {
     const std::vector<Box> boxes = {&TForm5::CheckBox1, &TForm5::CheckBox2, &TForm5::CheckBox3,
                                     &TForm5::CheckBox4, &TForm5::CheckBox5, &TForm5::CheckBox6,
-                                    &TForm5::CheckBox7, &TForm5::CheckBox8, &TForm5::CheckBox9};
+                                    &TForm5::CheckBox7, &TForm5::CheckBox8, &TForm5::CheckBox9,
+                                    &TForm5::CheckBox11};
     ASSERT_EQ(EntryFlags().size(), boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -57,6 +58,7 @@ TEST(EntryFlags, ChangedValuesAreWrittenInTheFixedOrder)
     EXPECT_EQ(FlagWrites(all, none, std::nullopt), (std::vector<FlagWrite>{
                                                        {u"subcommands", Action::Text, u"", 0},
                                                        {u"Extended", Action::Text, u"", 0},
+                                                       {u"LegacyDisable", Action::Text, u"", 0},
                                                        {u"separatorbefore", Action::Text, u"", 0},
                                                        {u"separatorafter", Action::Text, u"", 0},
                                                        {u"CommandFlags", Action::Number, u"", 0x60},
@@ -65,6 +67,7 @@ TEST(EntryFlags, ChangedValuesAreWrittenInTheFixedOrder)
     EXPECT_EQ(FlagWrites(none, all, 0x60), (std::vector<FlagWrite>{
                                                {u"subcommands", Action::Delete, u"", 0},
                                                {u"Extended", Action::Delete, u"", 0},
+                                               {u"LegacyDisable", Action::Delete, u"", 0},
                                                {u"separatorbefore", Action::Delete, u"", 0},
                                                {u"separatorafter", Action::Delete, u"", 0},
                                                {u"CommandFlags", Action::Delete, u"", 0},
@@ -98,11 +101,27 @@ TEST(EntryFlags, AValueIsWrittenWhenAnyOfItsBoxesChanged)
          {{u"CommandFlags", Action::Number, u"", 0x100}}},
         {"one presence flag", with({&TForm5::CheckBox2}), with({}), 0x20,
          {{u"separatorafter", Action::Text, u"", 0}}},
+        {"switched off", with({&TForm5::CheckBox11, &TForm5::CheckBox7}), with({&TForm5::CheckBox7}), std::nullopt,
+         {{u"LegacyDisable", Action::Text, u"", 0}}},
+        {"switched on again", with({}), with({&TForm5::CheckBox11}), std::nullopt,
+         {{u"LegacyDisable", Action::Delete, u"", 0}}},
+        {"switched off, untouched", with({&TForm5::CheckBox11, &TForm5::CheckBox1}), with({&TForm5::CheckBox11}),
+         std::nullopt, {{u"separatorbefore", Action::Text, u"", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(FlagWrites(c.now, c.shown, c.stored), c.writes);
     }
+}
+
+TEST(EntryFlags, TheViewReadsEachValueOnceByKindAndTheSwitchLast)
+{
+    std::vector<String> order;
+    for (const std::span<const EntryFlag> rows : EntryFlagValuesInReadOrder()) {
+        order.push_back(String(rows.front().value));
+    }
+    EXPECT_EQ(order, (std::vector<String>{u"subcommands", u"Extended", u"separatorbefore", u"separatorafter",
+                                          u"position", u"CommandFlags", u"LegacyDisable"}));
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ const EntryCase kEntryCases[] = {
     {"flags_96_checks_both", {{u"CommandFlags", Dword(96)}}, u"", u"", "CheckBox8 CheckBox9"},
     {"flags_other_bits_with_0x20", {{u"CommandFlags", Dword(0x121)}}, u"", u"", "CheckBox8"},
     {"flags_without_separator_bits", {{u"CommandFlags", Dword(0x9F)}}, u"", u"", ""},
+    {"switched_off_any_case_and_type", {{u"legacydisable", Dword(1)}}, u"", u"", "CheckBox11"},
+    {"switched_off_and_hidden",
+     {{u"LegacyDisable", Sz(u"")}, {u"Extended", Sz(u"")}},
+     u"",
+     u"",
+     "CheckBox7 CheckBox11"},
+    {"muiverb_over_default", {{u"", Sz(u"Open w&ith Code")}, {u"MUIVerb", Sz(u"Otwórz w Code")}}, u"Otwórz w Code",
+     u"", ""},
+    {"muiverb_expand", {{u"MUIVerb", ExpandSz(u"%APP%")}}, u"%APP%", u"", ""},
+    {"muiverb_indirect_as_it_stands", {{u"", Sz(u"x")}, {u"muiverb", Sz(u"@shell32.dll,-8506")}},
+     u"@shell32.dll,-8506", u"", ""},
+    {"muiverb_of_another_type_passed_over", {{u"", Sz(u"Menu")}, {u"MUIVerb", Dword(5)}}, u"Menu", u"", ""},
     {"everything",
      {{u"", Sz(u"Menu")},
       {u"icon", Sz(u"a.ico")},
@@ -106,7 +118,7 @@ TEST_P(EntryViewTest, EveryFlagOfTheTableShowsItsValueInItsBoxAlone)
 
 TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
 {
-    Seed({{MainRoot + u"\\cmd\\command", {{u"", Sz(u"cmd.exe /k")}}},
+    Seed({{MainRoot + u"\\cmd\\command", {{u"", Sz(u"cmd.exe /k")}, {u"MUIVerb", Sz(u"not a command")}}},
           {MainRoot + u"\\Sub\\shell", {{u"", Sz(u"")}}},
           {MainRoot + u"\\Sub\\shell\\Inner\\command", {}},
           {MainRoot + u"\\Sub\\SHELL2", {}},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/MemoryStore.h"
+#include "registry/TreeImages.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -83,6 +84,39 @@ TEST_P(KeyTreeTest, IconsFollowTheExactKeyName)
         ASSERT_NE(node, nullptr) << StringToUtf8(e.path);
         EXPECT_EQ(node->ImageIndex(), e.image) << StringToUtf8(e.path);
         EXPECT_EQ(node->SelectedIndex(), e.selected) << StringToUtf8(e.path);
+    }
+}
+
+TEST_P(KeyTreeTest, AnEntrySwitchedOffIsGreyUntilSelected)
+{
+    Seed({{MainRoot + u"\\Off", {{u"LegacyDisable", Sz(u"")}}},
+          {MainRoot + u"\\Off\\command", {{u"LegacyDisable", Sz(u"")}}},
+          {MainRoot + u"\\OffDword", {{u"legacydisable", Dword(0)}}},
+          {MainRoot + u"\\On", {{u"Extended", Sz(u"")}}},
+          {MainRoot + u"\\On\\shell", {{u"LEGACYDISABLE", Sz(u"")}}},
+          {MainRoot + u"\\On\\shell\\Inner", {{u"LegacyDisable", RegValue{RegType::Binary, {1}}}}},
+          {MainRoot + u"\\Odd\\Shell", {{u"LegacyDisable", Sz(u"")}}}});
+    form->Button1->Click();
+    using namespace TreeImages;
+    struct Expect {
+        String path;
+        int image, selected;
+    };
+    const Expect expected[] = {
+        {R1 + u"\\Off", EntryDisabled, EntrySelected},
+        {R1 + u"\\Off\\command", Command, Command},
+        {R1 + u"\\OffDword", EntryDisabled, EntrySelected},
+        {R1 + u"\\On", Entry, EntrySelected},
+        {R1 + u"\\On\\shell", Shell, Shell},
+        {R1 + u"\\On\\shell\\Inner", EntryDisabled, EntrySelected},
+        {R1 + u"\\Odd\\Shell", EntryDisabled, EntrySelected},  // differs in letter case: an entry
+    };
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(StringToUtf8(e.path));
+        TTreeNode* node = NodeAt(e.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->ImageIndex(), e.image);
+        EXPECT_EQ(node->SelectedIndex(), e.selected);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/system/win32/Win32System.h"
+#include "registry/TreeImages.h"
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
 #include "win32/support/RunToEnd.h"
@@ -167,6 +168,25 @@ TEST_P(NativeMainWindowTest, TheLockedDeleteButtonTakesNeitherAClickNorABmClick)
 
 // Ctrl+Z typed on the keyboard undoes wherever the focus is, except in the three
 // edit lines, where it stays the line's own undo of what was typed.
+// Tab goes from "Separator Sub Menu po" to "Wyłącz to menu", then to the key name;
+// Shift+Tab back.
+TEST_P(NativeMainWindowTest, TheSwitchBoxTakesItsTabPlace)
+{
+    const auto focused = [&](const TControl* control) {
+        return PumpUntil([&] { return GetFocus() == NativeOf(control); });
+    };
+    SetFocus(NativeOf(form->CheckBox9));
+    ASSERT_TRUE(focused(form->CheckBox9));
+    SendKey(VK_TAB);
+    EXPECT_TRUE(focused(form->CheckBox11));
+    SendKey(VK_TAB);
+    EXPECT_TRUE(focused(form->Edit3));
+    SendKeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_TRUE(focused(form->CheckBox11));
+    SendKeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_TRUE(focused(form->CheckBox9));
+}
+
 TEST_P(NativeMainWindowTest, CtrlZUndoesExceptInTheEditLines)
 {
     struct Case {
@@ -289,6 +309,13 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() > 0; }));
         ClickTreeNode(R1 + u"\\" + String(below));
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
+    }
+
+    // Clicks the node of `below` in the tree shown; true once the view shows it.
+    bool ShownByClick(StringView below)
+    {
+        ClickTreeNode(R1 + u"\\" + String(below));
+        return PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); });
     }
 
     // Clicks the entry `below` of the tree shown and moves to its command key with the
@@ -635,10 +662,7 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
         beeps = system.beeps.size();
         return done;
     };
-    const auto shown = [&](StringView below) {
-        ClickTreeNode(R1 + u"\\" + String(below));
-        return PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); });
-    };
+    const auto shown = [&](StringView below) { return ShownByClick(below); };
 
     // Modify: a new icon and "Extended".
     ASSERT_TRUE(shown(u"b"));
@@ -699,6 +723,92 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
     EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
                             [](const String& name) { return name.find(u"_cofniecie_") != String::npos; }),
               5);
+}
+
+// The image a tree item shows, and the one it shows while selected.
+std::pair<int, int> ItemImages(HWND tree, const TTreeNode* node)
+{
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    item.hItem = static_cast<HTREEITEM>(node->NativeItem());
+    if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return {-1, -1};
+    return {item.iImage, item.iSelectedImage};
+}
+
+// "Wyłącz to menu" and the entry's text, with the mouse and the keyboard against the
+// real registry: the grey cog, the box of a "legacydisable" REG_DWORD, the value
+// written and deleted; MUIVerb or the default value shown and written, and Ctrl+Z
+// putting either back.
+TEST_P(NativeEditingTest, TheSwitchAndTheEntrysTextThroughTheWindow)
+{
+    const String code = MainRoot + u"\\Code", plain = MainRoot + u"\\Plain", off = MainRoot + u"\\Off";
+    Seed({{code, {{u"", Sz(u"Open w&ith Code")}, {u"MUIVerb", Sz(u"Otwórz w Code")}}},
+          {code + u"\\command", {{u"", Sz(u"code.exe \"%V\"")}}},
+          {off, {{u"legacydisable", Dword(1)}, {u"", Sz(u"Wyłączony")}}},
+          {plain, {{u"", Sz(u"Stary")}}}});
+    BoxAnswerer answerer({IDYES, IDYES, IDYES, IDYES, IDYES, IDYES});
+    std::size_t beeps = system.beeps.size();
+    const auto modified = [&] {
+        ClickControl(form->Button3);
+        const bool done = PumpUntil([&] { return system.beeps.size() == beeps + 1; });
+        beeps = system.beeps.size();
+        return done;
+    };
+    const auto shown = [&](StringView below) { return ShownByClick(below); };
+    ASSERT_NO_FATAL_FAILURE(ShowEntry(u"Plain"));
+    beeps = system.beeps.size();
+    HWND tree = NativeOf(form->TreeView1);
+    EXPECT_EQ(ItemImages(tree, NodeAt(R1 + u"\\Off")),
+              std::make_pair(TreeImages::EntryDisabled, TreeImages::EntrySelected));
+    EXPECT_EQ(ItemImages(tree, NodeAt(R1 + u"\\Code")), std::make_pair(TreeImages::Entry, TreeImages::EntrySelected));
+    EXPECT_EQ(ItemImages(tree, NodeAt(R1 + u"\\Code\\command")),
+              std::make_pair(TreeImages::Command, TreeImages::Command));
+
+    // A "legacydisable" REG_DWORD checks the box; unchecked with the mouse, Modify deletes it.
+    ASSERT_TRUE(shown(u"Off"));
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox11), BM_GETCHECK, 0, 0), BST_CHECKED);
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return !form->CheckBox11->Checked(); }));
+    ASSERT_TRUE(modified());
+    EXPECT_EQ(ReadValue(*store, off, u"LegacyDisable"), std::nullopt);
+    EXPECT_EQ(ReadValue(*store, off, u""), Sz(u"Wyłączony"));
+    EXPECT_EQ(ItemImages(tree, NodeAt(R1 + u"\\Off")).first, TreeImages::Entry);
+    // Checked again: an empty REG_SZ, and the cog turns grey.
+    ASSERT_TRUE(shown(u"Off"));
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox11->Checked(); }));
+    ASSERT_TRUE(modified());
+    EXPECT_EQ(ReadValue(*store, off, u"LegacyDisable"), Sz(u""));
+    EXPECT_EQ(ItemImages(tree, NodeAt(R1 + u"\\Off")).first, TreeImages::EntryDisabled);
+
+    // The entry's text: MUIVerb where one exists, else the default value.
+    const std::string before = ExportMainMenuBytes();
+    ASSERT_TRUE(shown(u"Code"));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"Otwórz w Code");
+    ASSERT_TRUE(TypeOver(form->Edit1, std::size(L"Otwórz w Code") - 1, L"Edytuj w Code"));
+    ASSERT_TRUE(modified());
+    EXPECT_EQ(ReadValue(*store, code, u"MUIVerb"), Sz(u"Edytuj w Code"));
+    EXPECT_EQ(ReadValue(*store, code, u""), Sz(u"Open w&ith Code"));
+    ASSERT_TRUE(shown(u"Plain"));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"Stary");
+    ASSERT_TRUE(TypeOver(form->Edit1, 5, L"Nowy"));
+    ASSERT_TRUE(modified());
+    EXPECT_EQ(ReadValue(*store, plain, u""), Sz(u"Nowy"));
+    EXPECT_EQ(ReadValue(*store, plain, u"MUIVerb"), std::nullopt);
+    ASSERT_EQ(answerer.Boxes().size(), 4u);
+
+    // Ctrl+Z in the tree takes back both texts.
+    for (const String& key : {plain, code}) {
+        SCOPED_TRACE(StringToUtf8(key));
+        SetFocus(tree);
+        SendKeyWith(VK_CONTROL, 'Z');
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the undo";
+        beeps = system.beeps.size();
+        EXPECT_EQ(answerer.Boxes().back().caption, u"Potwierdź cofnięcie");
+    }
+    EXPECT_EQ(ExportMainMenuBytes(), before);
+    EXPECT_EQ(ReadValue(*store, code, u"MUIVerb"), Sz(u"Otwórz w Code"));
+    EXPECT_EQ(ReadValue(*store, plain, u""), Sz(u"Stary"));
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -317,7 +318,8 @@ TEST_F(PresentationTest, HintBoxesHaveTheirSizePlaceBackgroundAndText)
         int width, offsetX;
     };
     const int arrow = GetSystemMetrics(SM_CYCURSOR) * 2 / 3;
-    for (const Case& c : {Case{"CheckBox10", form->CheckBox10, 600, -200}, Case{"Edit1", form->Edit1, 340, 0}}) {
+    for (const Case& c : {Case{"CheckBox10", form->CheckBox10, 600, -200}, Case{"Edit1", form->Edit1, 340, 0},
+                          Case{"CheckBox11", form->CheckBox11, 360, 0}}) {
         SCOPED_TRACE(c.name);
         POINT pointer{};
         ASSERT_TRUE(RestUntilHint(c.control, pointer));
@@ -336,7 +338,10 @@ TEST_F(PresentationTest, HintBoxesHaveTheirSizePlaceBackgroundAndText)
         EXPECT_EQ(GetForegroundWindow(), window) << "the hint took the activation";
 
         const Shot shot = TakeShot(r);
-        Keep(shot, PictureName(c.name == std::string("Edit1") ? "hint-edit1" : "hint-checkbox10").c_str());
+        std::string picture = std::string("hint-") + c.name;
+        std::transform(picture.begin(), picture.end(), picture.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        Keep(shot, PictureName(picture.c_str()).c_str());
         // A one-pixel border inside the outer size, then the flat background; the
         // text in its colour from (20, 10) of the client area, on one line.
         EXPECT_NE(shot.At(r.left, r.top), HintBack) << "no border";

@@ -1,0 +1,51 @@
+#pragma once
+// The text an entry shows in the menu, as Edit1 shows and Modify writes it: the
+// "MUIVerb" value when it holds text, else the default value. Indirect texts
+// ("@shell32.dll,-8506") are taken as they stand.
+#include <optional>
+
+#include "platform/String.h"
+#include "platform/registry/TRegistry.h"
+
+// Where an entry key's text comes from.
+struct EntryTextSource {
+    enum class From {
+        MUIVerb,       // a "MUIVerb" of REG_SZ or REG_EXPAND_SZ
+        Default,       // the default value, REG_SZ or REG_EXPAND_SZ
+        FixedDefault,  // the default value of another type: shown, never written
+        Neither,       // no text value: Edit1 shows nothing
+    };
+    From from = From::Neither;
+    bool expands = false;  // the value is a REG_EXPAND_SZ
+    // A "MUIVerb" of another type exists: it is passed over and never written.
+    bool otherMUIVerb = false;
+    bool operator==(const EntryTextSource&) const = default;
+};
+
+// What the entry view reads of one value: whether it exists, and its type (rdUnknown
+// for a type the accessor does not name).
+struct TextValueRead {
+    bool exists = false;
+    TRegDataType type = TRegDataType::rdUnknown;
+};
+
+// The source chosen from what "MUIVerb" and the default value are.
+EntryTextSource ChooseEntryText(TextValueRead muiVerb, TextValueRead defaultValue);
+
+// The source of the key the accessor has open.
+EntryTextSource ReadEntryTextSource(TRegistry& registry);
+
+// One write of Modify for the entry's text.
+struct EntryTextWrite {
+    StringView value;     // "MUIVerb" or the default value ("")
+    bool remove = false;  // delete the value
+    String text;
+    bool expands = false;  // written as REG_EXPAND_SZ
+    bool operator==(const EntryTextWrite&) const = default;
+};
+
+// The write that puts `now` (Edit1) into the entry whose text `shown` came from
+// `source`; nothing when Edit1 is as shown or the value is not to be written.
+// `submenu`: CheckBox6 is checked, so an entry with no text gets a "MUIVerb".
+std::optional<EntryTextWrite> EntryTextWriteOf(const EntryTextSource& source, StringView shown, StringView now,
+                                               bool submenu);

@@ -1,0 +1,96 @@
+// The entry's text: which value Edit1 shows and which value Modify writes it into.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "registry/EntryText.h"
+#include "util/Text.h"
+
+// Names a write in test output.
+void PrintTo(const EntryTextWrite& write, std::ostream* out)
+{
+    *out << "\"" << StringToUtf8(write.value) << "\" " << (write.remove ? "deleted" : "written") << " \""
+         << StringToUtf8(write.text) << "\"" << (write.expands ? " REG_EXPAND_SZ" : "");
+}
+
+namespace {
+
+using From = EntryTextSource::From;
+using Type = TRegDataType;
+
+constexpr TextValueRead Missing{};
+constexpr TextValueRead Of(Type type)
+{
+    return {true, type};
+}
+
+TEST(EntryText, TheSourceIsMUIVerbWhenItHoldsTextElseTheDefaultValue)
+{
+    struct Case {
+        const char* label;
+        TextValueRead muiVerb, defaultValue;
+        EntryTextSource source;
+    };
+    const Case cases[] = {
+        {"MUIVerb over a default value", Of(Type::rdString), Of(Type::rdString), {From::MUIVerb, false, false}},
+        {"MUIVerb alone", Of(Type::rdString), Missing, {From::MUIVerb, false, false}},
+        {"MUIVerb REG_EXPAND_SZ", Of(Type::rdExpandString), Missing, {From::MUIVerb, true, false}},
+        {"default value", Missing, Of(Type::rdString), {From::Default, false, false}},
+        {"default value REG_EXPAND_SZ", Missing, Of(Type::rdExpandString), {From::Default, true, false}},
+        {"neither", Missing, Missing, {From::Neither, false, false}},
+        {"MUIVerb REG_DWORD passed over", Of(Type::rdInteger), Of(Type::rdString), {From::Default, false, true}},
+        {"MUIVerb of an unnamed type passed over", Of(Type::rdUnknown), Missing, {From::Neither, false, true}},
+        {"default value REG_DWORD", Missing, Of(Type::rdInteger), {From::FixedDefault, false, false}},
+        {"default value REG_BINARY under a binary MUIVerb", Of(Type::rdBinary), Of(Type::rdBinary),
+         {From::FixedDefault, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ChooseEntryText(c.muiVerb, c.defaultValue), c.source);
+    }
+}
+
+TEST(EntryText, ModifyWritesTheTextIntoTheValueItWasReadFrom)
+{
+    const EntryTextSource muiVerb{From::MUIVerb, false, false};
+    const EntryTextSource expandMUIVerb{From::MUIVerb, true, false};
+    const EntryTextSource defaultValue{From::Default, false, false};
+    const EntryTextSource expandDefault{From::Default, true, false};
+    const EntryTextSource neither{From::Neither, false, false};
+    const EntryTextSource neitherOverOtherMUIVerb{From::Neither, false, true};
+    const EntryTextSource fixedDefault{From::FixedDefault, false, false};
+    struct Case {
+        const char* label;
+        EntryTextSource source;
+        String shown, now;
+        bool submenu;
+        std::optional<EntryTextWrite> write;
+    };
+    const Case cases[] = {
+        {"MUIVerb", muiVerb, u"Stary", u"Nowy", false, EntryTextWrite{u"MUIVerb", false, u"Nowy", false}},
+        {"MUIVerb unchanged", muiVerb, u"Stary", u"Stary", true, std::nullopt},
+        {"MUIVerb emptied", muiVerb, u"Stary", u"", false, EntryTextWrite{u"MUIVerb", true, u"", false}},
+        {"MUIVerb REG_EXPAND_SZ stays", expandMUIVerb, u"%X%", u"%Y%", false,
+         EntryTextWrite{u"MUIVerb", false, u"%Y%", true}},
+        {"indirect text as it stands", muiVerb, u"@shell32.dll,-8506", u"@shell32.dll,-8510", false,
+         EntryTextWrite{u"MUIVerb", false, u"@shell32.dll,-8510", false}},
+        {"default value", defaultValue, u"Open w&ith Code", u"Otwórz w Code", true,
+         EntryTextWrite{u"", false, u"Otwórz w Code", false}},
+        {"default value emptied", defaultValue, u"Stary", u"", false, EntryTextWrite{u"", true, u"", false}},
+        {"default value REG_EXPAND_SZ stays", expandDefault, u"a", u"b", false, EntryTextWrite{u"", false, u"b", true}},
+        {"neither: a default value", neither, u"", u"Nowy", false, EntryTextWrite{u"", false, u"Nowy", false}},
+        {"neither, a submenu: MUIVerb", neither, u"", u"Nowy", true,
+         EntryTextWrite{u"MUIVerb", false, u"Nowy", false}},
+        {"neither and still empty", neither, u"", u"", true, std::nullopt},
+        {"a MUIVerb of another type is never written", neitherOverOtherMUIVerb, u"", u"Nowy", true,
+         EntryTextWrite{u"", false, u"Nowy", false}},
+        {"a default value of another type is never written", fixedDefault, u"", u"Nowy", false, std::nullopt},
+        {"nor emptied", fixedDefault, u"1", u"", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(EntryTextWriteOf(c.source, c.shown, c.now, c.submenu), c.write);
+    }
+}
+
+}  // namespace
