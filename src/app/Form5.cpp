@@ -7,7 +7,10 @@
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
+TForm5::TForm5(TObject* /*owner*/)
+    : TForm(u"Form5"),
+      Store(DefaultRegistryStore()),
+      Changes(Store, *Services().shell, BackupServicesOf(Services()))
 {
     CreateLayout();
 
@@ -26,7 +29,7 @@ TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
 
     KeyPaths = std::make_unique<TStringList>();
     Registry = std::make_unique<TRegistry>(Schema::ReadAccess);
-    Registry->SetRootKey(RegRootKey::ClassesRoot);
+    Registry->SetRootKey(Hive::ClassesRoot);
     CurrentView = Schema::NoView;
     MainMenuRoot = String(Schema::MainMenuRoot);
     FolderMenuRoot = String(Schema::FolderMenuRoot);

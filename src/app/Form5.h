@@ -8,9 +8,11 @@
 //   ui/          hints and the owner-drawn menu
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/TStringList.h"
+#include "platform/registry/KeyRef.h"
 #include "platform/registry/TRegistry.h"
 #include "registry/EntryControls.h"
 #include "ops/Change.h"
@@ -70,9 +72,17 @@ public:
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
     std::int32_t CurrentView = 0;
+    // The key of every tree node, item i for the node of KeyPaths item i.
+    std::vector<KeyRef> NodeKeys;
+    // The key whose node path Label1 shows (set and emptied with it): what the editing
+    // operations act on.
+    KeyRef SelectedKey;
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The registry the editing operations read and write (through RegKey) and the
+    // journal works on: the program's store, chosen when the form is made.
+    RegistryStore& Store;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // The control whose mouse move set the hint box in HintStyle; null once it left.
@@ -108,7 +118,7 @@ public:
     // Tells the user how a change ended and reloads the view. After a failure, the box
     // "Brak dostępu !" (the registry was put back as it was), and the reload only when
     // something had been written before; after a backup that could not be written
-    // only that box, which was shown already.
+    // only the box "Błąd kopii zapasowej !".
     void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)

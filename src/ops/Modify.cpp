@@ -2,11 +2,13 @@
 // into the entry shown in Label1, or the command line into a "command" key, after
 // backing up the key it writes to.
 #include <optional>
+#include <vector>
 
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/CommandLineCheck.h"
 #include "ops/MessageBoxes.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
@@ -21,14 +23,10 @@ void ShowNothingModified()
                    Win::MbIconInformation);
 }
 
-// Writes a text value, keeping REG_EXPAND_SZ when the stored value has that type.
-void WriteText(TRegistry& registry, StringView name, StringView text, bool expand)
+// A text value of the type the stored one has: REG_EXPAND_SZ stays REG_EXPAND_SZ.
+RegValue TextValue(StringView text, bool expand)
 {
-    if (expand) {
-        registry.WriteExpandString(name, text);
-    } else {
-        registry.WriteString(name, text);
-    }
+    return RegValue::String(expand ? RegType::ExpandSz : RegType::Sz, text);
 }
 
 // What the key holds now and the controls cannot show, read before writing (a
@@ -37,56 +35,63 @@ struct StoredEntry {
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
-    TStringList valueNames;
+    std::vector<String> valueNames;
 };
 
-StoredEntry ReadStored(TRegistry& registry, StringView path)
+bool Expands(const RegKey& key, StringView name)
+{
+    RegValue value;
+    return key.Read(name, value) == RegStatus::Ok && value.type == RegType::ExpandSz;
+}
+
+// What the entry at `key` holds; a key that cannot be read holds nothing.
+StoredEntry ReadStored(RegistryStore& store, const KeyRef& key)
 {
     StoredEntry stored;
-    if (!registry.OpenKeyReadOnly(path)) return stored;
-    stored.defaultExpands = registry.GetDataType(Schema::DefaultValue) == TRegDataType::rdExpandString;
-    stored.iconExpands = registry.GetDataType(Schema::IconValue) == TRegDataType::rdExpandString;
-    if (registry.GetDataType(Schema::CommandFlagsValue) == TRegDataType::rdInteger &&
-        registry.GetDataSize(Schema::CommandFlagsValue) == 4) {
-        stored.commandFlags = static_cast<std::uint32_t>(registry.ReadInteger(Schema::CommandFlagsValue));
+    RegKey entry;
+    if (RegKey::Open(store, key, RegAccess::QueryValue, entry) != RegStatus::Ok) return stored;
+    stored.defaultExpands = Expands(entry, Schema::DefaultValue);
+    stored.iconExpands = Expands(entry, Schema::IconValue);
+    RegValue flags;
+    if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok && flags.type == RegType::Dword &&
+        flags.data.size() == 4) {
+        stored.commandFlags = static_cast<std::uint32_t>(flags.data[0]) | (static_cast<std::uint32_t>(flags.data[1]) << 8) |
+                              (static_cast<std::uint32_t>(flags.data[2]) << 16) |
+                              (static_cast<std::uint32_t>(flags.data[3]) << 24);
     }
-    registry.GetValueNames(stored.valueNames);
-    registry.CloseKey();
+    static_cast<void>(entry.ValueNames(stored.valueNames));  // unread: none known
     return stored;
 }
 
-// Deletes a value of the current key; a value the key did not hold is no failure.
-RegStatus DeleteStoredValue(TRegistry& registry, const StoredEntry& stored, StringView name)
+// Deletes a value of the entry; a value the key did not hold is no failure.
+RegStatus DeleteStoredValue(const RegKey& entry, const StoredEntry& stored, StringView name)
 {
-    if (registry.DeleteValue(name)) return RegStatus::Ok;
-    for (const String& held : stored.valueNames.Items()) {
-        if (SameRegistryName(held, name)) return RegStatus::Failed;
+    const RegStatus status = entry.Delete(name);
+    if (status == RegStatus::Ok) return status;
+    for (const String& held : stored.valueNames) {
+        if (SameRegistryName(held, name)) return status;
     }
     return RegStatus::Ok;
 }
 
 // A presence flag: written as an empty REG_SZ when checked, deleted when not.
-RegStatus WritePresence(TRegistry& registry, const StoredEntry& stored, StringView name, bool checked)
+RegStatus WritePresence(const RegKey& entry, const StoredEntry& stored, StringView name, bool checked)
 {
-    if (!checked) return DeleteStoredValue(registry, stored, name);
-    registry.WriteString(name, u"");
-    return RegStatus::Ok;
+    if (!checked) return DeleteStoredValue(entry, stored, name);
+    return entry.Write(name, RegValue::String(RegType::Sz, u""));
 }
 
 // The writes that bring the entry key in line with the controls: each property
 // whose controls differ from what the view showed, in a fixed order; everything
 // else stays as it is.
-RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntryControls& now,
+RegStatus WriteEntry(const RegKey& entry, const StoredEntry& stored, const TEntryControls& now,
                      const TEntryControls& shown)
 {
     if (now.icon != shown.icon) {
-        if (now.icon.empty()) {
-            if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::IconValue); s != RegStatus::Ok) {
-                return s;
-            }
-        } else {
-            WriteText(registry, Schema::IconValue, now.icon, stored.iconExpands);
-        }
+        const RegStatus s = now.icon.empty()
+                                ? DeleteStoredValue(entry, stored, Schema::IconValue)
+                                : entry.Write(Schema::IconValue, TextValue(now.icon, stored.iconExpands));
+        if (s != RegStatus::Ok) return s;
     }
     const struct {
         bool now, shown;
@@ -99,24 +104,18 @@ RegStatus WriteEntry(TRegistry& registry, const StoredEntry& stored, const TEntr
     };
     for (const auto& flag : presence) {
         if (flag.now == flag.shown) continue;
-        if (const RegStatus s = WritePresence(registry, stored, flag.name, flag.now); s != RegStatus::Ok) return s;
+        if (const RegStatus s = WritePresence(entry, stored, flag.name, flag.now); s != RegStatus::Ok) return s;
     }
     if (CommandFlagsBoxesDiffer(now, shown)) {
         const std::uint32_t flags = MergeCommandFlags(stored.commandFlags, now);
-        if (flags == 0) {
-            if (const RegStatus s = DeleteStoredValue(registry, stored, Schema::CommandFlagsValue); s != RegStatus::Ok) {
-                return s;
-            }
-        } else {
-            registry.WriteInteger(Schema::CommandFlagsValue, static_cast<std::int32_t>(flags));
-        }
+        const RegStatus s = flags == 0 ? DeleteStoredValue(entry, stored, Schema::CommandFlagsValue)
+                                       : entry.Write(Schema::CommandFlagsValue, RegValue::Dword(flags));
+        if (s != RegStatus::Ok) return s;
     }
     if (PositionBoxesDiffer(now, shown)) {
         const StringView position = PositionText(now);
-        if (position.empty()) {
-            return DeleteStoredValue(registry, stored, Schema::PositionValue);
-        }
-        registry.WriteString(Schema::PositionValue, position);
+        if (position.empty()) return DeleteStoredValue(entry, stored, Schema::PositionValue);
+        return entry.Write(Schema::PositionValue, RegValue::String(RegType::Sz, position));
     }
     return RegStatus::Ok;
 }
@@ -131,55 +130,60 @@ void TForm5::Button3Click(TObject* /*sender*/)
                       u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być uruchomiony jako "
                       u"administrator !\n",
                       Win::MbIconWarning) ||
-        !Registry->KeyExists(path)) {
+        RegKey::Exists(Store, SelectedKey) != RegStatus::Ok) {
         ShowNothingModified();
         return;
     }
 
+    const KeyRef key = SelectedKey;
     const bool commandKey = AsciiLower(LastPathComponent(path)) == Schema::CommandKey;
     if (!commandKey && IsReservedName(path, GuardedOperation::Modify)) {
         ShowNothingModified();
         return;
     }
-    const StoredEntry stored = ReadStored(*Registry, path);
+    const StoredEntry stored = ReadStored(Store, key);
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
     if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
-    if (ScopedKey(Registry->Store(), RegistryStore::NoKey, path, Schema::WriteAccess, false).Status() !=
-        RegStatus::Ok) {
+    if (RegKey writable; RegKey::Open(Store, key, Schema::WriteAccess, writable) != RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either
         return;
     }
 
-    const ChangeRecord record{ChangeKind::Modify, path, {}, {}};
+    const ChangeRecord record{ChangeKind::Modify, key, {}, {}};
     ChangeResult result;
     if (commandKey) {
         // A "command" key: its command line, always written.
-        const String line = Edit1->Text();
-        result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
-            registry.SetAccess(Schema::WriteAccess);
-            if (!registry.OpenKey(path, true)) return RegStatus(RegStatus::AccessDenied);
-            WriteText(registry, Schema::DefaultValue, line, stored.defaultExpands);
-            return RegStatus(RegStatus::Ok);
+        const RegValue line = TextValue(Edit1->Text(), stored.defaultExpands);
+        result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
+            RegKey command;
+            if (const RegStatus s = RegKey::Create(store, key, Schema::WriteAccess, command); s != RegStatus::Ok) {
+                return s;
+            }
+            return command.Write(Schema::DefaultValue, line);
         });
     } else {
         // An entry key. A submenu keeps its entries in the "shell" key, made here when
         // it is missing.
         const TEntryControls now = EntryControlsNow();
-        const String shellPath = Schema::ChildPath(path, Schema::ShellKey);
-        const bool makeShell = now.subcommands && !Registry->KeyExists(shellPath);
+        const KeyRef shell = key.Child(Schema::ShellKey);
+        const bool makeShell = now.subcommands && RegKey::Exists(Store, shell) != RegStatus::Ok;
         // Every control the view fills is one that Modify writes.
         if (now == ShownControls && !makeShell) {
             ReloadTree(CurrentView);  // nothing to write, so nothing to back up
             return;
         }
-        result = Changes.Run(*Registry, record, {path}, BackupOperation::Modify, [&](TRegistry& registry) {
-            registry.SetAccess(Schema::WriteAccess);
-            if (!registry.OpenKey(path, true)) return RegStatus(RegStatus::AccessDenied);
-            if (const RegStatus s = WriteEntry(registry, stored, now, ShownControls); s != RegStatus::Ok) return s;
-            registry.CloseKey();
-            if (makeShell) registry.CreateKey(shellPath);
-            return RegStatus(RegStatus::Ok);
+        result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
+            {
+                RegKey entry;
+                if (const RegStatus s = RegKey::Create(store, key, Schema::WriteAccess, entry); s != RegStatus::Ok) {
+                    return s;
+                }
+                if (const RegStatus s = WriteEntry(entry, stored, now, ShownControls); s != RegStatus::Ok) return s;
+            }
+            if (!makeShell) return RegStatus(RegStatus::Ok);
+            RegKey made;
+            return RegKey::Create(store, shell, Schema::WriteAccess, made);
         });
     }
     ShowChangeResult(result);

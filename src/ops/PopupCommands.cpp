@@ -47,7 +47,7 @@ void TForm5::Pokakopiezapasowe1Click(TObject* /*sender*/)
 {
     // Made first, so that there is a folder to show before the first backup. A
     // failure of either step is not reported, as with the registry editor.
-    const String folder = BackupFolder();
+    const String folder = BackupFolder(*Services().knownFolders);
     Services().files->CreateFolders(folder);
     ShellOpen(Handle(), folder, nullptr);
 }

@@ -1,6 +1,7 @@
 // The selected entry view: the node path, key name, command line, icon and flags of
 // the node selected in the tree.
 #include "app/Form5.h"
+#include "platform/ScopeExit.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
@@ -16,23 +17,6 @@ void TForm5::TreeView1KeyUp(TObject* /*sender*/, std::uint16_t& key, TShiftState
     // the entry shown before in place.
     if (key == Win::VkUp || key == Win::VkDown) ShowSelectedEntry();
 }
-
-namespace {
-
-// Records, when the view is done (also when a read failed half-way), what the
-// property controls show: a value that could not be read counts as shown unset.
-class RecordShownControls {
-public:
-    explicit RecordShownControls(TForm5& form) : form_(form) {}
-    ~RecordShownControls() { form_.ShownControls = form_.EntryControlsNow(); }
-    RecordShownControls(const RecordShownControls&) = delete;
-    RecordShownControls& operator=(const RecordShownControls&) = delete;
-
-private:
-    TForm5& form_;
-};
-
-}  // namespace
 
 TEntryControls TForm5::EntryControlsNow() const
 {
@@ -53,7 +37,9 @@ TEntryControls TForm5::EntryControlsNow() const
 void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
-    RecordShownControls record(*this);
+    // When the view is done (also when a read failed half-way), what the property
+    // controls show is recorded: a value that could not be read counts as shown unset.
+    const auto record = OnScopeExit([this] { ShownControls = EntryControlsNow(); });
     if (TreeView1->Items().GetCount() == 0) return;
 
     // With no node selected the first node is shown.
@@ -63,9 +49,12 @@ void TForm5::ShowSelectedEntry()
     const String path = KeyPaths->Strings(SelectedIndex);
     SelectedKeyName = LastPathComponent(path);
     Label1->SetCaption(path);
+    SelectedKey = NodeKeys.at(static_cast<std::size_t>(SelectedIndex));
     const String lowerName = AsciiLower(SelectedKeyName);
     if (lowerName != Schema::ShellKey && lowerName != Schema::CommandKey) Edit3->SetText(SelectedKeyName);
 
+    // The path is read from the root of the node's hive.
+    Registry->SetRootKey(SelectedKey.hive);
     if (!Registry->KeyExists(path)) return;
     Registry->SetAccess(Schema::ReadAccess);
     Registry->OpenKey(path, false);

@@ -1,25 +1,13 @@
 // The key tree: every key below the root of the current view, with KeyPaths holding
 // the node path of every node in the same order.
 #include "app/Form5.h"
+#include "platform/ScopeExit.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
 namespace {
-
-// Keeps the tree's update open for the scope, so it is redrawn once at the end even
-// when the load is cut short.
-class TreeUpdate {
-public:
-    explicit TreeUpdate(TTreeNodes& nodes) : nodes_(nodes) { nodes_.BeginUpdate(); }
-    ~TreeUpdate() { nodes_.EndUpdate(); }
-    TreeUpdate(const TreeUpdate&) = delete;
-    TreeUpdate& operator=(const TreeUpdate&) = delete;
-
-private:
-    TTreeNodes& nodes_;
-};
 
 // The icons of a node, chosen by its key name (exact, case-sensitive).
 void SetNodeIcons(TTreeNode& node, StringView keyName)
@@ -55,8 +43,13 @@ void TForm5::ReloadTree(std::int32_t view)
     TTreeNodes& nodes = TreeView1->Items();
     nodes.Clear();
     KeyPaths->Clear();
+    NodeKeys.clear();
+    Registry->SetRootKey(Schema::ViewHive);
     {
-        TreeUpdate update(nodes);
+        // The update stays open for the load, so the tree is redrawn once at the end
+        // even when the load is cut short.
+        nodes.BeginUpdate();
+        const auto endUpdate = OnScopeExit([&nodes] { nodes.EndUpdate(); });
         switch (view) {
         case Schema::MainMenuView: FillBranch(MainMenuRoot, nullptr); break;
         case Schema::FileMenuView: FillBranch(FileMenuRoot, nullptr); break;
@@ -86,6 +79,7 @@ void TForm5::FillBranch(const String& path, TTreeNode* parent)
             childPath.reserve(path.size() + 1 + name.size());
             childPath.append(path).append(1, Schema::Separator).append(name);
             KeyPaths->Add(childPath);
+            NodeKeys.push_back({Registry->RootKey(), NormaliseRegistryPath(childPath)});
             FillBranch(childPath, node);
         }
     }
@@ -98,6 +92,7 @@ void TForm5::ClearEntryView()
     Edit2->SetText(u"");
     Edit3->SetText(u"");
     Label1->SetCaption(u"");
+    SelectedKey = {};
     for (TCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
                            CheckBox9}) {
         box->SetChecked(false);

@@ -120,14 +120,6 @@ private:
     std::vector<PendingValue> pending_;
 };
 
-String FullPath(StringView path)
-{
-    String full(RegFileHive);
-    const String folded = NormaliseRegistryPath(path);
-    if (!folded.empty()) full += u"\\" + folded;
-    return full;
-}
-
 }  // namespace
 
 bool IsUnterminatedText(const RegValue& value)
@@ -185,25 +177,25 @@ String RegFileText(const std::vector<KeyAtPath>& keys)
     out += LineEnd;
     out += LineEnd;
     for (const KeyAtPath& key : keys) {
-        out += u"[-" + FullPath(key.path) + u"]";
+        out += u"[-" + RegistryEditorPath(key.key) + u"]";
         out += LineEnd;
         out += LineEnd;
     }
     for (const KeyAtPath& key : keys) {
-        if (key.state) exporter.Key(*key.state, FullPath(key.path));
+        if (key.state) exporter.Key(*key.state, RegistryEditorPath(key.key));
     }
     exporter.PendingValues();
     return std::move(out);
 }
 
-RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete, String& text)
+RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vector<KeyRef>& alsoDelete, String& text)
 {
     text.clear();
     std::vector<KeyAtPath> keys(1);
-    keys[0].path = String(keyPath);
-    if (const RegStatus s = ReadKeyState(store, keyPath, keys[0].state); s != RegStatus::Ok) return s;
+    keys[0].key = key;
+    if (const RegStatus s = ReadKeyState(store, key, keys[0].state); s != RegStatus::Ok) return s;
     if (!keys[0].state) return RegStatus::NotFound;
-    for (const String& path : alsoDelete) keys.push_back({path, std::nullopt});
+    for (const KeyRef& other : alsoDelete) keys.push_back({other, std::nullopt});
     text = RegFileText(keys);
     return RegStatus::Ok;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/String.h"
+#include "platform/registry/KeyRef.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace Schema {
@@ -13,6 +14,9 @@ inline constexpr std::int32_t NoView = 0;
 inline constexpr std::int32_t MainMenuView = 1;
 inline constexpr std::int32_t FileMenuView = 2;
 inline constexpr std::int32_t FolderMenuView = 3;
+
+// The hive the view roots lie in.
+inline constexpr Hive ViewHive = Hive::ClassesRoot;
 
 // View roots: each begins and ends with a separator.
 inline constexpr StringView MainMenuRoot = u"\\Directory\\Background\\shell\\";

@@ -67,7 +67,7 @@ TEST_F(StartupTest, ConstructorSetsUpTheFieldsAndReadsNoKey)
     EXPECT_EQ(form->CommandFlagsValue, 0);
     ASSERT_TRUE(form->Registry);
     EXPECT_EQ(form->Registry->Access(), 0x20019u);
-    EXPECT_EQ(form->Registry->RootKey(), RegRootKey::ClassesRoot);
+    EXPECT_EQ(form->Registry->RootKey(), Hive::ClassesRoot);
     EXPECT_FALSE(form->Registry->HasCurrentKey());
     EXPECT_EQ(Application->HintHidePause, 30000);
     EXPECT_TRUE(system.beeps.empty());

@@ -192,7 +192,7 @@ TEST(KeyTreeAccessTest, UnreadableKeyKeepsItsNodeWithoutChildren)
 {
     MemoryStore store;
     WriteFixture(store, {{MainRoot + u"\\Locked\\command", {}}, {MainRoot + u"\\Open\\command", {}}});
-    store.DenyAccess(MainRoot + u"\\Locked", RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
+    store.DenyAccess(Classes(MainRoot + u"\\Locked"), RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
     ScopedRegistryStore scope(store);
     FakeSystem system;
     const ScopedApplication application;

@@ -67,17 +67,17 @@ TRegistry::~TRegistry()
     CloseKey();
 }
 
-void TRegistry::SetRootKey(RegRootKey root)
+void TRegistry::SetRootKey(Hive root)
 {
     CloseKey();
     root_ = root;
 }
 
 // A path that begins with "\" starts at the root key; any other starts at the current
-// key when there is one.
+// key when there is one, else at the root key too.
 RegistryStore::Handle TRegistry::BaseFor(StringView key) const noexcept
 {
-    return IsAbsolute(key) ? RegistryStore::NoKey : current_;
+    return IsAbsolute(key) || current_ == RegistryStore::NoKey ? RegistryStore::HiveRoot(root_) : current_;
 }
 
 void TRegistry::MakeCurrent(RegistryStore::Handle key) noexcept
