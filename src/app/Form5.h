@@ -80,6 +80,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The command line the entry view showed in Edit1 for the node in Label1.
+    String ShownCommandLine;
     // The registry the editing operations read and write (through RegKey) and the
     // journal works on: the program's store, chosen when the form is made.
     RegistryStore& Store;
@@ -116,9 +118,10 @@ public:
     // run that is not undone yet (ops/Undo.cpp).
     void UndoLastChange();
     // Tells the user how a change ended and reloads the view. After a failure, the box
-    // "Brak dostępu !" (the registry was put back as it was), and the reload only when
-    // something had been written before; after a backup that could not be written
-    // only the box "Błąd kopii zapasowej !".
+    // "Brak dostępu !" (the registry was put back as it was, or could not all be put
+    // back), and the reload only when something had been written before; after a
+    // backup that could not be written only the box "Błąd kopii zapasowej !"; after
+    // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)

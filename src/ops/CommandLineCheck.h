@@ -13,7 +13,9 @@ class ProgramSearchService;
 // The problems of `text` as Explorer runs it in the menu of `view` (1 background,
 // 2 files, 3 folders), one line each, in a fixed order: the program cannot be found,
 // its unquoted path holds a space, the background menu uses "%1" or "%L", a
-// placeholder of the file or folder menu stands outside quotes. `expands`: the value
+// placeholder of the file or folder menu stands outside quotes. A line whose first
+// item, bare or in quotes, is "%1", "%L" or "%V" runs the file itself: no program is
+// looked for, and only the placeholder lines apply. `expands`: the value
 // is (or stays) REG_EXPAND_SZ, so environment variables are expanded first. An empty
 // line, or one of blanks only, has no problems.
 std::vector<String> ExamineCommandLine(StringView text, bool expands, std::int32_t view,

@@ -32,6 +32,7 @@ RegValue TextValue(StringView text, bool expand)
 // What the key holds now and the controls cannot show, read before writing (a
 // KEY_WRITE handle cannot read).
 struct StoredEntry {
+    bool defaultExists = false;
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
@@ -50,7 +51,9 @@ StoredEntry ReadStored(RegistryStore& store, const KeyRef& key)
     StoredEntry stored;
     RegKey entry;
     if (RegKey::Open(store, key, RegAccess::QueryValue, entry) != RegStatus::Ok) return stored;
-    stored.defaultExpands = Expands(entry, Schema::DefaultValue);
+    RegValue line;
+    stored.defaultExists = entry.Read(Schema::DefaultValue, line) == RegStatus::Ok;
+    stored.defaultExpands = stored.defaultExists && line.type == RegType::ExpandSz;
     stored.iconExpands = Expands(entry, Schema::IconValue);
     RegValue flags;
     if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok && flags.type == RegType::Dword &&
@@ -142,6 +145,10 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const StoredEntry stored = ReadStored(Store, key);
+    if (commandKey && stored.defaultExists && Edit1->Text() == ShownCommandLine) {
+        ReloadTree(CurrentView);  // the line as it was shown: nothing to write, so nothing to back up
+        return;
+    }
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
     if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
@@ -153,7 +160,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     const ChangeRecord record{ChangeKind::Modify, key, {}, {}};
     ChangeResult result;
     if (commandKey) {
-        // A "command" key: its command line, always written.
+        // A "command" key: its command line, changed or missing.
         const RegValue line = TextValue(Edit1->Text(), stored.defaultExpands);
         result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
             RegKey command;

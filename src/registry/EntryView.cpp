@@ -38,8 +38,12 @@ void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
     // When the view is done (also when a read failed half-way), what the property
-    // controls show is recorded: a value that could not be read counts as shown unset.
-    const auto record = OnScopeExit([this] { ShownControls = EntryControlsNow(); });
+    // controls and the command line show is recorded: a value that could not be read
+    // counts as shown unset.
+    const auto record = OnScopeExit([this] {
+        ShownControls = EntryControlsNow();
+        ShownCommandLine = Edit1->Text();
+    });
     if (TreeView1->Items().GetCount() == 0) return;
 
     // With no node selected the first node is shown.

@@ -98,4 +98,5 @@ void TForm5::ClearEntryView()
         box->SetChecked(false);
     }
     ShownControls = TEntryControls{};
+    ShownCommandLine.clear();
 }

@@ -155,6 +155,53 @@ TEST_F(CommandLineCheckTest, FolderMenu)
     });
 }
 
+// `"%1" %*` is how a program that runs on its own is registered: no program is looked
+// for, and no path can hold a space; the lines about the placeholders still apply.
+TEST_F(CommandLineCheckTest, ALineThatRunsTheFileItself)
+{
+    // A file whose name would be the program's, were it looked for.
+    system.existingFiles.push_back(u"C:\\Windows\\System32\\%1 x");
+    system.existingFiles.push_back(u"C:\\Windows\\System32\\%V x");
+    const struct {
+        std::int32_t view;
+        std::vector<CheckCase> cases;
+    } views[] = {
+        {1,
+         {
+             {"quoted %1", u"\"%1\" %*", Plain, {NotInBackground(u"%1")}},
+             {"bare %L", u"%L", Plain, {NotInBackground(u"%L")}},
+             {"quoted %v, any case", u"\"%v\"", Plain, {}},
+             {"bare %V before a name with a space", u"%V x", Plain, {}},
+         }},
+        {2,
+         {
+             {"quoted %1 with its arguments", u"\"%1\" %*", Plain, {}},
+             {"quoted %1 after blanks", u" \t\"%1\" %*", Plain, {}},
+             {"quoted %l, any case", u"\"%l\"", Plain, {}},
+             {"expanded first", u"\"%1\" /x", Expands, {}},
+             {"bare %1 stays unquoted", u"%1 %*", Plain, {Unquoted(u"%1")}},
+             {"bare %1 before a name with a space", u"%1 x", Plain, {Unquoted(u"%1")}},
+             {"quoted %1 with a later unquoted %L", u"\"%1\" %L", Plain, {Unquoted(u"%L")}},
+             {"a quote left open", u"\"%1", Plain, {}},
+             // Only exactly one of them is the file itself.
+             {"%10 is a name", u"%10 %*", Plain, {NotFound(u"%10"), Unquoted(u"%1")}},
+             {"%1x is a name", u"\"%1x\" \"%1\"", Plain, {NotFound(u"%1x")}},
+             {"%2 is a name", u"\"%2\"", Plain, {NotFound(u"%2")}},
+             {"a blank inside the quotes", u"\"%1 \"", Plain, {NotFound(u"%1 ")}},
+             {"empty quotes", u"\"\" \"%1\"", Plain, {NotFound(u"")}},
+         }},
+        {3,
+         {
+             {"quoted %V", u"\"%V\"", Plain, {}},
+             {"bare %V", u"%V", Plain, {Unquoted(u"%V")}},
+         }},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE("view " + std::to_string(v.view));
+        Check(v.view, v.cases);
+    }
+}
+
 TEST_F(CommandLineCheckTest, WhereTheSystemLooks)
 {
     // The same name in each of the places, one at a time.
