@@ -66,12 +66,9 @@ public:
     std::unique_ptr<TMenuStyle> MenuStyle;
     String PositionValue;
     String SelectedKeyName;
-    String MainMenuRoot;
-    String FolderMenuRoot;
-    String FileMenuRoot;
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
-    std::int32_t CurrentView = 0;
+    std::int32_t CurrentView = 0;  // a number of the view table (registry/Views.h); 0 before the first load
     // The key of every tree node, item i for the node of KeyPaths item i.
     std::vector<KeyRef> NodeKeys;
     // The key whose node path Label1 shows (set and emptied with it): what the editing
@@ -127,9 +124,6 @@ public:
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);
     void UruchomRegedit1Click(TObject* sender);
-    void Pokamenugwne1Click(TObject* sender);
-    void Pokamenudlaplikw1Click(TObject* sender);
-    void Pokamenudlafolderw1Click(TObject* sender);
     void Cofnijostatnizmian1Click(TObject* sender);
     void Pokakopiezapasowe1Click(TObject* sender);
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
@@ -165,7 +159,9 @@ public:
 private:
     // Builds the controls, menu and images from the layout table (app/layout/).
     void CreateLayout();
-    void SwitchView(std::int32_t view, StringView title);
+    // Shows the view `view` of the view table: its title, CurrentView, its tree. The
+    // view items of the context menu and "Pokaż" call it.
+    void SwitchView(std::int32_t view);
 };
 
 // The main window, created by Application->CreateForm.

@@ -5,7 +5,6 @@
 
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
 
 namespace {
 
@@ -183,7 +182,7 @@ std::optional<String> FirstOf(const std::vector<Placeholder>& placeholders, bool
 
 }  // namespace
 
-std::vector<String> ExamineCommandLine(StringView text, bool expands, std::int32_t view,
+std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optional<MenuKind> menu,
                                        KnownFolderService& folders, ProgramSearchService& programs)
 {
     std::vector<String> lines;
@@ -203,13 +202,13 @@ std::vector<String> ExamineCommandLine(StringView text, bool expands, std::int32
     }
 
     const std::vector<Placeholder> placeholders = Placeholders(line);
-    if (view == Schema::MainMenuView) {
+    if (menu == MenuKind::Background) {
         // The background menu has no file: "%1" and "%L" stay empty.
         const auto fileName = [](const Placeholder& p) { return AsciiLowerChar(p.text[1]) != u'v'; };
         if (const auto found = FirstOf(placeholders, fileName)) {
             lines.push_back(u"W menu tła folderu zamiast " + *found + u" użyj %V (bieżący folder).");
         }
-    } else if (view == Schema::FileMenuView || view == Schema::FolderMenuView) {
+    } else if (menu == MenuKind::Items) {
         const auto unquoted = [](const Placeholder& p) { return !p.quoted; };
         if (const auto found = FirstOf(placeholders, unquoted)) {
             lines.push_back(u"Parametr " + *found + u" powinien być w cudzysłowie (\"" + *found +
@@ -229,10 +228,10 @@ String CommandLineQuestion(const std::vector<String>& lines)
     return text + u"\n\nZapisać mimo to ?\n";
 }
 
-bool ConfirmCommandLine(StringView text, bool expands, std::int32_t view)
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu)
 {
     const SystemServices& services = Services();
-    const std::vector<String> lines = ExamineCommandLine(text, expands, view, *services.knownFolders,
+    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, *services.knownFolders,
                                                          *services.programs);
     return lines.empty() || ConfirmYesNo(u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning);
 }

@@ -56,13 +56,14 @@ protected:
         system.appPaths[u"gone.exe"] = u"C:\\Program Files\\Gone\\gone.exe";  // uninstalled since
     }
 
+    // The lines in the menu of the view `view` of the view table.
     void Check(std::int32_t view, const std::vector<CheckCase>& cases)
     {
         for (const CheckCase& c : cases) {
             SCOPED_TRACE(c.label);
             SCOPED_TRACE(StringToUtf8(c.line));
-            const std::vector<String> found =
-                ExamineCommandLine(c.line, c.expands, view, *Services().knownFolders, *Services().programs);
+            const std::vector<String> found = ExamineCommandLine(c.line, c.expands, Views::MenuOf(view),
+                                                                 *Services().knownFolders, *Services().programs);
             std::vector<std::string> got, expected;
             for (const String& line : found) got.push_back(StringToUtf8(line));
             for (const String& line : c.problems) expected.push_back(StringToUtf8(line));
@@ -155,6 +156,15 @@ TEST_F(CommandLineCheckTest, FolderMenu)
     });
 }
 
+TEST_F(CommandLineCheckTest, AViewNotInTheTableHasNoPlaceholderRules)
+{
+    Check(0, {
+        {"%1 unquoted", u"notepad.exe %1", Plain, {}},
+        {"%L in quotes", u"notepad.exe \"%L\"", Plain, {}},
+        {"the program is still looked for", u"brak.exe %1", Plain, {NotFound(u"brak.exe")}},
+    });
+}
+
 // `"%1" %*` is how a program that runs on its own is registered: no program is looked
 // for, and no path can hold a space; the lines about the placeholders still apply.
 TEST_F(CommandLineCheckTest, ALineThatRunsTheFileItself)
@@ -230,12 +240,15 @@ TEST_F(CommandLineCheckTest, WhereTheSystemLooks)
         other.systemFolder = u"D:\\W\\Sys";
         other.pathFolders = {};
         place.put(other);
-        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        const std::optional<MenuKind> background = Views::MenuOf(1);
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, background, *Services().knownFolders,
+                                     *Services().programs),
                   std::vector<String>{});
-        EXPECT_EQ(ExamineCommandLine(u"tool \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        EXPECT_EQ(ExamineCommandLine(u"tool \"%V\"", Plain, background, *Services().knownFolders, *Services().programs),
                   std::vector<String>{});
         other.existingFiles.clear();
-        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, background, *Services().knownFolders,
+                                     *Services().programs),
                   std::vector<String>{NotFound(u"tool.exe")});
     }
 }
@@ -271,7 +284,7 @@ TEST_F(CommandLineCheckTest, ConfirmationAsksOnlyWhenThereIsAProblem)
         SCOPED_TRACE(c.label);
         system.boxes.clear();
         system.answers = c.answers;
-        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, 1), c.writes);
+        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1)), c.writes);
         EXPECT_EQ(system.boxes, c.boxes);
     }
 }

@@ -1,6 +1,7 @@
 // "Modyfikuj": what is written for each change of the controls, and what stays.
 #include <gtest/gtest.h>
 
+#include "registry/EntryFlags.h"
 #include "support/EditingFixture.h"
 
 namespace {
@@ -249,6 +250,29 @@ TEST_P(ModifyTest, NewValuesAndTheShellKey)
          },
          {}, {}, {{u"E", {{u"keep", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
     });
+}
+
+TEST_P(ModifyTest, EveryFlagOfTheTableIsWrittenAndDeletedByItsBox)
+{
+    // A "shell" key is there already, so that the submenu box makes none.
+    const std::vector<FixtureKey> without = {{u"E", {}}, {u"E\\shell", {}}};
+    for (const EntryFlag& flag : EntryFlags()) {
+        // How each kind of value stores its box alone.
+        RegValue stored;
+        switch (flag.kind) {
+        case FlagKind::Presence: stored = Sz(u""); break;
+        case FlagKind::Position: stored = Sz(flag.text); break;
+        case FlagKind::CommandFlags: stored = Dword(flag.bit); break;
+        }
+        const std::vector<FixtureKey> with = {{u"E", {{String(flag.value), stored}}}, {u"E\\shell", {}}};
+        const auto click = [box = flag.box](TForm5& f, RegistryStore&) { ClickBox(f.*box); };
+        const std::string name = StringToUtf8((form.get()->*flag.box)->Name());
+        const std::string on = name + " checked", off = name + " unchecked";
+        RunAll({
+            {on.c_str(), without, u"E", click, {}, {}, with, {ConfirmModify}, 1, kBackupOfE},
+            {off.c_str(), with, u"E", click, {}, {}, without, {ConfirmModify}, 1, kBackupOfE},
+        });
+    }
 }
 
 TEST_P(ModifyTest, PositionBoxesTogether)
