@@ -88,7 +88,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
         entry = shown;
         entry.append(1, Schema::Separator);
     } else {
-        entry = view->root.Of({});
+        entry = view->root.Of(CurrentFileType);
     }
     entry.append(name);
     const bool submenu = CheckBox6->Checked();

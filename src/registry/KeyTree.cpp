@@ -47,7 +47,7 @@ void TForm5::Button1Click(TObject* /*sender*/)
 void TForm5::SwitchView(std::int32_t view)
 {
     const View* shown = Views::Find(view);
-    Label3->SetCaption(shown ? shown->title.Of({}) : String());
+    Label3->SetCaption(shown ? shown->title.Of(CurrentFileType) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -61,7 +61,7 @@ void TForm5::ReloadTree(std::int32_t view)
     {
         TreeUpdate update(nodes);
         // A number that is no view loads nothing.
-        if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of({}), nullptr);
+        if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of(CurrentFileType), nullptr);
         // Node i and KeyPaths item i name the same key: walk both in order.
         int i = 0;
         for (TTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNext(), ++i) {
