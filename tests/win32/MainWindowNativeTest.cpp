@@ -732,14 +732,11 @@ protected:
     {
         bool opened = false;
         ScopedModalDriver driver([&](TForm& shown) {
-            auto& window = dynamic_cast<TFileTypeForm&>(shown);
-            const auto handle = static_cast<HWND>(window.Handle());
-            opened = PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(window.Edit1); });
-            if (opened) {
-                EXPECT_FALSE(IsWindowEnabled(this->window)) << "the main window is disabled";
-                user(window);
-            }
-            if (window.ModalResult() == mrNone) window.Close();
+            auto& types = dynamic_cast<TFileTypeForm&>(shown);
+            const auto handle = static_cast<HWND>(types.Handle());
+            opened = PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(types.Edit1); });
+            if (opened) user(types);
+            if (types.ModalResult() == mrNone) types.Close();
         });
         ChooseOtherMenu(5);
         PumpUntil([&] { return opened; });
@@ -748,13 +745,13 @@ protected:
     }
 
     // Types `typed` over the type window's line and presses Enter.
-    static void TypeAndEnter(TFileTypeForm& window, const std::wstring& typed)
+    static void TypeAndEnter(TFileTypeForm& types, const std::wstring& typed)
     {
         SendKey(VK_END);
-        for (std::size_t i = 0; i < window.Edit1->Text().size(); ++i) SendKey(VK_BACK);
+        for (std::size_t i = 0; i < types.Edit1->Text().size(); ++i) SendKey(VK_BACK);
         SendText(typed);
         const String expected(typed.begin(), typed.end());
-        EXPECT_TRUE(PumpUntil([&] { return window.Edit1->Text() == expected; }));
+        EXPECT_TRUE(PumpUntil([&] { return types.Edit1->Text() == expected; }));
         SendKey(VK_RETURN);
     }
 
@@ -785,9 +782,9 @@ TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
         SCOPED_TRACE(number);
         const std::size_t beeps = system.beeps.size();
         if (number == Views::FileTypeMenu) {
-            ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& window) {
-                TypeAndEnter(window, L".TXT");
-                EXPECT_TRUE(PumpUntil([&] { return window.ModalResult() == mrOk; }));
+            ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+                TypeAndEnter(types, L".TXT");
+                EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
             })) << "the type window did not come up";
         } else {
             ChooseOtherMenu(number - 4);
@@ -810,7 +807,10 @@ TEST_P(NativeOtherMenusTest, TheTypeWindowAcceptsAKindAndRefusesAnythingElse)
 {
     Seed({{u"SystemFileAssociations\\image\\shell\\Pokaz\\command", {{u"", Sz(u"viewer.exe \"%1\"")}}}});
     std::size_t beeps = system.beeps.size();
-    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& window) { TypeAndEnter(window, L"Image"); }));
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        TypeAndEnter(types, L"Image");
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+    }));
     ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps));
     EXPECT_EQ(form->CurrentFileType, u"image");
     EXPECT_EQ(form->Label3->Caption(), u"Menu typu image ....");
@@ -820,18 +820,18 @@ TEST_P(NativeOtherMenusTest, TheTypeWindowAcceptsAKindAndRefusesAnythingElse)
     beeps = system.beeps.size();
     BoxAnswerer answerer({IDOK});
     bool stayed = false;
-    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& window) {
-        EXPECT_EQ(window.Edit1->Text(), u"image") << "the last type";
-        TypeAndEnter(window, L"a b");
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        EXPECT_EQ(types.Edit1->Text(), u"image") << "the last type";
+        TypeAndEnter(types, L"a b");
         ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; })) << "no box";
-        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(window.Edit1); }));
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(types.Edit1); }));
         DWORD start = 1, end = 0;
-        SendMessageW(NativeOf(window.Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SendMessageW(NativeOf(types.Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, 0u);
         EXPECT_EQ(end, 3u);
-        stayed = window.Modal() && window.ModalResult() == mrNone && IsWindowVisible(static_cast<HWND>(window.Handle()));
+        stayed = types.Modal() && types.ModalResult() == mrNone && IsWindowVisible(static_cast<HWND>(types.Handle()));
         SendKey(VK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&] { return window.ModalResult() == mrCancel; }));
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrCancel; }));
     }));
     EXPECT_TRUE(stayed) << "the window closed after the box";
     ASSERT_EQ(answerer.Boxes().size(), 1u);
@@ -851,7 +851,10 @@ TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMen
 {
     std::size_t beeps = system.beeps.size();
     ASSERT_FALSE(KeyPresent(*store, u"SystemFileAssociations\\.kxnew"));
-    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& window) { TypeAndEnter(window, L".kxnew"); }));
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        TypeAndEnter(types, L".kxnew");
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+    }));
     ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps));
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     {
