@@ -23,7 +23,7 @@ int Seed(RegistryStore& store, const String& root, int total)
     int written = 0;
     auto create = [&](const String& path) {
         RegistryStore::Handle h = RegistryStore::NoKey;
-        RegStatus status = store.OpenKey(RegistryStore::NoKey, path, RegAccess::AllAccess, true, h);
+        RegStatus status = store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path, RegAccess::AllAccess, true, h);
         if (status == RegStatus::Ok) {
             status = store.SetValue(h, u"", RegValue::String(RegType::Sz, u"C:\\Program Files\\Tool\\tool.exe \"%V\""));
             store.Release(h);
@@ -65,12 +65,12 @@ int Seed(RegistryStore& store, const String& root, int total)
 void DeleteTree(RegistryStore& store, const String& path)
 {
     RegistryStore::Handle h = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, path, RegAccess::Read, false, h) != RegStatus::Ok) return;
+    if (store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path, RegAccess::Read, false, h) != RegStatus::Ok) return;
     std::vector<String> names;
     const RegStatus listed = store.EnumKeyNames(h, names);
     store.Release(h);
     for (const String& name : names) DeleteTree(store, path + u"\\" + name);
-    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, path);
+    const RegStatus deleted = store.DeleteKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path);
     if (listed != RegStatus::Ok || (deleted != RegStatus::Ok && deleted != RegStatus::NotFound)) {
         throw std::runtime_error("cannot clear " + StringToUtf8(path));
     }

@@ -54,7 +54,7 @@ int LoadFloor(RegistryStore& store, StringView rootPath, int slot)
     nodes.BeginUpdate();
     int count = 0;
     RegistryStore::Handle root = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::NoKey, rootPath, RegAccess::Read, false, root) == RegStatus::Ok) {
+    if (store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), rootPath, RegAccess::Read, false, root) == RegStatus::Ok) {
         count = Fill(store, root, nodes, nullptr);
         store.Release(root);
     }

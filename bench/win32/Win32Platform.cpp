@@ -13,7 +13,7 @@
 #include "../BenchPlatform.h"
 #include "app/Form5.h"
 #include "platform/forms/win32/Win32Forms.h"
-#include "platform/registry/win32/Win32Store.h"
+#include "platform/registry/win32/SystemStore.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 
@@ -98,7 +98,7 @@ void Insert(HWND tree, std::vector<BareNode>& nodes)
 
 std::unique_ptr<RegistryStore> MakeBenchStore()
 {
-    return std::make_unique<Win32Store>();
+    return MakeSystemRegistryStore();
 }
 
 void PrepareBenchForm(TForm5& form)

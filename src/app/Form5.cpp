@@ -8,7 +8,10 @@
 
 TForm5* Form5 = nullptr;
 
-TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
+TForm5::TForm5(TObject* /*owner*/)
+    : TForm(u"Form5"),
+      Store(DefaultRegistryStore()),
+      Changes(Store, *Services().shell, BackupServicesOf(Services()))
 {
     CreateLayout();
 
@@ -24,7 +27,7 @@ TForm5::TForm5(TObject* /*owner*/) : TForm(u"Form5")
 
     KeyPaths = std::make_unique<TStringList>();
     Registry = std::make_unique<TRegistry>(Schema::ReadAccess);
-    Registry->SetRootKey(RegRootKey::ClassesRoot);
+    Registry->SetRootKey(Hive::ClassesRoot);
     CurrentView = Views::None;
 
     // Every hint opens in the program's own window and stays up to 30 seconds.

@@ -8,9 +8,11 @@
 //   ui/          hints and the owner-drawn menu
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/TStringList.h"
+#include "platform/registry/KeyRef.h"
 #include "platform/registry/TRegistry.h"
 #include "registry/EntryControls.h"
 #include "ops/Change.h"
@@ -55,6 +57,13 @@ public:
     TMenuItem* Pokamenugwne1 = nullptr;
     TMenuItem* Pokamenudlaplikw1 = nullptr;
     TMenuItem* Pokamenudlafolderw1 = nullptr;
+    TMenuItem* Pokainnemenu1 = nullptr;
+    TMenuItem* Menupulpitu1 = nullptr;
+    TMenuItem* Menufolderwnadysku1 = nullptr;
+    TMenuItem* Menudyskw1 = nullptr;
+    TMenuItem* Menuplikwifolderw1 = nullptr;
+    TMenuItem* Menutabiblioteki1 = nullptr;
+    TMenuItem* Menutypupliku1 = nullptr;
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
     TMenuItem* Pokakopiezapasowe1 = nullptr;
@@ -68,11 +77,22 @@ public:
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
     std::int32_t CurrentView = 0;  // a number of the view table (registry/Views.h); 0 before the first load
+    // The key of every tree node, item i for the node of KeyPaths item i.
+    std::vector<KeyRef> NodeKeys;
+    // The key whose node path Label1 shows (set and emptied with it): what the editing
+    // operations act on.
+    KeyRef SelectedKey;
+    // The file type of the view of a file type's menu (Views::FileTypeMenu) last
+    // loaded in this run, as FileType::Parse keeps it; empty before.
+    String CurrentFileType;
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
     // The command line the entry view showed in Edit1 for the node in Label1.
     String ShownCommandLine;
+    // The registry the editing operations read and write (through RegKey) and the
+    // journal works on: the program's store, chosen when the form is made.
+    RegistryStore& Store;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // The control whose mouse move set the hint box in HintStyle; null once it left.
@@ -108,7 +128,7 @@ public:
     // Tells the user how a change ended and reloads the view. After a failure, the box
     // "Brak dostępu !" (the registry was put back as it was, or could not all be put
     // back), and the reload only when something had been written before; after a
-    // backup that could not be written only that box, which was shown already; after
+    // backup that could not be written only the box "Błąd kopii zapasowej !"; after
     // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
 
@@ -117,6 +137,8 @@ public:
     void UruchomRegedit1Click(TObject* sender);
     void Cofnijostatnizmian1Click(TObject* sender);
     void Pokakopiezapasowe1Click(TObject* sender);
+    // Asks for a file type in the window "Menu typu pliku" and shows its view.
+    void Menutypupliku1Click(TObject* sender);
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
 
@@ -151,8 +173,9 @@ public:
 private:
     // Builds the controls, menu and images from the layout table (app/layout/).
     void CreateLayout();
-    // Shows the view `view` of the view table: its title, CurrentView, its tree. The
-    // view items of the context menu and "Pokaż" call it.
+    // Shows the view `view` of the view table: its title, CurrentView, its tree (a
+    // file type's view for CurrentFileType). The view items of the context menu,
+    // "Pokaż" and the type window call it.
     void SwitchView(std::int32_t view);
 };
 

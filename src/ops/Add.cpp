@@ -1,10 +1,12 @@
 // Add ("Dodaj"): creates the keys of a new entry named in Edit3, with its "command"
 // key, or with a "shell" key and the "subcommands" flag for a submenu. It goes into
 // the submenu whose "shell" key is shown in Label1, else into the root of the view.
+#include <optional>
 
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "registry/Views.h"
@@ -39,35 +41,21 @@ void ShowNothingAdded()
                    Win::MbIconInformation);
 }
 
-// The shallowest key on `path` (from the hive root) that does not exist yet, the
-// first one that creating `path` makes; empty when the whole path exists. A key that
-// exists but cannot be read counts as existing.
-String FirstMissingKey(RegistryStore& store, StringView path)
+// The shallowest key on the way to `key` that does not exist yet, the first one that
+// creating `key` makes; nothing when the whole path exists. A key that exists but
+// cannot be read counts as existing.
+std::optional<KeyRef> FirstMissingKey(RegistryStore& store, const KeyRef& key)
 {
-    const String folded = NormaliseRegistryPath(path);
+    const String folded = NormaliseRegistryPath(key.path);
     std::size_t end = 0;
     while (end < folded.size()) {
         end = folded.find(Schema::Separator, end + 1);
         if (end == String::npos) end = folded.size();
-        String prefix = folded.substr(0, end);
-        if (ScopedKey(store, RegistryStore::NoKey, prefix, RegAccess::Read, false).Status() == RegStatus::NotFound) {
-            return prefix;
-        }
+        KeyRef prefix{key.hive, folded.substr(0, end)};
+        RegKey opened;
+        if (RegKey::Open(store, prefix, RegAccess::Read, opened) == RegStatus::NotFound) return prefix;
     }
-    return {};
-}
-
-enum class Presence { Missing, Present, Unknown };
-
-// Whether the key at `path` has the value `name`; Unknown when it cannot be read.
-Presence ValuePresence(RegistryStore& store, StringView path, StringView name)
-{
-    const ScopedKey key(store, RegistryStore::NoKey, path, RegAccess::QueryValue, false);
-    if (key.Status() != RegStatus::Ok) return Presence::Unknown;
-    RegValue value;
-    const RegStatus status = store.QueryValue(key, name, value);
-    if (status == RegStatus::Ok) return Presence::Present;
-    return status == RegStatus::NotFound ? Presence::Missing : Presence::Unknown;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,39 +70,39 @@ void TForm5::Button4Click(TObject* /*sender*/)
         return;
     }
 
-    const String shown = Label1->Caption();
-    String entry;
-    if (AsciiLower(LastPathComponent(shown)) == Schema::ShellKey) {
-        entry = shown;
-        entry.append(1, Schema::Separator);
-    } else {
-        entry = view->root.Of({});
-    }
-    entry.append(name);
+    // Into the submenu shown, else into the root of the view.
+    const bool intoShown = AsciiLower(LastPathComponent(Label1->Caption())) == Schema::ShellKey;
+    const KeyRef entry = (intoShown ? SelectedKey : view->RootKey(CurrentFileType)).Child(name);
     const bool submenu = CheckBox6->Checked();
-    const String subkey = Schema::ChildPath(entry, submenu ? Schema::ShellKey : Schema::CommandKey);
+    const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 
     // The record holds what was there before: the entry with all it holds when it
     // exists, else the first key that Add makes on the way to it (and so every key
     // made below that one).
-    RegistryStore& store = Registry->Store();
-    const String missing = FirstMissingKey(store, entry);
-    const String touched = missing.empty() ? entry : missing;
+    const KeyRef touched = FirstMissingKey(Store, entry).value_or(entry);
     const ChangeRecord record{ChangeKind::Add, entry, {}, {}};
-    const ChangeResult result = Changes.Run(*Registry, record, {touched}, std::nullopt, [&](TRegistry& registry) {
-        registry.SetAccess(Schema::WriteAccess);
-        if (!registry.OpenKey(subkey, true)) return RegStatus(RegStatus::AccessDenied);
-        registry.CloseKey();
+    const ChangeResult result = Changes.Run(record, {touched}, std::nullopt, [&](RegistryStore& store) {
+        {
+            RegKey made;
+            if (const RegStatus s = RegKey::Create(store, subkey, Schema::WriteAccess, made); s != RegStatus::Ok) {
+                return s;
+            }
+        }
         if (!submenu) return RegStatus(RegStatus::Ok);
         // An entry that has the flag keeps it as it is.
-        switch (ValuePresence(store, entry, Schema::SubcommandsValue)) {
-        case Presence::Present: return RegStatus(RegStatus::Ok);
-        case Presence::Unknown: return RegStatus(RegStatus::AccessDenied);
-        case Presence::Missing: break;
+        RegKey readable;
+        if (const RegStatus s = RegKey::Open(store, entry, RegAccess::QueryValue, readable); s != RegStatus::Ok) {
+            return s;
         }
-        if (!registry.OpenKey(entry, true)) return RegStatus(RegStatus::AccessDenied);
-        registry.WriteString(Schema::SubcommandsValue, u"");
-        return RegStatus(RegStatus::Ok);
+        RegValue flag;
+        if (const RegStatus held = readable.Read(Schema::SubcommandsValue, flag); held != RegStatus::NotFound) {
+            return held;
+        }
+        RegKey writable;
+        if (const RegStatus s = RegKey::Create(store, entry, Schema::WriteAccess, writable); s != RegStatus::Ok) {
+            return s;
+        }
+        return writable.Write(Schema::SubcommandsValue, RegValue::String(RegType::Sz, u""));
     });
     ShowChangeResult(result);
 }

@@ -35,18 +35,9 @@ void AppendNumber(String& out, int number, std::size_t width)
     for (const char d : digits) out += static_cast<char16_t>(d);
 }
 
-void ShowBackupFailure(StringView folder)
+bool KeyExists(RegistryStore& store, const KeyRef& key)
 {
-    ShowMessageBox(u"Błąd kopii zapasowej !",
-                   u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
-                   u"Sprawdź, czy można zapisywać pliki w folderze " +
-                       String(folder) + u" !\n",
-                   Win::MbIconWarning);
-}
-
-bool KeyExists(RegistryStore& store, StringView path)
-{
-    return ScopedKey(store, RegistryStore::NoKey, path, RegAccess::QueryValue, false).Status() == RegStatus::Ok;
+    return ScopedKey(store, key, RegAccess::QueryValue, false).Status() == RegStatus::Ok;
 }
 
 }  // namespace
@@ -62,9 +53,14 @@ StringView BackupOperationWord(BackupOperation operation)
     return u"zmiana";
 }
 
-String BackupFolder()
+BackupServices BackupServicesOf(const SystemServices& services)
 {
-    String base = Services().knownFolders->LocalAppData();
+    return {*services.knownFolders, *services.files, *services.clock};
+}
+
+String BackupFolder(KnownFolderService& folders)
+{
+    String base = folders.LocalAppData();
     if (base.empty()) base = u"%LOCALAPPDATA%";
     while (!base.empty() && (base.back() == u'\\' || base.back() == u'/')) base.pop_back();
     return base + u"\\Kontekstor\\Kopie";
@@ -123,43 +119,42 @@ String BackupEntryName(StringView nodePath)
     return name;
 }
 
-String RenamedKeyPath(StringView nodePath, StringView newName)
+BackupResult BackUpStates(const BackupServices& services, const std::vector<KeyAtPath>& keys,
+                          BackupOperation operation, StringView entryName)
 {
-    const String folded = NormaliseRegistryPath(nodePath);
-    const std::size_t separator = folded.rfind(u'\\');
-    const String parent = separator == String::npos ? String() : folded.substr(0, separator + 1);
-    return parent + String(newName);
-}
-
-BackupResult BackUpStates(const std::vector<KeyAtPath>& keys, BackupOperation operation, StringView entryName)
-{
-    const String folder = BackupFolder();
-    if (!Services().files->CreateFolders(folder)) {
-        ShowBackupFailure(folder);
-        return {};
-    }
+    BackupResult result{false, {}, BackupFolder(services.folders)};
+    if (!services.files.CreateFolders(result.folder)) return result;
     const std::vector<std::uint8_t> bytes = RegFileBytes(RegFileText(keys));
-    const LocalTime now = Services().clock->Now();
+    const LocalTime now = services.clock.Now();
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        String file = folder + u"\\" + BackupFileName(now, operation, entryName, attempt);
-        const FileWriteResult written = Services().files->WriteNewFile(file, bytes);
-        if (written == FileWriteResult::Written) return {true, std::move(file)};
+        String file = result.folder + u"\\" + BackupFileName(now, operation, entryName, attempt);
+        const FileWriteResult written = services.files.WriteNewFile(file, bytes);
+        if (written == FileWriteResult::Written) {
+            result.saved = true;
+            result.file = std::move(file);
+            return result;
+        }
         if (written == FileWriteResult::Failed) break;
     }
-    ShowBackupFailure(folder);
-    return {};
+    return result;
 }
 
-BackupResult BackUpKey(RegistryStore& store, const BackupRequest& request)
+BackupResult BackUpKey(RegistryStore& store, const BackupServices& services, const BackupRequest& request)
 {
     std::vector<KeyAtPath> keys(1);
-    keys[0].path = request.keyPath;
-    if (ReadKeyState(store, request.keyPath, keys[0].state) != RegStatus::Ok || !keys[0].state) {
-        ShowBackupFailure(BackupFolder());
-        return {};
+    keys[0].key = request.key;
+    if (ReadKeyState(store, request.key, keys[0].state) != RegStatus::Ok || !keys[0].state) {
+        return {false, {}, BackupFolder(services.folders)};
     }
-    if (!request.renamedPath.empty() && !KeyExists(store, request.renamedPath)) {
-        keys.push_back({request.renamedPath, std::nullopt});
-    }
-    return BackUpStates(keys, request.operation, request.entryName);
+    if (request.renamed && !KeyExists(store, *request.renamed)) keys.push_back({*request.renamed, std::nullopt});
+    return BackUpStates(services, keys, request.operation, request.entryName);
+}
+
+void ShowBackupFailure(const BackupResult& result)
+{
+    ShowMessageBox(u"Błąd kopii zapasowej !",
+                   u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
+                   u"Sprawdź, czy można zapisywać pliki w folderze " +
+                       result.folder + u" !\n",
+                   Win::MbIconWarning);
 }

@@ -1,9 +1,5 @@
 #include "ops/Change.h"
 
-#include "platform/forms/Exception.h"
-#include "platform/system/System.h"
-#include "registry/RegFile.h"
-
 namespace {
 
 // The state of each of `keys` now, in `now`; Ok when all could be read.
@@ -12,8 +8,8 @@ RegStatus ReadStates(RegistryStore& store, const std::vector<KeyAtPath>& keys, s
     now.clear();
     for (const KeyAtPath& key : keys) {
         KeyAtPath& read = now.emplace_back();
-        read.path = key.path;
-        if (const RegStatus s = ReadKeyState(store, key.path, read.state); s != RegStatus::Ok) return s;
+        read.key = key.key;
+        if (const RegStatus s = ReadKeyState(store, key.key, read.state); s != RegStatus::Ok) return s;
     }
     return RegStatus::Ok;
 }
@@ -24,7 +20,7 @@ bool RestoreStates(RegistryStore& store, const std::vector<KeyAtPath>& keys)
 {
     bool restored = true;
     for (const KeyAtPath& key : keys) {
-        if (RestoreKeyState(store, key.path, key.state) != RegStatus::Ok) restored = false;
+        if (RestoreKeyState(store, key.key, key.state) != RegStatus::Ok) restored = false;
     }
     return restored;
 }
@@ -38,35 +34,19 @@ ChangeResult Failure(RegistryStore& store, RegStatus failure, const std::vector<
     return {ChangeResult::Kind::Failed, failure, RestoreStates(store, before), touched};
 }
 
-// Runs `work` with the accessor; an accessor Exception counts as a failure. The
-// accessor's current key is closed afterwards, whatever happened.
-RegStatus RunWork(TRegistry& registry, const ChangeWork& work)
+ChangeResult BackupFailure(BackupResult backup)
 {
-    RegStatus status = RegStatus::Failed;
-    try {
-        status = work(registry);
-    } catch (const Exception&) {
-        status = RegStatus::Failed;
-    }
-    registry.CloseKey();
-    return status;
-}
-
-// The part of `path` after its last separator.
-StringView KeyName(StringView path)
-{
-    const std::size_t cut = path.rfind(u'\\');
-    return cut == StringView::npos ? path : path.substr(cut + 1);
+    return {ChangeResult::Kind::BackupFailed, RegStatus::Ok, true, false, std::move(backup)};
 }
 
 // True when a key to be given a state lies below a key that is missing now.
 bool ParentGone(RegistryStore& store, const std::vector<KeyAtPath>& keys)
 {
     for (const KeyAtPath& key : keys) {
-        const std::size_t cut = key.path.rfind(u'\\');
+        const std::size_t cut = key.key.path.rfind(u'\\');
         if (!key.state || cut == String::npos) continue;
         // A key that refuses to be read is there all the same.
-        const ScopedKey parent(store, RegistryStore::NoKey, key.path.substr(0, cut), RegAccess::QueryValue, false);
+        const ScopedKey parent(store, KeyRef{key.key.hive, key.key.path.substr(0, cut)}, RegAccess::QueryValue, false);
         if (parent.Status() == RegStatus::NotFound) return true;
     }
     return false;
@@ -74,23 +54,14 @@ bool ParentGone(RegistryStore& store, const std::vector<KeyAtPath>& keys)
 
 bool ChangesOnlyLetterCase(const ChangeRecord& record)
 {
-    return record.kind == ChangeKind::Rename &&
-           SameRegistryName(KeyName(NormaliseRegistryPath(record.nodePath)), record.newName);
+    return record.kind == ChangeKind::Rename && SameRegistryName(KeyName(record.key), record.newName);
 }
 
 }  // namespace
 
-String RegistryEditorPath(StringView nodePath)
-{
-    String path(RegFileHive);
-    const String folded = NormaliseRegistryPath(nodePath);
-    if (!folded.empty()) path += u"\\" + folded;
-    return path;
-}
-
 String ChangeDescription(const ChangeRecord& record)
 {
-    const String key = RegistryEditorPath(record.nodePath);
+    const String key = RegistryEditorPath(record.key);
     switch (record.kind) {
     case ChangeKind::Modify: return u"Modyfikacja: " + key;
     case ChangeKind::Delete: return u"Usunięcie: " + key;
@@ -100,72 +71,73 @@ String ChangeDescription(const ChangeRecord& record)
     return key;
 }
 
-ChangeResult ChangeJournal::Run(TRegistry& registry, ChangeRecord record, const std::vector<String>& paths,
+ChangeJournal::ChangeJournal(RegistryStore& store, ShellService& shell, const BackupServices& backup)
+    : store_(store), shell_(shell), backup_(backup)
+{
+}
+
+ChangeResult ChangeJournal::Run(ChangeRecord record, const std::vector<KeyRef>& keys,
                                 std::optional<BackupOperation> backup, const ChangeWork& work)
 {
-    RegistryStore& store = registry.Store();
     std::vector<KeyAtPath> wanted;
-    for (const String& path : paths) wanted.push_back({NormaliseRegistryPath(path), std::nullopt});
-    if (const RegStatus s = ReadStates(store, wanted, record.keys); s != RegStatus::Ok) {
+    for (const KeyRef& key : keys) wanted.push_back({key.Folded(), std::nullopt});
+    if (const RegStatus s = ReadStates(store_, wanted, record.keys); s != RegStatus::Ok) {
         return {ChangeResult::Kind::Failed, s, true};
     }
-    if (backup && !BackUpStates(record.keys, *backup, BackupEntryName(record.nodePath))) {
-        return {ChangeResult::Kind::BackupFailed, RegStatus::Ok, true};
+    if (backup) {
+        BackupResult written = BackUpStates(backup_, record.keys, *backup, BackupEntryName(record.key.path));
+        if (!written) return BackupFailure(std::move(written));
     }
 
-    if (const RegStatus s = RunWork(registry, work); s != RegStatus::Ok) {
-        const ChangeResult failed = Failure(store, s, record.keys);
+    if (const RegStatus s = work(store_); s != RegStatus::Ok) {
+        const ChangeResult failed = Failure(store_, s, record.keys);
         if (!failed.restored) {
             // Part of it stays in the registry: it can still be undone once the keys
             // let themselves be written again.
             records_.push_back(std::move(record));
-            Services().shell->AnnounceAssociationsChanged();
+            shell_.AnnounceAssociationsChanged();
         }
         return failed;
     }
 
     // (A key that only changed the case of its name reads as it did.)
     std::vector<KeyAtPath> after;
-    if (!ChangesOnlyLetterCase(record) && ReadStates(store, record.keys, after) == RegStatus::Ok &&
+    if (!ChangesOnlyLetterCase(record) && ReadStates(store_, record.keys, after) == RegStatus::Ok &&
         after == record.keys) {
         return {ChangeResult::Kind::Unchanged, RegStatus::Ok, true};
     }
     records_.push_back(std::move(record));
-    Services().shell->AnnounceAssociationsChanged();
+    shell_.AnnounceAssociationsChanged();
     return {ChangeResult::Kind::Changed, RegStatus::Ok, true};
 }
 
-ChangeResult ChangeJournal::UndoLast(TRegistry& registry)
+ChangeResult ChangeJournal::UndoLast()
 {
     if (records_.empty()) return {ChangeResult::Kind::Unchanged, RegStatus::Ok, true};
     const ChangeRecord& record = records_.back();
-    RegistryStore& store = registry.Store();
-    if (ParentGone(store, record.keys)) return {ChangeResult::Kind::ParentGone, RegStatus::Ok, true};
+    if (ParentGone(store_, record.keys)) return {ChangeResult::Kind::ParentGone, RegStatus::Ok, true};
 
     std::vector<KeyAtPath> now;
-    if (const RegStatus s = ReadStates(store, record.keys, now); s != RegStatus::Ok) {
+    if (const RegStatus s = ReadStates(store_, record.keys, now); s != RegStatus::Ok) {
         return {ChangeResult::Kind::Failed, s, true};
     }
-    if (!BackUpStates(now, BackupOperation::Undo, BackupEntryName(record.nodePath))) {
-        return {ChangeResult::Kind::BackupFailed, RegStatus::Ok, true};
+    if (BackupResult written = BackUpStates(backup_, now, BackupOperation::Undo, BackupEntryName(record.key.path));
+        !written) {
+        return BackupFailure(std::move(written));
     }
 
-    const ChangeWork putBack = [&](TRegistry&) -> RegStatus {
-        for (const KeyAtPath& key : record.keys) {
-            if (const RegStatus s = RestoreKeyState(store, key.path, key.state); s != RegStatus::Ok) return s;
-        }
-        if (ChangesOnlyLetterCase(record)) {
-            // The key kept its place; only its name goes back to the old spelling.
-            const String folded = NormaliseRegistryPath(record.nodePath);
-            const String renamed = folded.substr(0, folded.size() - KeyName(folded).size()) + record.newName;
-            return store.RenameKey(RegistryStore::NoKey, renamed, KeyName(folded));
-        }
-        return RegStatus::Ok;
-    };
-    if (const RegStatus s = RunWork(registry, putBack); s != RegStatus::Ok) {
-        return Failure(store, s, now);
+    RegStatus status = RegStatus::Ok;
+    for (const KeyAtPath& key : record.keys) {
+        status = RestoreKeyState(store_, key.key, key.state);
+        if (status != RegStatus::Ok) break;
     }
+    if (status == RegStatus::Ok && ChangesOnlyLetterCase(record)) {
+        // The key kept its place; only its name goes back to the old spelling.
+        const KeyRef renamed = SiblingKey(record.key, record.newName);
+        status = store_.RenameKey(RegistryStore::HiveRoot(renamed.hive), renamed.path, KeyName(record.key));
+    }
+    if (status != RegStatus::Ok) return Failure(store_, status, now);
     records_.pop_back();
-    Services().shell->AnnounceAssociationsChanged();
+    shell_.AnnounceAssociationsChanged();
     return {ChangeResult::Kind::Changed, RegStatus::Ok, true};
 }

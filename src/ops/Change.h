@@ -6,8 +6,8 @@
 // the keys back when a write fails part-way, and the undo that puts them back later.
 //
 // An operation decides what to ask and which keys it touches; it then hands the
-// writing itself to ChangeJournal::Run, the one place where a failure of the
-// registry accessor is caught and turned into a rollback.
+// writing itself to ChangeJournal::Run, the one place where a failed write is turned
+// into a rollback. The journal returns what happened; the form shows the box.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,61 +15,61 @@
 
 #include "ops/Backup.h"
 #include "platform/registry/KeySnapshot.h"
-#include "platform/registry/TRegistry.h"
+#include "platform/system/System.h"
 
 enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename };
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Modify;
-    // The key the user acted on, as a node path (letter case of the tree); for Add the
-    // path of the new entry.
-    String nodePath;
+    // The key the user acted on (letter case of the tree); for Add the new entry.
+    KeyRef key;
     // Rename only: the key's new name.
     String newName;
-    // Every key the change may touch (paths from the hive root, folded), each with
-    // its state before the change; filled by ChangeJournal::Run. No key lies below
-    // another.
+    // Every key the change may touch (folded), each with its state before the change;
+    // filled by ChangeJournal::Run. No key lies below another.
     std::vector<KeyAtPath> keys;
 };
 
-// The key of a node path as the registry editor shows it:
-// "HKEY_CLASSES_ROOT\Directory\Background\shell\git_gui".
-String RegistryEditorPath(StringView nodePath);
-
-// What the undo question names: "Modyfikacja: <key>", "Usunięcie: <key>",
-// "Dodanie: <key>" or "Zmiana nazwy: <key> na <new name>".
+// What the undo question names, the key as the registry editor shows it
+// (RegistryEditorPath): "Modyfikacja: <key>", "Usunięcie: <key>", "Dodanie: <key>" or
+// "Zmiana nazwy: <key> na <new name>".
 String ChangeDescription(const ChangeRecord& record);
 
-// The writing part of an operation: it writes through the accessor it is given and
-// returns Ok, or the status that ends it. An Exception of the accessor ends it too.
-using ChangeWork = std::function<RegStatus(TRegistry&)>;
+// The writing part of an operation: it writes through the store it is given (RegKey,
+// the snapshots) and returns Ok, or the status that ends it.
+using ChangeWork = std::function<RegStatus(RegistryStore&)>;
 
 struct [[nodiscard]] ChangeResult {
     enum class Kind : std::uint8_t {
         Changed,       // written whole; the registry differs from before
         Unchanged,     // went through and left every key as it was
         Failed,        // a key could not be read, or a write failed and the keys were put back
-        BackupFailed,  // the backup could not be written (its box was shown); nothing changed
+        BackupFailed,  // the backup could not be written; nothing changed
         ParentGone,    // an undo would have to make a key above its keys again; nothing changed
     };
     Kind kind = Kind::Unchanged;
     RegStatus failure = RegStatus::Ok;  // Failed: what ended it
     bool restored = true;               // Failed: every key holds what it held before
     bool touched = false;               // Failed: something had been changed before the failure (and was put back)
+    BackupResult backup = {};           // BackupFailed: the backup that could not be written
 };
 
 // The changes made in this run of the program, newest last, and the way each one is
 // made and taken back.
 class ChangeJournal {
 public:
+    // Works on `store`, tells `shell` when associations changed and writes its backups
+    // with `backup`; each must outlive the journal.
+    ChangeJournal(RegistryStore& store, ShellService& shell, const BackupServices& backup);
+
     // Makes one change whole or not at all. Reads the state of every key of
-    // `record` (`paths` fills record.keys), writes the backup of those states when
+    // `record` (`keys` fills record.keys), writes the backup of those states when
     // `backup` names an operation, runs `work`, and when `work` fails puts every key
     // back as it was. A change that left the registry different is kept for undo,
     // and the shell is told that associations changed; so is a failed change that
     // could not be put back whole.
-    ChangeResult Run(TRegistry& registry, ChangeRecord record, const std::vector<String>& paths,
-                     std::optional<BackupOperation> backup, const ChangeWork& work);
+    ChangeResult Run(ChangeRecord record, const std::vector<KeyRef>& keys, std::optional<BackupOperation> backup,
+                     const ChangeWork& work);
 
     bool Empty() const noexcept { return records_.empty(); }
     // The newest change not yet undone; only when not Empty.
@@ -82,8 +82,11 @@ public:
     // deleted since, the undo would make it again, a key no record holds (creating a
     // key makes every missing key above it): it is refused (ParentGone) before anything
     // is written or backed up, and the change stays.
-    ChangeResult UndoLast(TRegistry& registry);
+    ChangeResult UndoLast();
 
 private:
+    RegistryStore& store_;
+    ShellService& shell_;
+    BackupServices backup_;
     std::vector<ChangeRecord> records_;
 };

@@ -1,10 +1,12 @@
 // Delete ("Usuń !") and its lock: removes the entry shown in Label1 with its
 // "command" and "shell" keys, as a whole or not at all, after backing the entry up.
+#include <optional>
 #include <vector>
 
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
@@ -20,50 +22,47 @@ void ShowNothingDeleted(StringView reason)
 
 enum class DeletePlan { Whole, OtherKeys, NoAccess };
 
-// The subkey names of `path`; false when the key cannot be listed.
-bool ListSubkeys(TRegistry& registry, StringView path, TStringList& names)
+// The subkey names of `key`; false when the key cannot be listed.
+bool ListSubkeys(RegistryStore& store, const KeyRef& key, std::vector<String>& names)
 {
-    names.Clear();
-    const bool listed = registry.OpenKeyReadOnly(path) && (registry.Access() & RegAccess::EnumerateSubKeys) != 0;
-    if (listed) registry.GetKeyNames(names);
-    registry.CloseKey();
-    return listed;
+    names.clear();
+    RegKey opened;
+    return RegKey::Open(store, key, RegAccess::Read & ~RegAccess::Notify, opened) == RegStatus::Ok &&
+           opened.SubkeyNames(names) == RegStatus::Ok;
 }
 
 // Finds out, before anything is deleted, whether the whole entry can go: it holds at
 // most a "command" and a "shell" key, neither with keys of its own, and every key to
 // delete can be opened for deletion. `doomed` gets those keys, deepest first.
-DeletePlan PlanDeletion(TRegistry& registry, StringView path, std::vector<String>& doomed)
+DeletePlan PlanDeletion(RegistryStore& store, const KeyRef& key, std::vector<KeyRef>& doomed)
 {
     doomed.clear();
-    TStringList names;
-    if (!ListSubkeys(registry, path, names)) return DeletePlan::NoAccess;
-    String command;
-    String shell;
-    for (const String& name : names.Items()) {
+    std::vector<String> names;
+    if (!ListSubkeys(store, key, names)) return DeletePlan::NoAccess;
+    std::optional<KeyRef> command;
+    std::optional<KeyRef> shell;
+    for (const String& name : names) {
         const String lower = AsciiLower(name);
         if (lower == Schema::CommandKey) {
-            command = Schema::ChildPath(path, name);
+            command = key.Child(name);
         } else if (lower == Schema::ShellKey) {
-            shell = Schema::ChildPath(path, name);
+            shell = key.Child(name);
         } else {
             return DeletePlan::OtherKeys;
         }
     }
-    for (const String* sub : {&command, &shell}) {
-        if (sub->empty()) continue;
-        TStringList inner;
-        if (!ListSubkeys(registry, *sub, inner)) return DeletePlan::NoAccess;
-        if (inner.Count() != 0) return DeletePlan::OtherKeys;
-        doomed.push_back(*sub);
+    for (const std::optional<KeyRef>* sub : {&command, &shell}) {
+        if (!*sub) continue;
+        std::vector<String> inner;
+        if (!ListSubkeys(store, **sub, inner)) return DeletePlan::NoAccess;
+        if (!inner.empty()) return DeletePlan::OtherKeys;
+        doomed.push_back(**sub);
     }
-    doomed.emplace_back(path);
+    doomed.push_back(key);
 
-    registry.SetAccess(Schema::DeleteCheckAccess);
-    for (const String& key : doomed) {
-        const bool opened = registry.OpenKey(key, false);
-        registry.CloseKey();
-        if (!opened) return DeletePlan::NoAccess;
+    for (const KeyRef& each : doomed) {
+        RegKey opened;
+        if (RegKey::Open(store, each, Schema::DeleteCheckAccess, opened) != RegStatus::Ok) return DeletePlan::NoAccess;
     }
     return DeletePlan::Whole;
 }
@@ -83,7 +82,8 @@ void TForm5::Button2Click(TObject* /*sender*/)
                       Win::MbIconWarning)) {
         return;
     }
-    if (!Registry->KeyExists(path)) {
+    const KeyRef key = SelectedKey;
+    if (RegKey::Exists(Store, key) != RegStatus::Ok) {
         ReloadTree(CurrentView);
         return;
     }
@@ -92,23 +92,21 @@ void TForm5::Button2Click(TObject* /*sender*/)
         return;
     }
 
-    std::vector<String> doomed;
-    switch (PlanDeletion(*Registry, path, doomed)) {
+    std::vector<KeyRef> doomed;
+    switch (PlanDeletion(Store, key, doomed)) {
     case DeletePlan::OtherKeys:
         ShowNothingDeleted(u"To menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !");
         return;
     case DeletePlan::NoAccess: ShowAccessDenied(); return;
     case DeletePlan::Whole: break;
     }
-    const ChangeRecord record{ChangeKind::Delete, path, {}, {}};
-    const ChangeResult result =
-        Changes.Run(*Registry, record, {path}, BackupOperation::Delete, [&](TRegistry& registry) {
-            registry.SetAccess(Schema::WriteAccess);
-            for (const String& key : doomed) {
-                if (!registry.DeleteKey(key)) return RegStatus(RegStatus::AccessDenied);
-            }
-            return RegStatus(RegStatus::Ok);
-        });
+    const ChangeRecord record{ChangeKind::Delete, key, {}, {}};
+    const ChangeResult result = Changes.Run(record, {key}, BackupOperation::Delete, [&](RegistryStore& store) {
+        for (const KeyRef& each : doomed) {
+            if (const RegStatus s = RegKey::DeleteEmpty(store, each); s != RegStatus::Ok) return s;
+        }
+        return RegStatus(RegStatus::Ok);
+    });
     ShowChangeResult(result);
 }
 

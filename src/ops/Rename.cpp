@@ -3,6 +3,7 @@
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
 #include "util/Shell.h"
@@ -26,15 +27,16 @@ void TForm5::Button5Click(TObject* /*sender*/)
         return;
     }
 
-    RegistryStore& store = Registry->Store();
+    const KeyRef key = SelectedKey;
     {
         // The key must exist and be writable.
-        const ScopedKey key(store, RegistryStore::NoKey, path, Schema::WriteAccess, false);
-        if (key.Status() == RegStatus::NotFound) {
+        RegKey writable;
+        const RegStatus opened = RegKey::Open(Store, key, Schema::WriteAccess, writable);
+        if (opened == RegStatus::NotFound) {
             ReloadTree(CurrentView);  // gone since it was shown
             return;
         }
-        if (key.Status() != RegStatus::Ok) {
+        if (opened != RegStatus::Ok) {
             ShowAccessDenied();
             return;
         }
@@ -46,22 +48,23 @@ void TForm5::Button5Click(TObject* /*sender*/)
     // name that differs only in letter case is the key's own and a change like any
     // other, where the registry makes it.
     const String newName = Edit3->Text();
-    const String renamedPath = RenamedKeyPath(path, newName);
+    const KeyRef renamed = SiblingKey(key, newName);
     const String oldName = LastPathComponent(path);
     const bool caseOnly = SameRegistryName(oldName, newName);
-    // (The renamed path is folded; a leading separator makes it a path from the hive root.)
     const bool changes = IsValidKeyName(newName) && newName != oldName &&
-                         (caseOnly || !Registry->KeyExists(u"\\" + renamedPath));
+                         (caseOnly || RegKey::Exists(Store, renamed) != RegStatus::Ok);
     bool refused = !changes;
     if (changes) {
-        std::vector<String> touched{path};
-        if (!caseOnly) touched.push_back(renamedPath);
-        const ChangeRecord record{ChangeKind::Rename, path, newName, {}};
+        std::vector<KeyRef> touched{key};
+        if (!caseOnly) touched.push_back(renamed);
+        const ChangeRecord record{ChangeKind::Rename, key, newName, {}};
         const ChangeResult result =
-            Changes.Run(*Registry, record, touched, BackupOperation::Rename, [&](TRegistry&) {
-                return store.RenameKey(RegistryStore::NoKey, path, newName);
-            });
-        if (result.kind == ChangeResult::Kind::BackupFailed) return;
+            Changes.Run(record, touched, BackupOperation::Rename,
+                        [&](RegistryStore& store) { return RegKey::Rename(store, key, newName); });
+        if (result.kind == ChangeResult::Kind::BackupFailed) {
+            ShowChangeResult(result);  // its box, and nothing else
+            return;
+        }
         if (result.kind == ChangeResult::Kind::Failed) {
             // A name the registry turns down, with the key as it was, is the rename's own
             // failure. Anything else stopped it part-way, and is told as for every change:

@@ -16,13 +16,13 @@ void TForm5::UndoLastChange()
                       Win::MbIconWarning)) {
         return;
     }
-    ShowChangeResult(Changes.UndoLast(*Registry));
+    ShowChangeResult(Changes.UndoLast());
 }
 
 void TForm5::ShowChangeResult(const ChangeResult& result)
 {
     switch (result.kind) {
-    case ChangeResult::Kind::BackupFailed: return;
+    case ChangeResult::Kind::BackupFailed: ShowBackupFailure(result.backup); return;
     case ChangeResult::Kind::ParentGone:
         ShowMessageBox(u"Informacja ....",
                        u"\nTej zmiany nie można cofnąć: klucz nadrzędny został w międzyczasie usunięty.\n\nPrzywróć "

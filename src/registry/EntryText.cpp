@@ -4,9 +4,9 @@
 
 namespace {
 
-bool IsText(TRegDataType type)
+bool IsText(std::uint32_t type)
 {
-    return type == TRegDataType::rdString || type == TRegDataType::rdExpandString;
+    return type == RegType::Sz || type == RegType::ExpandSz;
 }
 
 }  // namespace
@@ -16,23 +16,25 @@ EntryTextSource ChooseEntryText(TextValueRead muiVerb, TextValueRead defaultValu
     EntryTextSource source;
     if (muiVerb.exists && IsText(muiVerb.type)) {
         source.from = EntryTextSource::From::MUIVerb;
-        source.expands = muiVerb.type == TRegDataType::rdExpandString;
+        source.expands = muiVerb.type == RegType::ExpandSz;
         return source;
     }
     source.otherMUIVerb = muiVerb.exists;
     if (defaultValue.exists && IsText(defaultValue.type)) {
         source.from = EntryTextSource::From::Default;
-        source.expands = defaultValue.type == TRegDataType::rdExpandString;
+        source.expands = defaultValue.type == RegType::ExpandSz;
     } else if (defaultValue.exists) {
         source.from = EntryTextSource::From::FixedDefault;
     }
     return source;
 }
 
-EntryTextSource ReadEntryTextSource(TRegistry& registry)
+EntryTextSource ReadEntryTextSource(const RegKey& entry)
 {
     const auto read = [&](StringView name) {
-        return TextValueRead{registry.ValueExists(name), registry.GetDataType(name)};
+        RegValue value;
+        if (entry.Read(name, value) != RegStatus::Ok) return TextValueRead{};
+        return TextValueRead{true, value.type};
     };
     return ChooseEntryText(read(Schema::MUIVerbValue), read(Schema::DefaultValue));
 }

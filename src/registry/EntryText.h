@@ -2,10 +2,11 @@
 // The text an entry shows in the menu, as Edit1 shows and Modify writes it: the
 // "MUIVerb" value when it holds text, else the default value. Indirect texts
 // ("@shell32.dll,-8506") are taken as they stand.
+#include <cstdint>
 #include <optional>
 
 #include "platform/String.h"
-#include "platform/registry/TRegistry.h"
+#include "platform/registry/RegKey.h"
 
 // Where an entry key's text comes from.
 struct EntryTextSource {
@@ -22,18 +23,18 @@ struct EntryTextSource {
     bool operator==(const EntryTextSource&) const = default;
 };
 
-// What the entry view reads of one value: whether it exists, and its type (rdUnknown
-// for a type the accessor does not name).
+// What is read of one value: whether it exists, and its type (RegType).
 struct TextValueRead {
     bool exists = false;
-    TRegDataType type = TRegDataType::rdUnknown;
+    std::uint32_t type = RegType::None;
 };
 
 // The source chosen from what "MUIVerb" and the default value are.
 EntryTextSource ChooseEntryText(TextValueRead muiVerb, TextValueRead defaultValue);
 
-// The source of the key the accessor has open.
-EntryTextSource ReadEntryTextSource(TRegistry& registry);
+// The source of an entry key opened with at least RegAccess::QueryValue; a value that
+// cannot be read counts as missing.
+EntryTextSource ReadEntryTextSource(const RegKey& entry);
 
 // One write of Modify for the entry's text.
 struct EntryTextWrite {

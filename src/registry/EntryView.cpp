@@ -1,6 +1,8 @@
 // The selected entry view: the node path, key name, command line, icon and flags of
 // the node selected in the tree.
 #include "app/Form5.h"
+#include "platform/ScopeExit.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/EntryFlags.h"
 #include "registry/EntryText.h"
@@ -19,28 +21,6 @@ void TForm5::TreeView1KeyUp(TObject* /*sender*/, std::uint16_t& key, TShiftState
     if (key == Win::VkUp || key == Win::VkDown) ShowSelectedEntry();
 }
 
-namespace {
-
-// Records, when the view is done (also when a read failed half-way), what the
-// property controls and the command line show: a value that could not be read counts
-// as shown unset.
-class RecordShownControls {
-public:
-    explicit RecordShownControls(TForm5& form) : form_(form) {}
-    ~RecordShownControls()
-    {
-        form_.ShownControls = form_.EntryControlsNow();
-        form_.ShownCommandLine = form_.Edit1->Text();
-    }
-    RecordShownControls(const RecordShownControls&) = delete;
-    RecordShownControls& operator=(const RecordShownControls&) = delete;
-
-private:
-    TForm5& form_;
-};
-
-}  // namespace
-
 TEntryControls TForm5::EntryControlsNow() const
 {
     TEntryControls now;
@@ -54,7 +34,13 @@ TEntryControls TForm5::EntryControlsNow() const
 void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
-    RecordShownControls record(*this);
+    // When the view is done (also when a read failed half-way), what the property
+    // controls and the command line show is recorded: a value that could not be read
+    // counts as shown unset.
+    const auto record = OnScopeExit([this] {
+        ShownControls = EntryControlsNow();
+        ShownCommandLine = Edit1->Text();
+    });
     if (TreeView1->Items().GetCount() == 0) return;
 
     // With no node selected the first node is shown.
@@ -64,17 +50,24 @@ void TForm5::ShowSelectedEntry()
     const String path = KeyPaths->Strings(SelectedIndex);
     SelectedKeyName = LastPathComponent(path);
     Label1->SetCaption(path);
+    SelectedKey = NodeKeys.at(static_cast<std::size_t>(SelectedIndex));
     const String lowerName = AsciiLower(SelectedKeyName);
     if (lowerName != Schema::ShellKey && lowerName != Schema::CommandKey) Edit3->SetText(SelectedKeyName);
 
+    // The path is read from the root of the node's hive.
+    Registry->SetRootKey(SelectedKey.hive);
     if (!Registry->KeyExists(path)) return;
     Registry->SetAccess(Schema::ReadAccess);
     Registry->OpenKey(path, false);
 
     // The order of the reads is the order of any error they raise.
     // An entry shows its "MUIVerb" when that holds text; a command node its command line.
-    const bool muiVerb = lowerName != Schema::CommandKey &&
-                         ReadEntryTextSource(*Registry).from == EntryTextSource::From::MUIVerb;
+    bool muiVerb = false;
+    if (lowerName != Schema::CommandKey) {
+        RegKey entry;
+        muiVerb = RegKey::Open(Store, SelectedKey, RegAccess::QueryValue, entry) == RegStatus::Ok &&
+                  ReadEntryTextSource(entry).from == EntryTextSource::From::MUIVerb;
+    }
     Edit1->SetText(Registry->ReadString(muiVerb ? Schema::MUIVerbValue : Schema::DefaultValue));
     if (Registry->ValueExists(Schema::IconValue)) Edit2->SetText(Registry->ReadString(Schema::IconValue));
     for (const std::span<const EntryFlag> rows : EntryFlagValuesInReadOrder()) {

@@ -1,6 +1,7 @@
 // The key tree: every key below the root of the current view, with KeyPaths holding
 // the node path of every node in the same order.
 #include "app/Form5.h"
+#include "platform/ScopeExit.h"
 #include "registry/EntryFlags.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
@@ -9,19 +10,6 @@
 #include "util/Text.h"
 
 namespace {
-
-// Keeps the tree's update open for the scope, so it is redrawn once at the end even
-// when the load is cut short.
-class TreeUpdate {
-public:
-    explicit TreeUpdate(TTreeNodes& nodes) : nodes_(nodes) { nodes_.BeginUpdate(); }
-    ~TreeUpdate() { nodes_.EndUpdate(); }
-    TreeUpdate(const TreeUpdate&) = delete;
-    TreeUpdate& operator=(const TreeUpdate&) = delete;
-
-private:
-    TTreeNodes& nodes_;
-};
 
 // Whether a key of this name gets an entry's icons (names exact, case-sensitive).
 bool HasEntryIcons(StringView keyName)
@@ -54,7 +42,7 @@ void TForm5::Button1Click(TObject* /*sender*/)
 void TForm5::SwitchView(std::int32_t view)
 {
     const View* shown = Views::Find(view);
-    Label3->SetCaption(shown ? shown->title.Of({}) : String());
+    Label3->SetCaption(shown ? shown->title.Of(CurrentFileType) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -65,10 +53,18 @@ void TForm5::ReloadTree(std::int32_t view)
     TTreeNodes& nodes = TreeView1->Items();
     nodes.Clear();
     KeyPaths->Clear();
+    NodeKeys.clear();
     {
-        TreeUpdate update(nodes);
-        // A number that is no view loads nothing.
-        if (const View* loaded = Views::Find(view)) FillBranch(loaded->root.Of({}), nullptr);
+        // The update stays open for the load, so the tree is redrawn once at the end
+        // even when the load is cut short.
+        nodes.BeginUpdate();
+        const auto endUpdate = OnScopeExit([&nodes] { nodes.EndUpdate(); });
+        // A number that is no view loads nothing. The paths are read from the root of
+        // the view's hive.
+        if (const View* loaded = Views::Find(view)) {
+            Registry->SetRootKey(loaded->hive);
+            FillBranch(loaded->root.Of(CurrentFileType), nullptr);
+        }
     }
     PlayInfoBeep();
 }
@@ -93,6 +89,7 @@ void TForm5::FillBranch(const String& path, TTreeNode* parent)
             childPath.reserve(path.size() + 1 + name.size());
             childPath.append(path).append(1, Schema::Separator).append(name);
             KeyPaths->Add(childPath);
+            NodeKeys.push_back({Registry->RootKey(), NormaliseRegistryPath(childPath)});
             FillBranch(childPath, node);
         }
     }
@@ -105,6 +102,7 @@ void TForm5::ClearEntryView()
     Edit2->SetText(u"");
     Edit3->SetText(u"");
     Label1->SetCaption(u"");
+    SelectedKey = {};
     for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
     ShownControls = TEntryControls{};
     ShownCommandLine.clear();

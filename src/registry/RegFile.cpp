@@ -148,14 +148,6 @@ private:
     std::vector<PendingValue> pending_;
 };
 
-String FullPath(StringView path)
-{
-    String full(RegFileHive);
-    const String folded = NormaliseRegistryPath(path);
-    if (!folded.empty()) full += u"\\" + folded;
-    return full;
-}
-
 }  // namespace
 
 bool IsUnterminatedText(const RegValue& value)
@@ -185,13 +177,9 @@ String RegValueLine(StringView name, const RegValue& value)
         line += u'"';
         return line;
     }
-    if (value.type == RegType::Dword && value.data.size() == 4) {
-        const std::uint32_t number = static_cast<std::uint32_t>(value.data[0]) |
-                                     (static_cast<std::uint32_t>(value.data[1]) << 8) |
-                                     (static_cast<std::uint32_t>(value.data[2]) << 16) |
-                                     (static_cast<std::uint32_t>(value.data[3]) << 24);
+    if (const std::optional<std::uint32_t> number = value.AsDword()) {
         line += u"dword:";
-        AppendHexDigits(line, number, 8);
+        AppendHexDigits(line, *number, 8);
         return line;
     }
     if (value.type == RegType::Binary) {
@@ -215,7 +203,7 @@ String RegFileText(const std::vector<KeyAtPath>& keys)
     // A key the file cannot name is left out whole: the comment stands in place of its
     // deletion line.
     for (const KeyAtPath& key : keys) {
-        const String path = FullPath(key.path);
+        const String path = RegistryEditorPath(key.key);
         if (BreaksLine(path)) {
             AppendSkippedKey(out, path);
             continue;
@@ -225,21 +213,21 @@ String RegFileText(const std::vector<KeyAtPath>& keys)
         out += LineEnd;
     }
     for (const KeyAtPath& key : keys) {
-        const String path = FullPath(key.path);
+        const String path = RegistryEditorPath(key.key);
         if (key.state && !BreaksLine(path)) exporter.Key(*key.state, path);
     }
     exporter.PendingValues();
     return std::move(out);
 }
 
-RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete, String& text)
+RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vector<KeyRef>& alsoDelete, String& text)
 {
     text.clear();
     std::vector<KeyAtPath> keys(1);
-    keys[0].path = String(keyPath);
-    if (const RegStatus s = ReadKeyState(store, keyPath, keys[0].state); s != RegStatus::Ok) return s;
+    keys[0].key = key;
+    if (const RegStatus s = ReadKeyState(store, key, keys[0].state); s != RegStatus::Ok) return s;
     if (!keys[0].state) return RegStatus::NotFound;
-    for (const String& path : alsoDelete) keys.push_back({path, std::nullopt});
+    for (const KeyRef& other : alsoDelete) keys.push_back({other, std::nullopt});
     text = RegFileText(keys);
     return RegStatus::Ok;
 }

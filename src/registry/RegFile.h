@@ -1,8 +1,8 @@
 #pragma once
 // .reg files in the registry editor's own format ("Windows Registry Editor Version
-// 5.00"): the text that puts a key below HKEY_CLASSES_ROOT and its whole subtree back
-// exactly as they are now, and its bytes on disk (UTF-16LE with a byte-order mark,
-// CRLF line ends).
+// 5.00"): the text that puts keys with their whole subtrees back exactly as they are
+// now, each named by its own hive ("[HKEY_CLASSES_ROOT\...]", RegistryEditorPath), and
+// its bytes on disk (UTF-16LE with a byte-order mark, CRLF line ends).
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +11,6 @@
 
 // The first line of every file the editor reads in this format.
 inline constexpr char16_t RegFileHeader[] = u"Windows Registry Editor Version 5.00";
-// The hive as the file names it in front of every key path.
-inline constexpr char16_t RegFileHive[] = u"HKEY_CLASSES_ROOT";
 
 // One value in the editor's notation, without the final line end: `"name"=` (`@=` for
 // the default value, the one with the empty name; in the name "\" and the quote are
@@ -34,7 +32,7 @@ String RegValueLine(StringView name, const RegValue& value);
 bool IsUnterminatedText(const RegValue& value);
 
 // The text of a .reg file that gives each of `keys` the state it holds: the header,
-// a deletion line "[-HKEY_CLASSES_ROOT\...]" for every key (so importing the file
+// a deletion line "[-HKEY_CLASSES_ROOT\...]" (the key's own hive) for every key (so importing the file
 // removes what a key has gained since, and a key whose state is nothing), then each key
 // that has a state with its whole subtree, parents before their subkeys, each with all
 // its values, keys and values in the snapshot's order. Unterminated texts (above)
@@ -46,10 +44,10 @@ bool IsUnterminatedText(const RegValue& value);
 // line follows every block, as in the editor's files.
 String RegFileText(const std::vector<KeyAtPath>& keys);
 
-// The text of a .reg file that restores the key at `keyPath` (below
-// HKEY_CLASSES_ROOT; separators as in a node path) with its whole subtree: the header,
-// a deletion line "[-HKEY_CLASSES_ROOT\...]" for the key and then one for each path in
-// `alsoDelete` (so importing the file removes what the key has gained meanwhile, or the
+// The text of a .reg file that restores `key` with its whole subtree: the header, a
+// deletion line "[-HKEY_CLASSES_ROOT\...]" (the key's own hive) for the key and then
+// one for each key of `alsoDelete` (so importing the file removes what the key has
+// gained meanwhile, or the
 // key under a new name), then the key and every key below it, parents before their
 // subkeys, each with all its values, keys and values in the registry's enumeration
 // order. Unterminated texts (above) follow at the end in blocks of their own, so an
@@ -57,7 +55,7 @@ String RegFileText(const std::vector<KeyAtPath>& keys);
 // CRLF; an empty line follows every block, as in the editor's files. On failure `text`
 // is empty and the status names the first read that failed (NotFound when the key
 // does not exist).
-[[nodiscard]] RegStatus ExportRegKey(RegistryStore& store, StringView keyPath, const std::vector<String>& alsoDelete,
+[[nodiscard]] RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vector<KeyRef>& alsoDelete,
                                      String& text);
 
 // The bytes of the file: a byte-order mark and the text in UTF-16LE.

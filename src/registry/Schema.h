@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/String.h"
+#include "platform/registry/KeyRef.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace Schema {

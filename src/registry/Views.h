@@ -1,7 +1,8 @@
 #pragma once
 // The views of the key tree: each menu of Explorer the window can show, with the key
-// below HKEY_CLASSES_ROOT its entries live in, the title Label3 shows for it, the
-// caption of its item in the window's context menu and the kind of menu it is. A new
+// its entries live in (a hive and a path; every view lies below HKEY_CLASSES_ROOT),
+// the title Label3 shows for it, the caption of its item in the window's context
+// menu and the kind of menu it is. A new
 // view is a row of this table (plus, when it has an item, that item's row in the
 // layout and its member in TForm5).
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <span>
 
 #include "platform/String.h"
+#include "platform/registry/KeyRef.h"
 
 // What Explorer's menu is shown for, which decides what a command line's
 // placeholders are filled with.
@@ -28,10 +30,14 @@ struct ViewText {
 
 struct View {
     std::int32_t number;     // TForm5::CurrentView
-    ViewText root;           // from the hive root: begins and ends with a separator
+    Hive hive;               // the hive the root lies in
+    ViewText root;           // from the hive's root: begins and ends with a separator (a node path)
     ViewText title;          // Label3's caption
     StringView itemCaption;  // the caption of its item in the context menu
     MenuKind menu;
+
+    // The key of the root, for the parameter.
+    KeyRef RootKey(StringView parameter) const { return {hive, root.Of(parameter)}; }
 };
 
 namespace Views {
@@ -40,6 +46,8 @@ namespace Views {
 inline constexpr std::int32_t None = 0;
 // The view "Pokaż" loads.
 inline constexpr std::int32_t MainMenu = 1;
+// The view of one file type's menu: its root and title are made from the type.
+inline constexpr std::int32_t FileTypeMenu = 9;
 
 // Every view, by number.
 std::span<const View> All();

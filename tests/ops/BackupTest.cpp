@@ -1,5 +1,5 @@
 // The backup before a change: its folder and file name, files that never replace
-// each other, and the box when it cannot be written.
+// each other, and the box for one that cannot be written.
 #include <gtest/gtest.h>
 
 #include "ops/Backup.h"
@@ -80,7 +80,7 @@ TEST(BackupName, EntryOfANodeAndPathAfterARename)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(BackupEntryName(c.nodePath), c.entry);
-        EXPECT_EQ(RenamedKeyPath(c.nodePath, u"Nowa"), c.renamed);
+        EXPECT_EQ(SiblingKey(Classes(c.nodePath), u"Nowa"), Classes(c.renamed));
     }
 }
 
@@ -95,7 +95,10 @@ protected:
 
     BackupResult BackUp(BackupOperation operation, StringView nodePath, StringView renamedPath = {})
     {
-        return BackUpKey(store, {operation, String(nodePath), BackupEntryName(nodePath), String(renamedPath)});
+        std::optional<KeyRef> renamed;
+        if (!renamedPath.empty()) renamed = Classes(renamedPath);
+        return BackUpKey(store, BackupServicesOf(Services()),
+                         {operation, Classes(nodePath), BackupEntryName(nodePath), renamed});
     }
 
     // The file's bytes as text, the byte-order mark checked and dropped.
@@ -112,10 +115,10 @@ protected:
         return StringToUtf8(text);
     }
 
-    std::string Exported(StringView path, const std::vector<String>& alsoDelete = {})
+    std::string Exported(StringView path, const std::vector<KeyRef>& alsoDelete = {})
     {
         String text;
-        EXPECT_EQ(ExportRegKey(store, path, alsoDelete, text), RegStatus::Ok);
+        EXPECT_EQ(ExportRegKey(store, Classes(path), alsoDelete, text), RegStatus::Ok);
         return StringToUtf8(text);
     }
 
@@ -158,7 +161,7 @@ TEST_F(BackupTest, RenameAlsoDeletesTheNewNameUnlessAKeyHoldsIt)
     const BackupResult toFree = BackUp(BackupOperation::Rename, old, u"Directory\\Background\\shell\\Bar");
     ASSERT_TRUE(toFree);
     EXPECT_EQ(toFree.file, Folder + u"\\" + Stamp + u"_zmiana-nazwy_Foo.reg");
-    EXPECT_EQ(FileText(toFree.file), Exported(old, {u"Directory\\Background\\shell\\Bar"}));
+    EXPECT_EQ(FileText(toFree.file), Exported(old, {Classes(u"Directory\\Background\\shell\\Bar")}));
 
     // That rename will fail; importing the file must not delete the other key.
     const BackupResult toTaken = BackUp(BackupOperation::Rename, old, u"Directory\\Background\\shell\\Taken");
@@ -182,7 +185,7 @@ TEST_F(BackupTest, AFileOfTheSameNameIsNeverReplaced)
     EXPECT_EQ(fake.writeAttempts.size(), 5u);  // 1 and 2, then 1, 2 and 3
 }
 
-TEST_F(BackupTest, FailureShowsTheBoxAndWritesNothing)
+TEST_F(BackupTest, FailureWritesNothingAndItsBoxNamesTheFolder)
 {
     const String box = u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
                        u"Sprawdź, czy można zapisywać pliki w folderze ";
@@ -211,6 +214,8 @@ TEST_F(BackupTest, FailureShowsTheBoxAndWritesNothing)
         EXPECT_FALSE(result);
         EXPECT_EQ(result.file, u"");
         EXPECT_TRUE(local.files.empty());
+        EXPECT_TRUE(local.boxes.empty()) << "writing a backup shows nothing; the form shows the failure";
+        ShowBackupFailure(result);
         ASSERT_EQ(local.boxes.size(), 1u);
         EXPECT_EQ(local.boxes[0], (RecordedBox{box + c.folderShown + u" !\n", u"Błąd kopii zapasowej !",
                                                Win::MbIconWarning | Win::MbOk}));

@@ -160,7 +160,9 @@ public:
     RefusingDeleteStore(RegistryStore& inner, String refused) : ForwardingStore(inner), refused_(std::move(refused)) {}
     RegStatus DeleteKey(Handle parent, StringView path) override
     {
-        if (parent == NoKey && NormaliseRegistryPath(path) == refused_) return RegStatus::AccessDenied;
+        if (parent == HiveRoot(Hive::ClassesRoot) && NormaliseRegistryPath(path) == refused_) {
+            return RegStatus::AccessDenied;
+        }
         return Inner().DeleteKey(parent, path);
     }
 

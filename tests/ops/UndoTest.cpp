@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/registry/CopyingRenameStore.h"
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/MemoryStore.h"
 #include "platform/system/System.h"
@@ -16,6 +17,8 @@
 #include "support/ForwardingStore.h"
 
 namespace {
+
+constexpr RegistryStore::Handle ClassesRoot = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 using namespace Boxes;
 
@@ -63,7 +66,7 @@ public:
     KeySnapshot Root()
     {
         KeyState state;
-        EXPECT_EQ(ReadKeyState(*store, MainRoot, state), RegStatus::Ok);
+        EXPECT_EQ(ReadKeyState(*store, Classes(MainRoot), state), RegStatus::Ok);
         return state.value_or(KeySnapshot{});
     }
 
@@ -290,18 +293,6 @@ TEST_P(UndoTest, AnUndoWhoseBackupFailsChangesNothing)
 
 INSTANTIATE_FOR_STORES(UndoTest);
 
-// A store in memory that renames as the program does where the registry's own rename
-// cannot be trusted: by copying the key and deleting the old one.
-class CopyingRenameStore final : public ForwardingStore {
-public:
-    using ForwardingStore::ForwardingStore;
-    RegStatus RenameKey(Handle parent, StringView path, StringView newName) override
-    {
-        if (parent != NoKey) return RegStatus::NotSupported;
-        return RenameKeyByCopy(Inner(), path, newName);
-    }
-};
-
 // A store in memory that renames a key to another letter case of its own name, as the
 // registry of some systems does, by way of a name of its own.
 class CaseRenamingStore final : public ForwardingStore {
@@ -311,11 +302,11 @@ public:
     {
         const String folded = NormaliseRegistryPath(path);
         const String parentPath = folded.substr(0, folded.rfind(u'\\') + 1);
-        if (parent != NoKey || !SameRegistryName(folded.substr(parentPath.size()), newName)) {
+        if (parent != ClassesRoot || !SameRegistryName(folded.substr(parentPath.size()), newName)) {
             return Inner().RenameKey(parent, path, newName);
         }
-        if (const RegStatus s = Inner().RenameKey(NoKey, folded, u"~case~"); s != RegStatus::Ok) return s;
-        return Inner().RenameKey(NoKey, parentPath + u"~case~", newName);
+        if (const RegStatus s = Inner().RenameKey(ClassesRoot, folded, u"~case~"); s != RegStatus::Ok) return s;
+        return Inner().RenameKey(ClassesRoot, parentPath + u"~case~", newName);
     }
 };
 
@@ -486,7 +477,7 @@ TEST_P(UndoTest, AnUndoBelowAKeyDeletedSinceIsRefused)
         ASSERT_FALSE(form->Changes.Empty());
         DeleteTree(*store, c.gone.empty() ? MainRoot : MainRoot + u"\\" + c.gone);
         KeyState left;
-        ASSERT_EQ(ReadKeyState(*store, MainRoot, left), RegStatus::Ok);
+        ASSERT_EQ(ReadKeyState(*store, Classes(MainRoot), left), RegStatus::Ok);
 
         system.files.clear();
         const std::size_t beeps = system.beeps.size();
@@ -494,7 +485,7 @@ TEST_P(UndoTest, AnUndoBelowAKeyDeletedSinceIsRefused)
         Undo();
         EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Question(c.change.what), refused}));
         KeyState now;
-        ASSERT_EQ(ReadKeyState(*store, MainRoot, now), RegStatus::Ok);
+        ASSERT_EQ(ReadKeyState(*store, Classes(MainRoot), now), RegStatus::Ok);
         EXPECT_EQ(now, left) << "no key made";
         EXPECT_TRUE(system.files.empty()) << "nothing backed up";
         EXPECT_EQ(system.beeps.size(), beeps) << "no reload";
@@ -537,6 +528,7 @@ protected:
         }
     }
 
+    // The program's store where the registry's own rename cannot be trusted.
     std::optional<CopyingRenameStore> copying;  // outlives the window, which TearDown closes
 };
 

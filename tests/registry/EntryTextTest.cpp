@@ -16,10 +16,9 @@ void PrintTo(const EntryTextWrite& write, std::ostream* out)
 namespace {
 
 using From = EntryTextSource::From;
-using Type = TRegDataType;
 
 constexpr TextValueRead Missing{};
-constexpr TextValueRead Of(Type type)
+constexpr TextValueRead Of(std::uint32_t type)
 {
     return {true, type};
 }
@@ -32,16 +31,16 @@ TEST(EntryText, TheSourceIsMUIVerbWhenItHoldsTextElseTheDefaultValue)
         EntryTextSource source;
     };
     const Case cases[] = {
-        {"MUIVerb over a default value", Of(Type::rdString), Of(Type::rdString), {From::MUIVerb, false, false}},
-        {"MUIVerb alone", Of(Type::rdString), Missing, {From::MUIVerb, false, false}},
-        {"MUIVerb REG_EXPAND_SZ", Of(Type::rdExpandString), Missing, {From::MUIVerb, true, false}},
-        {"default value", Missing, Of(Type::rdString), {From::Default, false, false}},
-        {"default value REG_EXPAND_SZ", Missing, Of(Type::rdExpandString), {From::Default, true, false}},
+        {"MUIVerb over a default value", Of(RegType::Sz), Of(RegType::Sz), {From::MUIVerb, false, false}},
+        {"MUIVerb alone", Of(RegType::Sz), Missing, {From::MUIVerb, false, false}},
+        {"MUIVerb REG_EXPAND_SZ", Of(RegType::ExpandSz), Missing, {From::MUIVerb, true, false}},
+        {"default value", Missing, Of(RegType::Sz), {From::Default, false, false}},
+        {"default value REG_EXPAND_SZ", Missing, Of(RegType::ExpandSz), {From::Default, true, false}},
         {"neither", Missing, Missing, {From::Neither, false, false}},
-        {"MUIVerb REG_DWORD passed over", Of(Type::rdInteger), Of(Type::rdString), {From::Default, false, true}},
-        {"MUIVerb of an unnamed type passed over", Of(Type::rdUnknown), Missing, {From::Neither, false, true}},
-        {"default value REG_DWORD", Missing, Of(Type::rdInteger), {From::FixedDefault, false, false}},
-        {"default value REG_BINARY under a binary MUIVerb", Of(Type::rdBinary), Of(Type::rdBinary),
+        {"MUIVerb REG_DWORD passed over", Of(RegType::Dword), Of(RegType::Sz), {From::Default, false, true}},
+        {"MUIVerb REG_MULTI_SZ passed over", Of(RegType::MultiSz), Missing, {From::Neither, false, true}},
+        {"default value REG_DWORD", Missing, Of(RegType::Dword), {From::FixedDefault, false, false}},
+        {"default value REG_BINARY under a binary MUIVerb", Of(RegType::Binary), Of(RegType::Binary),
          {From::FixedDefault, false, true}},
     };
     for (const Case& c : cases) {

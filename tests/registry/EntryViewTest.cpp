@@ -154,8 +154,11 @@ TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)
     ASSERT_EQ(form->TreeView1->Selected(), nullptr);
     form->TreeView1->Click();
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\First");
+    EXPECT_EQ(form->SelectedKey, (KeyRef{Hive::ClassesRoot, MainRoot + u"\\First"}));
     EXPECT_EQ(form->Edit3->Text(), u"First");
     EXPECT_EQ(form->SelectedIndex, 0);
+    form->ReloadTree(form->CurrentView);
+    EXPECT_EQ(form->SelectedKey, KeyRef{}) << "emptied with Label1";
 }
 
 TEST_P(EntryViewTest, EmptyTreeClearsTheControlsAndReadsNothing)

@@ -133,14 +133,17 @@ TEST_P(KeyTreeTest, TwoReloadsGiveTheSameTreeAndNodeIMatchesPathI)
     EXPECT_EQ(system.beeps.size(), 2u);
 
     // Node i and KeyPaths item i name the same key: the path is the chain of texts.
+    // NodeKeys item i is that key, below HKEY_CLASSES_ROOT.
     TTreeNodes& nodes = form->TreeView1->Items();
     ASSERT_EQ(nodes.GetCount(), form->KeyPaths->Count());
+    ASSERT_EQ(form->NodeKeys.size(), static_cast<std::size_t>(nodes.GetCount()));
     for (int i = 0; i < nodes.GetCount(); ++i) {
         TTreeNode* node = nodes.GetNodeFromIndex(i);
         EXPECT_EQ(node->AbsoluteIndex(), i);
         String path;
         for (TTreeNode* n = node; n; n = n->Parent()) path = u"\\" + n->Text() + path;
         EXPECT_EQ(R1 + path, form->KeyPaths->Strings(i));
+        EXPECT_EQ(form->NodeKeys[static_cast<std::size_t>(i)], (KeyRef{Hive::ClassesRoot, MainRoot + path}));
     }
 }
 
@@ -207,7 +210,7 @@ TEST_P(KeyTreeTest, AnyOtherViewNumberEmptiesEverythingAndBeeps)
     Seed(MainMenuFixture());
     form->Button1->Click();
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd"));
-    for (int view : {0, 4, -1}) {
+    for (int view : {0, 10, -1}) {
         form->ReloadTree(view);
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
         EXPECT_EQ(form->KeyPaths->Count(), 0);
@@ -226,7 +229,7 @@ TEST(KeyTreeAccessTest, UnreadableKeyKeepsItsNodeWithoutChildren)
 {
     MemoryStore store;
     WriteFixture(store, {{MainRoot + u"\\Locked\\command", {}}, {MainRoot + u"\\Open\\command", {}}});
-    store.DenyAccess(MainRoot + u"\\Locked", RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
+    store.DenyAccess(Classes(MainRoot + u"\\Locked"), RegAccess::QueryValue | RegAccess::EnumerateSubKeys);
     ScopedRegistryStore scope(store);
     FakeSystem system;
     const ScopedApplication application;

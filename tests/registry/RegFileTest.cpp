@@ -117,10 +117,10 @@ TEST(RegValueLine, OnlyTextsWithoutTheirNullAreUnterminated)
 
 class ExportRegKeyTest : public ::testing::Test {
 protected:
-    String Export(StringView path, const std::vector<String>& alsoDelete = {}, RegStatus expected = RegStatus::Ok)
+    String Export(StringView path, const std::vector<KeyRef>& alsoDelete = {}, RegStatus expected = RegStatus::Ok)
     {
         String text = u"left over";
-        EXPECT_EQ(ExportRegKey(store, path, alsoDelete, text), expected);
+        EXPECT_EQ(ExportRegKey(store, Classes(path), alsoDelete, text), expected);
         EXPECT_EQ(store.OpenHandleCount(), 0u);
         return text;
     }
@@ -163,11 +163,40 @@ TEST_F(ExportRegKeyTest, KeyAndSubtreeParentsFirstAfterTheDeletionLines)
 TEST_F(ExportRegKeyTest, RenameAlsoDeletesTheKeyUnderItsNewName)
 {
     WriteFixture(store, {{u"*\\shell\\Old", {}}});
-    EXPECT_EQ(StringToUtf8(Export(u"\\*\\shell\\\\Old", {u"*\\shell\\New"})),
+    EXPECT_EQ(StringToUtf8(Export(u"\\*\\shell\\\\Old", {Classes(u"*\\shell\\New")})),
               StringToUtf8(Crlf(u"Windows Registry Editor Version 5.00\n\n"
                                 u"[-HKEY_CLASSES_ROOT\\*\\shell\\Old]\n\n"
                                 u"[-HKEY_CLASSES_ROOT\\*\\shell\\New]\n\n"
                                 u"[HKEY_CLASSES_ROOT\\*\\shell\\Old]\n\n")));
+}
+
+TEST_F(ExportRegKeyTest, EveryKeyIsNamedByItsOwnHive)
+{
+    const struct {
+        Hive hive;
+        const char* name;
+    } hives[] = {{Hive::ClassesRoot, "HKEY_CLASSES_ROOT"},
+                 {Hive::CurrentUser, "HKEY_CURRENT_USER"},
+                 {Hive::LocalMachine, "HKEY_LOCAL_MACHINE"},
+                 {Hive::Users, "HKEY_USERS"}};
+    for (const auto& h : hives) {
+        SCOPED_TRACE(h.name);
+        const String hive = Utf8ToString(h.name);
+        WriteFixture(store, {{u"Software\\Classes\\*\\shell\\Old", {{u"", Sz(u"o")}}, h.hive},
+                             {u"Software\\Classes\\*\\shell\\Old\\command", {}, h.hive}});
+        String text;
+        ASSERT_EQ(ExportRegKey(store, {h.hive, u"Software\\Classes\\*\\shell\\Old"},
+                               {{Hive::ClassesRoot, u"*\\shell\\New"}}, text),
+                  RegStatus::Ok);
+        EXPECT_EQ(StringToUtf8(text),
+                  StringToUtf8(Crlf(u"Windows Registry Editor Version 5.00\n\n"
+                                    u"[-" + hive + u"\\Software\\Classes\\*\\shell\\Old]\n\n"
+                                    u"[-HKEY_CLASSES_ROOT\\*\\shell\\New]\n\n"
+                                    u"[" + hive + u"\\Software\\Classes\\*\\shell\\Old]\n"
+                                    u"@=\"o\"\n\n"
+                                    u"[" + hive + u"\\Software\\Classes\\*\\shell\\Old\\command]\n\n")));
+        DeleteTree(store, KeyRef{h.hive, u"Software"});
+    }
 }
 
 TEST_F(ExportRegKeyTest, UnterminatedTextsComeLastInBlocksOfTheirOwn)
@@ -200,7 +229,7 @@ TEST_F(ExportRegKeyTest, AKeyWithALineBreakInItsPathIsLeftOut)
     const struct {
         const char* what;
         String path;
-        std::vector<String> alsoDelete;
+        std::vector<KeyRef> alsoDelete;
         String text;  // after the header line and its empty line
     } cases[] = {
         {"subkeys with a line feed and a carriage return", u"K", {},
@@ -210,10 +239,10 @@ TEST_F(ExportRegKeyTest, AKeyWithALineBreakInItsPathIsLeftOut)
          u"; Klucz HKEY_CLASSES_ROOT\\K\\C\\rD pominięty: znak nowego wiersza w nazwie.\n\n"
          u"[HKEY_CLASSES_ROOT\\K\\Z]\n\n"
          u"[HKEY_CLASSES_ROOT\\K\\Z]\n\"z\"=hex(1):7a\n\n"},
-        {"the key itself, and its new name", u"K\\A\nB", {u"K\\New\r"},
+        {"the key itself, and its new name", u"K\\A\nB", {Classes(u"K\\New\r")},
          u"; Klucz HKEY_CLASSES_ROOT\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
          u"; Klucz HKEY_CLASSES_ROOT\\K\\New\\r pominięty: znak nowego wiersza w nazwie.\n\n"},
-        {"an ancestor", u"L\r\nM\\Entry", {u"K\\Z"},
+        {"an ancestor", u"L\r\nM\\Entry", {Classes(u"K\\Z")},
          u"; Klucz HKEY_CLASSES_ROOT\\L\\r\\nM\\Entry pominięty: znak nowego wiersza w nazwie.\n\n"
          u"[-HKEY_CLASSES_ROOT\\K\\Z]\n\n"},
     };
@@ -227,7 +256,7 @@ TEST_F(ExportRegKeyTest, AKeyWithALineBreakInItsPathIsLeftOut)
 TEST_F(ExportRegKeyTest, AKeyThatCannotBeReadGivesNoText)
 {
     WriteFixture(store, {{u"K\\Locked\\Deep", {{u"v", Dword(1)}}}});
-    store.DenyAccess(u"K\\Locked\\Deep", RegAccess::QueryValue);
+    store.DenyAccess(Classes(u"K\\Locked\\Deep"), RegAccess::QueryValue);
     const struct {
         const char* what;
         String path;

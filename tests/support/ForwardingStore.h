@@ -31,6 +31,7 @@ public:
     {
         return inner_.RenameKey(parent, path, newName);
     }
+    std::size_t OpenHandleCount() const noexcept override { return inner_.OpenHandleCount(); }
 
 protected:
     RegistryStore& Inner() const noexcept { return inner_; }

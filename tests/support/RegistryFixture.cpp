@@ -24,7 +24,7 @@ RegValue Dword(std::uint32_t number)
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
 {
     for (const FixtureKey& key : keys) {
-        const ScopedKey handle(store, RegistryStore::NoKey, key.path, RegAccess::AllAccess, true);
+        const ScopedKey handle(store, KeyRef{key.hive, key.path}, RegAccess::AllAccess, true);
         if (handle.Status() != RegStatus::Ok) {
             throw std::runtime_error("fixture: cannot create " + StringToUtf8(key.path) + ": " +
                                      RegStatusName(handle.Status()));
@@ -38,33 +38,34 @@ void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
     }
 }
 
-void DeleteTree(RegistryStore& store, StringView path)
+void DeleteTree(RegistryStore& store, const KeyRef& key)
 {
     std::vector<String> names;
     RegStatus listed = RegStatus::Ok;
     {
-        const ScopedKey handle(store, RegistryStore::NoKey, path, RegAccess::Read, false);
+        const ScopedKey handle(store, key, RegAccess::Read, false);
         if (handle.Status() != RegStatus::Ok) return;
         listed = store.EnumKeyNames(handle, names);
     }
+    const std::string shown = StringToUtf8(RegistryEditorPath(key));
     if (listed != RegStatus::Ok) {
-        throw std::runtime_error("fixture: cannot list " + StringToUtf8(path) + ": " + RegStatusName(listed));
+        throw std::runtime_error("fixture: cannot list " + shown + ": " + RegStatusName(listed));
     }
-    for (const String& name : names) DeleteTree(store, String(path) + u"\\" + name);
-    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, path);
+    for (const String& name : names) DeleteTree(store, key.Child(name));
+    const RegStatus deleted = store.DeleteKey(RegistryStore::HiveRoot(key.hive), key.path);
     if (deleted != RegStatus::Ok && deleted != RegStatus::NotFound) {
-        throw std::runtime_error("fixture: cannot delete " + StringToUtf8(path) + ": " + RegStatusName(deleted));
+        throw std::runtime_error("fixture: cannot delete " + shown + ": " + RegStatusName(deleted));
     }
 }
 
-bool KeyPresent(RegistryStore& store, StringView path)
+bool KeyPresent(RegistryStore& store, const KeyRef& key)
 {
-    return ScopedKey(store, RegistryStore::NoKey, path, RegAccess::Read, false).Status() == RegStatus::Ok;
+    return ScopedKey(store, key, RegAccess::Read, false).Status() == RegStatus::Ok;
 }
 
 std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, StringView name)
 {
-    const ScopedKey handle(store, RegistryStore::NoKey, keyPath, RegAccess::Read, false);
+    const ScopedKey handle(store, Classes(keyPath), RegAccess::Read, false);
     if (handle.Status() != RegStatus::Ok) return std::nullopt;
     RegValue value;
     const RegStatus status = store.QueryValue(handle, name, value);
@@ -77,7 +78,7 @@ namespace {
 void SortByName(std::vector<String>& names)
 {
     std::sort(names.begin(), names.end(),
-              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+              [](const String& a, const String& b) { return CompareRegistryNames(a, b) < 0; });
 }
 
 // The block of the open key `handle`: its name, then its values sorted by name;
@@ -115,7 +116,7 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
 {
     std::vector<String> subkeys;
     {
-        const ScopedKey handle(store, RegistryStore::NoKey, path, RegAccess::Read, false);
+        const ScopedKey handle(store, Classes(path), RegAccess::Read, false);
         if (handle.Status() != RegStatus::Ok) return;
         DumpValues(store, handle, shownAs, subkeys, out);
     }
@@ -143,7 +144,7 @@ StoreKind MemoryStoreKind()
 {
     return {"Memory", [] { return std::make_unique<MemoryStore>(); },
             [](RegistryStore& store, StringView path, std::uint32_t rights) {
-                static_cast<MemoryStore&>(store).DenyAccess(path, rights);
+                static_cast<MemoryStore&>(store).DenyAccess(Classes(path), rights);
                 return true;
             },
             [](RegistryStore& store) { static_cast<MemoryStore&>(store).ClearDeniedAccess(); }};

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "ops/Backup.h"
-#include "platform/registry/win32/Win32Store.h"
+#include "platform/registry/win32/SystemStore.h"
 #include "platform/win32/Handles.h"
 #include "registry/RegFile.h"
 #include "platform/registry/StoreTraits.h"
@@ -81,12 +83,17 @@ protected:
         replaced.knownFolders = &system;
         replaced.messageBox = &system;
         const ScopedServices scope(replaced);
-        BackupResult result = BackUpKey(store, {operation, path, BackupEntryName(path), renamedPath});
+        std::optional<KeyRef> renamed;
+        if (!renamedPath.empty()) renamed = Classes(renamedPath);
+        BackupResult result =
+            BackUpKey(store, BackupServicesOf(Services()), {operation, Classes(path), BackupEntryName(path), renamed});
         EXPECT_TRUE(system.boxes.empty());
         return result;
     }
 
-    Win32Store store;
+    // The program's own store: under Wine its renames copy.
+    const std::unique_ptr<RegistryStore> programStore = MakeSystemRegistryStore();
+    RegistryStore& store = *programStore;
     String base;
     fs::path scratch;
 };
@@ -135,7 +142,7 @@ struct ChangeCase {
     const char* what;
     BackupOperation operation;
     String changed;  // below the entry; empty: the entry itself
-    std::function<void(Win32Store&, const String& entry)> change;
+    std::function<void(RegistryStore&, const String& entry)> change;
     String renamedTo;  // Rename only
 };
 
@@ -143,27 +150,28 @@ TEST_F(BackupRoundTrip, ImportingTheBackupUndoesTheChange)
 {
     const ChangeCase cases[] = {
         {"delete", BackupOperation::Delete, u"",
-         [](Win32Store& s, const String& entry) { DeleteTree(s, entry); }, u""},
+         [](RegistryStore& s, const String& entry) { DeleteTree(s, entry); }, u""},
         {"modify that changes, deletes and adds values and makes the shell key", BackupOperation::Modify, u"",
-         [](Win32Store& s, const String& entry) {
+         [](RegistryStore& s, const String& entry) {
              DeleteTree(s, entry + u"\\shell");
              WriteFixture(s, {{entry, {{u"icon", Sz(u"nowa.ico")}, {u"separatorafter", Sz(u"")}, {u"Nowa", Dword(7)}}},
                               {entry + u"\\shell", {}}});
              RegistryStore::Handle key = RegistryStore::NoKey;
-             ASSERT_EQ(s.OpenKey(RegistryStore::NoKey, entry, RegAccess::Write, false, key), RegStatus::Ok);
+             ASSERT_EQ(s.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), entry, RegAccess::Write, false, key),
+                       RegStatus::Ok);
              EXPECT_EQ(s.DeleteValue(key, u"position"), RegStatus::Ok);
              EXPECT_EQ(s.DeleteValue(key, u""), RegStatus::Ok);
              s.Release(key);
          },
          u""},
         {"modify of a command key", BackupOperation::Modify, u"\\command",
-         [](Win32Store& s, const String& entry) {
+         [](RegistryStore& s, const String& entry) {
              WriteFixture(s, {{entry + u"\\command", {{u"", Sz(u"notepad.exe")}, {u"dodatkowa", Sz(u"x")}}}});
          },
          u""},
         {"rename", BackupOperation::Rename, u"",
-         [](Win32Store& s, const String& entry) {
-             ASSERT_EQ(s.RenameKey(RegistryStore::NoKey, entry, u"Nowa nazwa ż"), RegStatus::Ok);
+         [](RegistryStore& s, const String& entry) {
+             ASSERT_EQ(s.RenameKey(RegistryStore::HiveRoot(Hive::ClassesRoot), entry, u"Nowa nazwa ż"), RegStatus::Ok);
          },
          u"Nowa nazwa ż"},
     };
@@ -174,7 +182,7 @@ TEST_F(BackupRoundTrip, ImportingTheBackupUndoesTheChange)
         WriteFixture(store, RichFixture(entry));
         const std::string before = DumpKey(store, base);
         const String changed = entry + c.changed;
-        const String renamed = c.renamedTo.empty() ? String() : RenamedKeyPath(changed, c.renamedTo);
+        const String renamed = c.renamedTo.empty() ? String() : SiblingKey(Classes(changed), c.renamedTo).path;
 
         const BackupResult backup = BackUp(c.operation, u"\\" + changed, renamed);
         ASSERT_TRUE(backup);
@@ -293,7 +301,7 @@ TEST_F(BackupRoundTrip, SameBytesAsRegExport)
     ASSERT_EQ(RunReg(u"export \"HKEY_CLASSES_ROOT\\" + entry + u"\" \"" + exported.u16string() + u"\" /y"), 0);
 
     String ours;
-    ASSERT_EQ(ExportRegKey(store, entry, {}, ours), RegStatus::Ok);
+    ASSERT_EQ(ExportRegKey(store, Classes(entry), {}, ours), RegStatus::Ok);
     const String deletion = u"[-HKEY_CLASSES_ROOT\\" + entry + u"]\r\n\r\n";
     const std::size_t at = ours.find(deletion);
     ASSERT_NE(at, String::npos);

@@ -10,6 +10,7 @@
 
 #include "app/Form5.h"
 #include "ops/HelpText.h"
+#include "platform/ScopeExit.h"
 #include "platform/registry/MemoryStore.h"
 #include "platform/system/win32/Win32System.h"
 #include "platform/win32/WideText.h"
@@ -71,22 +72,17 @@ std::vector<DWORD> RegeditProcesses()
     return ids;
 }
 
-// Ends every registry editor when the scope ends, however the test went.
-struct RegeditReaper {
-    RegeditReaper() = default;
-    RegeditReaper(const RegeditReaper&) = delete;
-    RegeditReaper& operator=(const RegeditReaper&) = delete;
-    ~RegeditReaper()
-    {
-        for (DWORD id : RegeditProcesses()) {
-            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
-                TerminateProcess(process, 0);
-                WaitForSingleObject(process, 10000);
-                CloseHandle(process);
-            }
+// Ends every registry editor that runs.
+void EndEveryRegistryEditor()
+{
+    for (DWORD id : RegeditProcesses()) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 10000);
+            CloseHandle(process);
         }
     }
-};
+}
 
 // The file a process runs, as the system names it; empty when it cannot be asked.
 std::wstring ImageOf(DWORD id)
@@ -116,7 +112,7 @@ public:
 TEST_F(RealBoxTest, UruchomRegeditStartsTheRegistryEditor)
 {
     ASSERT_TRUE(RegeditProcesses().empty());
-    const RegeditReaper reaper;
+    const auto reaper = OnScopeExit(EndEveryRegistryEditor);  // however the test goes
     PassThroughShell shell;
     SystemServices recording;
     recording.shell = &shell;

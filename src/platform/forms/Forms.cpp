@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/ScopeExit.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -243,10 +244,7 @@ int TApplication::MessageDialog(StringView text, StringView caption, int flags)
     // No hint covers the box, and none opens while it is up.
     CancelHint();
     ++hintSuspended_;
-    struct Resume {
-        int& count;
-        ~Resume() { --count; }
-    } resume{hintSuspended_};
+    const auto resume = OnScopeExit([this] { --hintSuspended_; });
     TForm* ownerForm = ModalForm() ? ModalForm() : mainForm_;
     void* owner = ownerForm ? ownerForm->Handle() : nullptr;
     return Services().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));

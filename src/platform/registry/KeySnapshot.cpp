@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "platform/registry/MemoryStore.h"
-
 namespace {
 
 // Rights to read a key whole: its values and its subkeys.
 constexpr std::uint32_t ReadWhole = RegAccess::Read;
 
-String Child(StringView path, StringView name)
+// The key `name` below the folded `key`.
+KeyRef Child(const KeyRef& key, StringView name)
 {
-    String child(path);
-    if (!child.empty()) child += u'\\';
-    child += name;
+    KeyRef child = key;
+    if (!child.path.empty()) child.path += u'\\';
+    child.path += name;
     return child;
 }
 
@@ -31,9 +30,9 @@ RegStatus ReadValues(RegistryStore& store, RegistryStore::Handle key, std::vecto
     return RegStatus::Ok;
 }
 
-RegStatus ReadKey(RegistryStore& store, const String& path, KeySnapshot& out)
+RegStatus ReadKey(RegistryStore& store, const KeyRef& at, KeySnapshot& out)
 {
-    const ScopedKey key(store, RegistryStore::NoKey, path, ReadWhole, false);
+    const ScopedKey key(store, at, ReadWhole, false);
     if (key.Status() != RegStatus::Ok) return key.Status();
     if (const RegStatus s = ReadValues(store, key, out.values); s != RegStatus::Ok) return s;
     std::vector<String> names;
@@ -41,7 +40,7 @@ RegStatus ReadKey(RegistryStore& store, const String& path, KeySnapshot& out)
     out.subkeys.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         out.subkeys[i].name = names[i];
-        if (const RegStatus s = ReadKey(store, Child(path, names[i]), out.subkeys[i]); s != RegStatus::Ok) return s;
+        if (const RegStatus s = ReadKey(store, Child(at, names[i]), out.subkeys[i]); s != RegStatus::Ok) return s;
     }
     return RegStatus::Ok;
 }
@@ -52,13 +51,13 @@ bool SameNamesInOrder(const std::vector<KeySnapshot::NamedValue>& a, const std::
                       [](const auto& x, const auto& y) { return x.name == y.name; });
 }
 
-// Makes the values of the key at `path` those of `wanted`, in its order. `current`
-// holds what the key holds now; nothing is written when it is the same.
-RegStatus RestoreValues(RegistryStore& store, const String& path, const std::vector<KeySnapshot::NamedValue>& current,
+// Makes the values of `at` those of `wanted`, in its order. `current` holds what the
+// key holds now; nothing is written when it is the same.
+RegStatus RestoreValues(RegistryStore& store, const KeyRef& at, const std::vector<KeySnapshot::NamedValue>& current,
                         const std::vector<KeySnapshot::NamedValue>& wanted)
 {
     if (current == wanted) return RegStatus::Ok;
-    const ScopedKey key(store, RegistryStore::NoKey, path, RegAccess::QueryValue | RegAccess::SetValue, false);
+    const ScopedKey key(store, at, RegAccess::QueryValue | RegAccess::SetValue, false);
     if (key.Status() != RegStatus::Ok) return key.Status();
     if (SameNamesInOrder(current, wanted)) {
         // Only data differs: a value written in place keeps its place in the list.
@@ -81,15 +80,15 @@ RegStatus RestoreValues(RegistryStore& store, const String& path, const std::vec
 
 // Each step asks only for the rights it needs, so that a key that refuses writing
 // is still put back where nothing of it has to be written.
-RegStatus RestoreKey(RegistryStore& store, const String& path, const KeySnapshot& wanted)
+RegStatus RestoreKey(RegistryStore& store, const KeyRef& at, const KeySnapshot& wanted)
 {
     std::vector<KeySnapshot::NamedValue> values;
     std::vector<String> current;
     {
-        const ScopedKey key(store, RegistryStore::NoKey, path, ReadWhole, false);
+        const ScopedKey key(store, at, ReadWhole, false);
         if (key.Status() == RegStatus::NotFound) {
             // Made anew: it holds nothing yet.
-            const ScopedKey made(store, RegistryStore::NoKey, path, RegAccess::QueryValue, true);
+            const ScopedKey made(store, at, RegAccess::QueryValue, true);
             if (made.Status() != RegStatus::Ok) return made.Status();
         } else {
             if (key.Status() != RegStatus::Ok) return key.Status();
@@ -97,15 +96,15 @@ RegStatus RestoreKey(RegistryStore& store, const String& path, const KeySnapshot
             if (const RegStatus s = store.EnumKeyNames(key, current); s != RegStatus::Ok) return s;
         }
     }
-    if (const RegStatus s = RestoreValues(store, path, values, wanted.values); s != RegStatus::Ok) return s;
+    if (const RegStatus s = RestoreValues(store, at, values, wanted.values); s != RegStatus::Ok) return s;
     for (const String& name : current) {
         const bool kept = std::any_of(wanted.subkeys.begin(), wanted.subkeys.end(),
                                       [&](const KeySnapshot& sub) { return SameRegistryName(sub.name, name); });
         if (kept) continue;
-        if (const RegStatus s = DeleteKeyTree(store, Child(path, name)); s != RegStatus::Ok) return s;
+        if (const RegStatus s = DeleteKeyTree(store, Child(at, name)); s != RegStatus::Ok) return s;
     }
     for (const KeySnapshot& sub : wanted.subkeys) {
-        if (const RegStatus s = RestoreKey(store, Child(path, sub.name), sub); s != RegStatus::Ok) return s;
+        if (const RegStatus s = RestoreKey(store, Child(at, sub.name), sub); s != RegStatus::Ok) return s;
     }
     return RegStatus::Ok;
 }
@@ -124,74 +123,66 @@ bool ValidNames(const KeySnapshot& snapshot)
 
 }  // namespace
 
-bool SameRegistryName(StringView a, StringView b) noexcept
-{
-    return MemoryStore::CompareNames(a, b) == 0;
-}
-
-RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out)
+RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out)
 {
     out.reset();
-    const String folded = NormaliseRegistryPath(path);
+    const KeyRef folded = key.Folded();
     KeySnapshot snapshot;
-    const std::size_t cut = folded.rfind(u'\\');
-    snapshot.name = cut == String::npos ? folded : folded.substr(cut + 1);
+    snapshot.name = KeyName(folded);
     const RegStatus status = ReadKey(store, folded, snapshot);
     if (status == RegStatus::NotFound) {
         // Missing as a whole, or a key below it vanished while it was read: only the
         // first is an answer.
-        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::QueryValue, false);
-        return key.Status() == RegStatus::NotFound ? RegStatus::Ok : status;
+        const ScopedKey opened(store, folded, RegAccess::QueryValue, false);
+        return opened.Status() == RegStatus::NotFound ? RegStatus::Ok : status;
     }
     if (status == RegStatus::Ok) out = std::move(snapshot);
     return status;
 }
 
-RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state)
+RegStatus RestoreKeyState(RegistryStore& store, const KeyRef& key, const KeyState& state)
 {
-    const String folded = NormaliseRegistryPath(path);
-    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+    const KeyRef folded = key.Folded();
+    if (folded.path.empty()) return RegStatus::AccessDenied;  // the hive itself
     if (!state) return DeleteKeyTree(store, folded);
     if (!ValidNames(*state)) return RegStatus::InvalidName;
     return RestoreKey(store, folded, *state);
 }
 
-RegStatus DeleteKeyTree(RegistryStore& store, StringView path)
+RegStatus DeleteKeyTree(RegistryStore& store, const KeyRef& key)
 {
-    const String folded = NormaliseRegistryPath(path);
-    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself, with every key in it
+    const KeyRef folded = key.Folded();
+    if (folded.path.empty()) return RegStatus::AccessDenied;  // the hive itself, with every key in it
     std::vector<String> names;
     {
-        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::EnumerateSubKeys, false);
-        if (key.Status() == RegStatus::NotFound) return RegStatus::Ok;
-        if (key.Status() != RegStatus::Ok) return key.Status();
-        if (const RegStatus s = store.EnumKeyNames(key, names); s != RegStatus::Ok) return s;
+        const ScopedKey opened(store, folded, RegAccess::EnumerateSubKeys, false);
+        if (opened.Status() == RegStatus::NotFound) return RegStatus::Ok;
+        if (opened.Status() != RegStatus::Ok) return opened.Status();
+        if (const RegStatus s = store.EnumKeyNames(opened, names); s != RegStatus::Ok) return s;
     }
     for (const String& name : names) {
         if (const RegStatus s = DeleteKeyTree(store, Child(folded, name)); s != RegStatus::Ok) return s;
     }
-    const RegStatus deleted = store.DeleteKey(RegistryStore::NoKey, folded);
+    const RegStatus deleted = store.DeleteKey(RegistryStore::HiveRoot(folded.hive), folded.path);
     return deleted == RegStatus::NotFound ? RegStatus::Ok : deleted;
 }
 
-RegStatus RenameKeyByCopy(RegistryStore& store, StringView path, StringView newName)
+RegStatus RenameKeyByCopy(RegistryStore& store, const KeyRef& key, StringView newName)
 {
-    const String folded = NormaliseRegistryPath(path);
-    if (!IsValidKeyName(newName) || !IsValidKeyPath(folded)) return RegStatus::InvalidName;
-    if (folded.empty()) return RegStatus::AccessDenied;  // the hive itself
-    const std::size_t cut = folded.rfind(u'\\');
-    const StringView oldName = cut == String::npos ? StringView(folded) : StringView(folded).substr(cut + 1);
-    const String target = (cut == String::npos ? String() : folded.substr(0, cut + 1)) + String(newName);
+    const KeyRef folded = key.Folded();
+    if (!IsValidKeyName(newName) || !IsValidKeyPath(folded.path)) return RegStatus::InvalidName;
+    if (folded.path.empty()) return RegStatus::AccessDenied;  // the hive itself
+    const KeyRef target = SiblingKey(folded, newName);
 
     {
         // The rights come first, as with the registry's own rename.
-        const ScopedKey key(store, RegistryStore::NoKey, folded, RegAccess::Write, false);
-        if (key.Status() != RegStatus::Ok) return key.Status();
+        const ScopedKey opened(store, folded, RegAccess::Write, false);
+        if (opened.Status() != RegStatus::Ok) return opened.Status();
     }
-    if (SameRegistryName(oldName, newName)) return RegStatus::AlreadyExists;
+    if (SameRegistryName(KeyName(folded), newName)) return RegStatus::AlreadyExists;
     {
         // A key that refuses to be read is there all the same.
-        const ScopedKey taken(store, RegistryStore::NoKey, target, RegAccess::QueryValue, false);
+        const ScopedKey taken(store, target, RegAccess::QueryValue, false);
         if (taken.Status() == RegStatus::Ok || taken.Status() == RegStatus::AccessDenied) {
             return RegStatus::AlreadyExists;
         }

@@ -5,7 +5,8 @@
 // and so does the rename that copies a key where the registry's own rename cannot be
 // trusted.
 //
-// Paths are taken from the hive root, with separators as the store folds them.
+// Keys are named by their hive and path (KeyRef), with separators as the store folds
+// them.
 #include <optional>
 #include <vector>
 
@@ -29,18 +30,18 @@ struct KeySnapshot {
 // The state of one key: its snapshot, or nothing when the key does not exist.
 using KeyState = std::optional<KeySnapshot>;
 
-// A key named by its path, with its state.
+// A key named by its hive and path, with its state.
 struct KeyAtPath {
-    String path;
+    KeyRef key;
     KeyState state;
     bool operator==(const KeyAtPath&) const = default;
 };
 
-// Reads the key at `path` and its whole subtree. A key that does not exist is Ok with
-// an empty state; any other failure to read leaves `out` empty and names that failure.
-[[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, StringView path, KeyState& out);
+// Reads `key` and its whole subtree. A key that does not exist is Ok with an empty
+// state; any other failure to read leaves `out` empty and names that failure.
+[[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out);
 
-// Makes the key at `path` hold exactly `state` (the hive root itself is refused with
+// Makes `key` hold exactly `state` (a hive's root itself is refused with
 // AccessDenied, and a snapshot holding a name that is no key name with InvalidName,
 // before anything changes):
 // - no state: the key and everything below it is deleted (a missing key is Ok);
@@ -53,21 +54,17 @@ struct KeyAtPath {
 //   written at all.
 // Stops at the first call that fails and gives its status; what was done until then
 // stays done.
-[[nodiscard]] RegStatus RestoreKeyState(RegistryStore& store, StringView path, const KeyState& state);
+[[nodiscard]] RegStatus RestoreKeyState(RegistryStore& store, const KeyRef& key, const KeyState& state);
 
-// Deletes the key at `path` and every key below it, deepest first. Ok when the key
-// does not exist (any more). The hive root is never emptied (AccessDenied).
-[[nodiscard]] RegStatus DeleteKeyTree(RegistryStore& store, StringView path);
+// Deletes `key` and every key below it, deepest first. Ok when the key does not exist
+// (any more). A hive's root is never emptied (AccessDenied).
+[[nodiscard]] RegStatus DeleteKeyTree(RegistryStore& store, const KeyRef& key);
 
-// Renames the key at `path` to `newName` by copying it with all it holds to the new
+// Renames `key` to `newName` by copying it with all it holds to the new
 // name and then deleting it: a rename made only of the registry's ordinary calls.
 // The checks are those of RegistryStore::RenameKey (InvalidName, AlreadyExists for a
 // name a sibling has in any letter case, including the key's own, AccessDenied for the
-// hive root). When the copy or the deletion fails, what was copied is removed again
+// hive's root). When the copy or the deletion fails, what was copied is removed again
 // and the key is put back as it was, as far as the registry lets it; the status is
 // that of the failure. Open handles on the key do not follow it: they see it deleted.
-[[nodiscard]] RegStatus RenameKeyByCopy(RegistryStore& store, StringView path, StringView newName);
-
-// True when two key or value names are the same name to the registry (compared
-// without regard to case, with the registry's own case folding).
-bool SameRegistryName(StringView a, StringView b) noexcept;
+[[nodiscard]] RegStatus RenameKeyByCopy(RegistryStore& store, const KeyRef& key, StringView newName);

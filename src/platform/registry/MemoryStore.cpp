@@ -48,43 +48,16 @@ RegStatus SplitPath(StringView path, std::vector<String>& parts)
 String Folded(StringView name)
 {
     String out(name);
-    for (char16_t& unit : out) unit = MemoryStore::FoldCase(unit);
+    for (char16_t& unit : out) unit = FoldRegistryCase(unit);
     return out;
 }
 
 }  // namespace
 
-char16_t MemoryStore::FoldCase(char16_t c) noexcept
+MemoryStore::MemoryStore()
 {
-    const auto minus = [c](int n) { return static_cast<char16_t>(c - n); };
-    if (c < 0x80) return (c >= u'a' && c <= u'z') ? minus(0x20) : c;
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return minus(0x20);  // Latin-1
-    if (c == 0xFF) return 0x178;                                   // ÿ -> Ÿ
-    if (c >= 0x100 && c <= 0x17F) {                                // Latin Extended-A
-        if (c == 0x131) return c;  // dotless i has no upper-case partner of its own here
-        if ((c <= 0x137 || (c >= 0x14A && c <= 0x177)) && (c & 1)) return minus(1);
-        if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && !(c & 1)) return minus(1);
-        return c;
-    }
-    if ((c >= 0x3B1 && c <= 0x3C1) || (c >= 0x3C3 && c <= 0x3CB)) return minus(0x20);  // Greek
-    if (c >= 0x430 && c <= 0x44F) return minus(0x20);                                   // Cyrillic
-    if (c >= 0x450 && c <= 0x45F) return minus(0x50);
-    return c;
+    for (auto& root : roots_) root = std::make_shared<Key>();
 }
-
-int MemoryStore::CompareNames(StringView a, StringView b) noexcept
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t x = FoldCase(a[i]);
-        const char16_t y = FoldCase(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
-MemoryStore::MemoryStore() : root_(std::make_shared<Key>()) {}
 
 MemoryStore::~MemoryStore() = default;
 
@@ -100,14 +73,14 @@ MemoryStore::Handle MemoryStore::AddHandle(std::shared_ptr<Key> key, std::uint32
 std::vector<std::shared_ptr<MemoryStore::Key>>::const_iterator MemoryStore::FindChild(const Key& key, StringView name)
 {
     const auto it = std::lower_bound(key.subkeys.begin(), key.subkeys.end(), name,
-                                     [](const std::shared_ptr<Key>& k, StringView n) { return CompareNames(k->name, n) < 0; });
-    return (it != key.subkeys.end() && CompareNames((*it)->name, name) == 0) ? it : key.subkeys.end();
+                                     [](const std::shared_ptr<Key>& k, StringView n) { return CompareRegistryNames(k->name, n) < 0; });
+    return (it != key.subkeys.end() && CompareRegistryNames((*it)->name, name) == 0) ? it : key.subkeys.end();
 }
 
 RegStatus MemoryStore::Resolve(Handle handle, std::shared_ptr<Key>& key) const
 {
-    if (handle == NoKey) {
-        key = root_;
+    if (IsHiveRoot(handle)) {
+        key = roots_[static_cast<std::size_t>(HiveOfRoot(handle))];
         return RegStatus::Ok;
     }
     const auto it = handles_.find(handle);
@@ -144,20 +117,31 @@ RegStatus MemoryStore::FindKey(Handle parent, StringView path, std::shared_ptr<K
     return RegStatus::Ok;
 }
 
-std::vector<String> MemoryStore::PathOf(const Key& key)
+bool MemoryStore::IsRoot(const Key& key) const noexcept
 {
-    std::vector<String> path;
-    for (const Key* k = &key; k->parent != nullptr; k = k->parent) path.push_back(Folded(k->name));
-    std::reverse(path.begin(), path.end());
-    return path;
+    return std::any_of(roots_.begin(), roots_.end(), [&](const auto& root) { return root.get() == &key; });
 }
 
-std::uint32_t MemoryStore::DeniedRights(const std::vector<String>& foldedPath) const
+// The place of a key that has not been deleted.
+MemoryStore::Place MemoryStore::PlaceOf(const Key& key) const
+{
+    Place place;
+    const Key* k = &key;
+    for (; k->parent != nullptr; k = k->parent) place.path.push_back(Folded(k->name));
+    std::reverse(place.path.begin(), place.path.end());
+    for (const Hive hive : AllHives) {
+        if (roots_[static_cast<std::size_t>(hive)].get() == k) place.hive = hive;
+    }
+    return place;
+}
+
+std::uint32_t MemoryStore::DeniedRights(const Place& place) const
 {
     std::uint32_t denied = 0;
     for (const Rule& rule : rules_) {
-        if (rule.path.size() <= foldedPath.size() &&
-            std::equal(rule.path.begin(), rule.path.end(), foldedPath.begin())) {
+        const std::vector<String>& path = rule.place.path;
+        if (rule.place.hive == place.hive && path.size() <= place.path.size() &&
+            std::equal(path.begin(), path.end(), place.path.begin())) {
             denied |= rule.mask;
         }
     }
@@ -166,7 +150,7 @@ std::uint32_t MemoryStore::DeniedRights(const std::vector<String>& foldedPath) c
 
 std::uint32_t MemoryStore::DeniedRights(const Key& key) const
 {
-    return rules_.empty() ? 0 : DeniedRights(PathOf(key));
+    return rules_.empty() ? 0 : DeniedRights(PlaceOf(key));
 }
 
 RegStatus MemoryStore::OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out)
@@ -189,12 +173,12 @@ RegStatus MemoryStore::OpenKey(Handle parent, StringView path, std::uint32_t acc
     }
     if (existing < parts.size() && !create) return RegStatus::NotFound;
     if (!rules_.empty()) {
-        std::vector<String> folded = PathOf(*at);
+        Place place = PlaceOf(*at);
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            if (i >= existing && (DeniedRights(folded) & RegAccess::CreateSubKey)) return RegStatus::AccessDenied;
-            folded.push_back(Folded(parts[i]));
+            if (i >= existing && (DeniedRights(place) & RegAccess::CreateSubKey)) return RegStatus::AccessDenied;
+            place.path.push_back(Folded(parts[i]));
         }
-        if (DeniedRights(folded) & access) return RegStatus::AccessDenied;
+        if (DeniedRights(place) & access) return RegStatus::AccessDenied;
     }
 
     if (existing < parts.size() && FailsNow()) return RegStatus::Failed;
@@ -203,7 +187,7 @@ RegStatus MemoryStore::OpenKey(Handle parent, StringView path, std::uint32_t acc
         if (it == at->subkeys.end()) {
             it = std::lower_bound(at->subkeys.begin(), at->subkeys.end(), part,
                                   [](const std::shared_ptr<Key>& k, const String& n) {
-                                      return CompareNames(k->name, n) < 0;
+                                      return CompareRegistryNames(k->name, n) < 0;
                                   });
             auto key = std::make_shared<Key>();
             key->name = part;
@@ -250,7 +234,7 @@ RegStatus MemoryStore::QueryValue(Handle key, StringView name, RegValue& out)
         return status;
     }
     for (const Value& value : open->key->values) {
-        if (CompareNames(value.name, name) == 0) {
+        if (CompareRegistryNames(value.name, name) == 0) {
             out = value.value;
             return RegStatus::Ok;
         }
@@ -268,7 +252,7 @@ RegStatus MemoryStore::SetValue(Handle key, StringView name, const RegValue& val
     if (FailsNow()) return RegStatus::Failed;
     auto& values = open->key->values;
     for (Value& existing : values) {
-        if (CompareNames(existing.name, name) == 0) {
+        if (CompareRegistryNames(existing.name, name) == 0) {
             existing.value = value;  // the name keeps the case it was created with
             return RegStatus::Ok;
         }
@@ -286,7 +270,7 @@ RegStatus MemoryStore::DeleteValue(Handle key, StringView name)
     }
     auto& values = open->key->values;
     const auto it = std::find_if(values.begin(), values.end(),
-                                 [&](const Value& v) { return CompareNames(v.name, name) == 0; });
+                                 [&](const Value& v) { return CompareRegistryNames(v.name, name) == 0; });
     if (it == values.end()) return RegStatus::NotFound;
     if (FailsNow()) return RegStatus::Failed;
     values.erase(it);
@@ -297,7 +281,7 @@ RegStatus MemoryStore::DeleteKey(Handle parent, StringView path)
 {
     std::shared_ptr<Key> key;
     if (const RegStatus status = FindKey(parent, path, key); status != RegStatus::Ok) return status;
-    if (key == root_ || (DeniedRights(*key) & RegAccess::Delete)) return RegStatus::AccessDenied;
+    if (IsRoot(*key) || (DeniedRights(*key) & RegAccess::Delete)) return RegStatus::AccessDenied;
     if (!key->subkeys.empty()) return RegStatus::HasSubkeys;
     if (FailsNow()) return RegStatus::Failed;
     auto& siblings = key->parent->subkeys;
@@ -313,35 +297,36 @@ RegStatus MemoryStore::RenameKey(Handle parent, StringView path, StringView newN
     if (const RegStatus status = Resolve(parent, key); status != RegStatus::Ok) return status;
     if (!IsValidKeyName(newName)) return RegStatus::InvalidName;
     if (const RegStatus status = FindKey(parent, path, key); status != RegStatus::Ok) return status;
-    if (key == root_) return RegStatus::AccessDenied;
+    if (IsRoot(*key)) return RegStatus::AccessDenied;
     // Renaming the handle's own key needs write access on that handle.
-    if (parent != NoKey && NormaliseRegistryPath(path).empty() &&
+    if (!IsHiveRoot(parent) && NormaliseRegistryPath(path).empty() &&
         (handles_.at(parent).access & RegAccess::Write) != RegAccess::Write) {
         return RegStatus::AccessDenied;
     }
     if (DeniedRights(*key) & (RegAccess::SetValue | RegAccess::CreateSubKey)) return RegStatus::AccessDenied;
     auto& siblings = key->parent->subkeys;
     for (const auto& sibling : siblings) {
-        if (CompareNames(sibling->name, newName) == 0) return RegStatus::AlreadyExists;
+        if (CompareRegistryNames(sibling->name, newName) == 0) return RegStatus::AlreadyExists;
     }
     if (FailsNow()) return RegStatus::Failed;
     key->name = String(newName);
     std::stable_sort(siblings.begin(), siblings.end(),
                      [](const std::shared_ptr<Key>& a, const std::shared_ptr<Key>& b) {
-                         return CompareNames(a->name, b->name) < 0;
+                         return CompareRegistryNames(a->name, b->name) < 0;
                      });
     return RegStatus::Ok;
 }
 
-void MemoryStore::DenyAccess(StringView path, std::uint32_t mask)
+void MemoryStore::DenyAccess(const KeyRef& key, std::uint32_t mask)
 {
     Rule rule;
-    const String normalised = NormaliseRegistryPath(path);
+    rule.place.hive = key.hive;
+    const String normalised = NormaliseRegistryPath(key.path);
     std::size_t start = 0;
     while (start < normalised.size()) {
         std::size_t end = normalised.find(u'\\', start);
         if (end == String::npos) end = normalised.size();
-        rule.path.push_back(Folded(StringView(normalised).substr(start, end - start)));
+        rule.place.path.push_back(Folded(StringView(normalised).substr(start, end - start)));
         start = end + 1;
     }
     rule.mask = MapAccess(mask);

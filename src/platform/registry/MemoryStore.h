@@ -5,7 +5,15 @@
 // with subkeys cannot be deleted directly, a handle outlives the deletion of its key
 // and then reports KeyDeleted, and key and value names keep the real length limits.
 //
+// It holds every hive of the system, each a tree of its own, so tests can plant keys in
+// any of them. It does not model how HKEY_CLASSES_ROOT merges the machine's classes
+// (HKEY_LOCAL_MACHINE, "Software\Classes") with the user's (HKEY_CURRENT_USER,
+// "Software\Classes"): here the classes root is one more tree of its own, and a key
+// written below one of those paths is not seen through the others. Tests that compare
+// it with the real registry therefore never look at such a key through another hive.
+//
 // Tests use it on every target; the host build uses it as the program's registry.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -31,16 +39,15 @@ public:
     RegStatus DeleteKey(Handle parent, StringView path) override;
     RegStatus RenameKey(Handle parent, StringView path, StringView newName) override;
 
-    // Refuses the rights in `mask` on the key at `path` (from the hive root) and on
-    // every key below it, now and for keys created later, the way the security of
+    // Refuses the rights in `mask` on `key` and on every key below it, now and for keys created later, the way the security of
     // the real registry treats a user without administrator rights:
     // - an open asking for any refused right fails with AccessDenied;
     // - CreateSubKey refused on a key: no key can be created directly below it;
     // - Delete refused: the key cannot be deleted;
     // - SetValue or CreateSubKey refused: the key cannot be renamed.
-    // DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete)
-    // makes the whole hive read-only.
-    void DenyAccess(StringView path, std::uint32_t mask);
+    // DenyAccess({Hive::ClassesRoot, u""}, RegAccess::SetValue | RegAccess::CreateSubKey |
+    // RegAccess::Delete) makes the whole hive read-only.
+    void DenyAccess(const KeyRef& key, std::uint32_t mask);
     void ClearDeniedAccess() noexcept;
 
     // A fault on demand: the `n`-th change from now on (1: the next one) fails with
@@ -53,13 +60,7 @@ public:
     std::size_t ChangeCount() const noexcept { return changes_; }
 
     // Handles opened and not yet closed, so tests can find leaks.
-    std::size_t OpenHandleCount() const noexcept { return handles_.size(); }
-
-    // Case folding of one code unit as the registry does it: simple upper-casing of
-    // ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic letters.
-    static char16_t FoldCase(char16_t unit) noexcept;
-    // <0, 0, >0 as `a` sorts before, with or after `b` among a key's subkeys.
-    static int CompareNames(StringView a, StringView b) noexcept;
+    std::size_t OpenHandleCount() const noexcept override { return handles_.size(); }
 
 private:
     struct Key;
@@ -71,8 +72,13 @@ private:
         std::shared_ptr<Key> key;
         std::uint32_t access = 0;
     };
+    // A key's place: its hive and the folded components of its path.
+    struct Place {
+        Hive hive = Hive::ClassesRoot;
+        std::vector<String> path;
+    };
     struct Rule {
-        std::vector<String> path;  // folded components
+        Place place;
         std::uint32_t mask = 0;
     };
 
@@ -80,14 +86,15 @@ private:
     RegStatus Lookup(Handle handle, std::uint32_t need, const OpenHandle*& open, bool nameValid = true) const;
     RegStatus FindKey(Handle parent, StringView path, std::shared_ptr<Key>& key) const;
     static std::vector<std::shared_ptr<Key>>::const_iterator FindChild(const Key& key, StringView name);
-    static std::vector<String> PathOf(const Key& key);  // folded components from the root
-    std::uint32_t DeniedRights(const std::vector<String>& foldedPath) const;
+    Place PlaceOf(const Key& key) const;
+    bool IsRoot(const Key& key) const noexcept;
+    std::uint32_t DeniedRights(const Place& place) const;
     std::uint32_t DeniedRights(const Key& key) const;
     Handle AddHandle(std::shared_ptr<Key> key, std::uint32_t access);
     // Counts one change; true when it is the one to fail.
     bool FailsNow() noexcept;
 
-    std::shared_ptr<Key> root_;
+    std::array<std::shared_ptr<Key>, std::size(AllHives)> roots_;
     std::map<Handle, OpenHandle> handles_;
     Handle nextHandle_ = 0x100;
     std::vector<Rule> rules_;

@@ -1,17 +1,23 @@
 #pragma once
-// The narrow registry interface the accessor (TRegistry) is built on.
+// The narrow registry interface the accessors (RegKey for the editing operations,
+// TRegistry for the entry view) are built on.
 //
-// A store is one hive (the program uses HKEY_CLASSES_ROOT). Paths are relative to
-// the key they are opened from (the hive root when `parent` is 0). Both "\" runs and
-// a leading separator are folded away before the path is used, so
-// "\Directory\Background\shell\\cmd" and "Directory\Background\shell\cmd" name the
-// same key. Key and value names compare without regard to case.
+// A store reaches every hive: a key is opened below a hive's root handle
+// (HiveRoot(Hive::ClassesRoot), ...) or below a key opened before, by a path relative
+// to it. Both "\" runs and a leading separator are folded away before the path is
+// used, so "\Directory\Background\shell\\cmd" and "Directory\Background\shell\cmd"
+// name the same key. Key and value names compare without regard to case
+// (RegistryNames.h).
 //
 // Every call reports a status; none throws.
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/String.h"
+#include "platform/registry/KeyRef.h"
+#include "platform/registry/RegistryNames.h"
 
 // Access rights, with the registry's own numbers.
 namespace RegAccess {
@@ -86,13 +92,27 @@ struct RegValue {
 
     static RegValue String(std::uint32_t type, StringView text);  // adds the terminating null
     static RegValue Dword(std::uint32_t number);
+    // The number of a REG_DWORD of exactly four bytes; nothing for any other value.
+    std::optional<std::uint32_t> AsDword() const;
     bool operator==(const RegValue&) const = default;
 };
 
 class RegistryStore {
 public:
-    using Handle = std::uintptr_t;  // 0 is "no key"; 0 as a parent means the hive root
-    static constexpr Handle NoKey = 0;
+    using Handle = std::uintptr_t;
+    static constexpr Handle NoKey = 0;  // no key: refused as a parent and as a key (InvalidHandle)
+
+    // The root key of a hive, as the parent of the keys below it: always there, never
+    // opened or closed, and a parent only (reading, listing or closing it gives
+    // InvalidHandle; an empty path below it opens the root key itself as a handle of
+    // its own). The numbers are the system's predefined keys; no store hands them out.
+    static constexpr Handle HiveRoot(Hive hive) noexcept { return FirstHiveRoot + static_cast<Handle>(hive); }
+    static constexpr bool IsHiveRoot(Handle handle) noexcept
+    {
+        return handle >= FirstHiveRoot && handle < FirstHiveRoot + std::size(AllHives);
+    }
+    // The hive of a root handle (IsHiveRoot).
+    static constexpr Hive HiveOfRoot(Handle root) noexcept { return static_cast<Hive>(root - FirstHiveRoot); }
 
     // Limits the registry itself sets.
     static constexpr std::size_t MaxKeyNameLength = 255;     // code units per path component
@@ -131,7 +151,7 @@ public:
     virtual RegStatus DeleteValue(Handle key, StringView name) = 0;
 
     // Deletes the key at `path` below `parent`, only when it has no subkeys
-    // (HasSubkeys otherwise). An empty path deletes `parent`'s own key; the hive root
+    // (HasSubkeys otherwise). An empty path deletes `parent`'s own key; a hive's root
     // itself is never deleted (AccessDenied). Handles still open on the deleted key
     // report KeyDeleted from then on.
     virtual RegStatus DeleteKey(Handle parent, StringView path) = 0;
@@ -140,20 +160,27 @@ public:
     // its values and subkeys; open handles follow the key. AlreadyExists when a
     // sibling has that name in any case, the key's own name in another case included.
     // An empty path renames `parent`'s own key, which needs write access on that
-    // handle. The program itself renames only by paths from the hive root. A store
-    // that renames by copying (Win32Store under Wine) knows a handle's key by the path
-    // it was opened with, kept up to date by the renames made through that store: a
-    // rename below a handle renames that path, and the handles on the old key and
-    // below it are opened again on the new one.
+    // handle; a hive's root is never renamed (AccessDenied). The program itself
+    // renames only by paths from a hive's root.
     virtual RegStatus RenameKey(Handle parent, StringView path, StringView newName) = 0;
+
+    // Handles opened through this store and not closed yet, so tests can find leaks.
+    virtual std::size_t OpenHandleCount() const noexcept = 0;
+
+private:
+    static constexpr Handle FirstHiveRoot = 0x80000000u;
 };
 
-// A key opened (or created) from `parent`, closed when the guard goes; its status
-// says whether it opened.
+// A key opened (or created) from `parent`, or named by its hive and path, closed
+// when the guard goes; its status says whether it opened.
 class ScopedKey {
 public:
     ScopedKey(RegistryStore& store, RegistryStore::Handle parent, StringView path, std::uint32_t access, bool create)
         : store_(store), status_(store.OpenKey(parent, path, access, create, handle_))
+    {
+    }
+    ScopedKey(RegistryStore& store, const KeyRef& key, std::uint32_t access, bool create)
+        : ScopedKey(store, RegistryStore::HiveRoot(key.hive), key.path, access, create)
     {
     }
     ~ScopedKey()

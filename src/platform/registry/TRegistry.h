@@ -1,18 +1,14 @@
 #pragma once
-// The registry accessor the program works through: one current key at a time, an
-// access mask used for every open, and Exceptions for values that cannot be read or
-// written. Paths that begin with "\" start at the root key; others are taken relative
-// to the current key when one is open. A run of separators counts as one.
+// The registry accessor the entry view and the key tree read through: one current key
+// at a time, an access mask used for every open, and Exceptions for values that cannot
+// be read or written. Paths that begin with "\" start at the root key (the root of one
+// hive); others are taken relative to the current key when one is open, else to the
+// root key too. A run of separators counts as one.
 #include <cstdint>
 
 #include "platform/String.h"
 #include "platform/forms/TStringList.h"
 #include "platform/registry/RegistryStore.h"
-
-// The predefined root keys the accessor can be pointed at. The store passed in is
-// the hive; the root key only records which one it is.
-enum class RegRootKey : std::uintptr_t { ClassesRoot = 0x80000000u };
-inline constexpr RegRootKey HKEY_CLASSES_ROOT_KEY = RegRootKey::ClassesRoot;
 
 // The kind of a value's data, as the accessor reports it.
 enum class TRegDataType { rdUnknown, rdString, rdExpandString, rdInteger, rdBinary };
@@ -28,11 +24,9 @@ public:
 
     std::uint32_t Access() const noexcept { return access_; }
     void SetAccess(std::uint32_t access) noexcept { access_ = access; }
-    RegRootKey RootKey() const noexcept { return root_; }
-    // The store under the accessor, for the calls it does not offer (a key's rename,
-    // the backup's walk of a subtree).
-    RegistryStore& Store() const noexcept { return store_; }
-    void SetRootKey(RegRootKey root);  // closes the current key
+    // The hive whose root the paths start at (HKEY_CLASSES_ROOT unless set).
+    Hive RootKey() const noexcept { return root_; }
+    void SetRootKey(Hive root);  // closes the current key
 
     bool HasCurrentKey() const noexcept { return current_ != RegistryStore::NoKey; }
 
@@ -68,7 +62,7 @@ private:
 
     RegistryStore& store_;
     std::uint32_t access_;
-    RegRootKey root_ = RegRootKey::ClassesRoot;
+    Hive root_ = Hive::ClassesRoot;
     RegistryStore::Handle current_ = RegistryStore::NoKey;
 };
 
@@ -76,7 +70,8 @@ private:
 // else the platform's own (PlatformRegistryStore).
 RegistryStore& DefaultRegistryStore();
 
-// The platform's own store: the Win32 registry's HKEY_CLASSES_ROOT on Windows, one
+// The platform's own store, made once at the first call: the Win32 registry on
+// Windows (under Wine with renames made by copying, CopyingRenameStore.h), one
 // registry in memory elsewhere. Defined once per platform.
 RegistryStore& PlatformRegistryStore();
 

@@ -289,7 +289,7 @@ std::vector<Op> Generate(std::uint64_t seed, std::size_t count)
     return ops;
 }
 
-Session::Session(RegistryStore& store) : store_(store) {}
+Session::Session(RegistryStore& store, Hive hive) : store_(store), root_(RegistryStore::HiveRoot(hive)) {}
 
 Session::~Session()
 {
@@ -309,13 +309,13 @@ Handle Session::SlotHandle(int slot) const
 
 Handle Session::ParentHandle(int parent) const
 {
-    return parent == FromHiveRoot ? NoKey : SlotHandle(parent);
+    return parent == FromHiveRoot ? root_ : SlotHandle(parent);
 }
 
 std::string Session::Start()
 {
     Handle key = NoKey;
-    const RegStatus status = store_.OpenKey(NoKey, StartKey, RegAccess::AllAccess, true, key);
+    const RegStatus status = store_.OpenKey(root_, StartKey, RegAccess::AllAccess, true, key);
     slots_[0] = key;
     return ShowStatus(status);
 }
@@ -372,7 +372,7 @@ void Session::DumpKey(Handle key, const String& path, std::string& out)
         out += "  values: " + ShowStatus(status) + "\n";
     }
     std::sort(valueNames.begin(), valueNames.end(),
-              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+              [](const String& a, const String& b) { return CompareRegistryNames(a, b) < 0; });
     for (const String& name : valueNames) {
         RegValue value;
         const RegStatus status = store_.QueryValue(key, name, value);
@@ -398,7 +398,7 @@ std::string Session::Dump()
 {
     std::string out;
     Handle container = NoKey;
-    if (const RegStatus status = store_.OpenKey(NoKey, Container, RegAccess::Read, false, container);
+    if (const RegStatus status = store_.OpenKey(root_, Container, RegAccess::Read, false, container);
         status != RegStatus::Ok) {
         return "container: " + ShowStatus(status) + "\n";
     }
@@ -408,12 +408,12 @@ std::string Session::Dump()
 }
 
 std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first, const StoreMaker& second,
-                                        Tally* tally)
+                                        Tally* tally, Hive hive)
 {
     const std::unique_ptr<RegistryStore> a = first();
     const std::unique_ptr<RegistryStore> b = second();
-    Session sa(*a);
-    Session sb(*b);
+    Session sa(*a, hive);
+    Session sb(*b, hive);
     if (std::string ra = sa.Start(), rb = sb.Start(); ra != rb) {
         return Divergence{0, false, "start: " + ra, "start: " + rb};
     }

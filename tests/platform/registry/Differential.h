@@ -18,12 +18,15 @@
 
 namespace regdiff {
 
-// Where every sequence works: the container below the hive root (wiped before each
-// run) and the key the sequences start in, inside it.
+// Where every sequence works: the container below the root of one hive (wiped before
+// each run) and the key the sequences start in, inside it. The container lies outside
+// every path that one hive shows of another (HKEY_CLASSES_ROOT shows the classes of
+// HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, which the store in memory does not model),
+// so a sequence sees only its own hive.
 inline constexpr char16_t Container[] = u"KontekstorDifferential";
 inline constexpr char16_t StartKey[] = u"KontekstorDifferential\\Run";
 inline constexpr int SlotCount = 4;
-inline constexpr int FromHiveRoot = -1;  // a parent "slot": the hive root, the path then starts at StartKey
+inline constexpr int FromHiveRoot = -1;  // a parent "slot": the hive's root, the path then starts at StartKey
 
 enum class OpKind { Open, Close, Enum, Query, Set, DeleteValue, DeleteKey, Rename };
 
@@ -50,7 +53,7 @@ std::vector<Op> Generate(std::uint64_t seed, std::size_t count);
 // One store with its slots: applies calls and reports what came back as text.
 class Session {
 public:
-    explicit Session(RegistryStore& store);
+    Session(RegistryStore& store, Hive hive);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -68,6 +71,7 @@ private:
     void DumpKey(RegistryStore::Handle key, const String& path, std::string& out);
 
     RegistryStore& store_;
+    RegistryStore::Handle root_;
     RegistryStore::Handle slots_[SlotCount] = {};
 };
 
@@ -83,10 +87,11 @@ struct Divergence {
 // How often each kind of call ended with each status ("RenameKey AlreadyExists").
 using Tally = std::map<std::string, std::size_t>;
 
-// Runs `ops` on a fresh store from each maker; the first difference, if any. Counts
-// the outcomes of the calls that agreed into `tally` when one is given.
+// Runs `ops` on a fresh store from each maker, in `hive`; the first difference, if
+// any. Counts the outcomes of the calls that agreed into `tally` when one is given.
 std::optional<Divergence> RunSideBySide(const std::vector<Op>& ops, const StoreMaker& first,
-                                        const StoreMaker& second, Tally* tally = nullptr);
+                                        const StoreMaker& second, Tally* tally = nullptr,
+                                        Hive hive = Hive::ClassesRoot);
 
 // The shortest sequence (by removing calls and writing the rest more plainly) for which
 // `diverges` still holds; `ops` must satisfy it. `budget` bounds the number of tries.

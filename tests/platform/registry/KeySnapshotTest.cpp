@@ -31,6 +31,7 @@ namespace {
 
 using Handle = RegistryStore::Handle;
 constexpr Handle NoKey = RegistryStore::NoKey;
+constexpr Handle Root = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 std::vector<std::uint8_t> Utf16(StringView text)
 {
@@ -93,7 +94,7 @@ void SetIn(RegistryStore& store, StringView path, StringView name, const RegValu
            std::source_location where = std::source_location::current())
 {
     const CallerTrace trace(where);
-    const ScopedKey key(store, NoKey, path, RegAccess::AllAccess, false);
+    const ScopedKey key(store, Root, path, RegAccess::AllAccess, false);
     ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     EXPECT_EQ(store.SetValue(key, name, value), RegStatus::Ok) << StringToUtf8(name);
 }
@@ -102,7 +103,7 @@ void DeleteIn(RegistryStore& store, StringView path, StringView name,
               std::source_location where = std::source_location::current())
 {
     const CallerTrace trace(where);
-    const ScopedKey key(store, NoKey, path, RegAccess::AllAccess, false);
+    const ScopedKey key(store, Root, path, RegAccess::AllAccess, false);
     ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     EXPECT_EQ(store.DeleteValue(key, name), RegStatus::Ok) << StringToUtf8(name);
 }
@@ -111,13 +112,13 @@ KeyState ReadState(RegistryStore& store, StringView path, std::source_location w
 {
     const CallerTrace trace(where);
     KeyState state;
-    EXPECT_EQ(ReadKeyState(store, path, state), RegStatus::Ok) << StringToUtf8(path);
+    EXPECT_EQ(ReadKeyState(store, Classes(path), state), RegStatus::Ok) << StringToUtf8(path);
     return state;
 }
 
 std::vector<String> SubkeyNames(RegistryStore& store, StringView path)
 {
-    const ScopedKey key(store, NoKey, path, RegAccess::Read, false);
+    const ScopedKey key(store, Root, path, RegAccess::Read, false);
     std::vector<String> names;
     EXPECT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     if (key.Status() == RegStatus::Ok) {
@@ -147,7 +148,7 @@ protected:
         scratch = u"KontekstorSnapshotTest\\" + CurrentTestKeyName();
         Traits::Wipe(scratch);
         store = Traits::Make();
-        const ScopedKey made(*store, NoKey, scratch, RegAccess::AllAccess, true);
+        const ScopedKey made(*store, Root, scratch, RegAccess::AllAccess, true);
         if (made.Status() == RegStatus::AccessDenied) GTEST_SKIP() << "no right to write below the hive root";
         ASSERT_EQ(made.Status(), RegStatus::Ok);
     }
@@ -190,7 +191,7 @@ TYPED_TEST(KeySnapshotTest, ReadsAKeyWhole)
     std::vector<std::pair<String, RegValue>> values;
     for (const auto& v : state->values) values.emplace_back(v.name, v.value);
     auto expected = kEntry[0].values;
-    const auto byName = [](const auto& a, const auto& b) { return MemoryStore::CompareNames(a.first, b.first) < 0; };
+    const auto byName = [](const auto& a, const auto& b) { return CompareRegistryNames(a.first, b.first) < 0; };
     std::sort(values.begin(), values.end(), byName);
     std::sort(expected.begin(), expected.end(), byName);
     EXPECT_EQ(values, expected);
@@ -287,7 +288,7 @@ TYPED_TEST(KeySnapshotTest, RestoringAfterAChangeGivesBackTheSameSnapshot)
             ASSERT_NE(ReadState(*this->store, this->Path(u"E")), before) << "the change changed something";
         }
 
-        EXPECT_EQ(RestoreKeyState(*this->store, this->Path(u"E"), before), RegStatus::Ok);
+        EXPECT_EQ(RestoreKeyState(*this->store, Classes(this->Path(u"E")), before), RegStatus::Ok);
         EXPECT_EQ(ReadState(*this->store, this->Path(u"E")), before);
         EXPECT_EQ(ReadState(*this->store, this->Path(u"F")), sibling);
     }
@@ -298,8 +299,8 @@ TYPED_TEST(KeySnapshotTest, KeysThatExistAreKeptNotMadeAgain)
     this->Seed(And(kEntry, kSibling));
     const KeyState before = ReadState(*this->store, this->Path(u"E"));
     auto& s = *this->store;
-    const ScopedKey entry(s, NoKey, this->Path(u"E"), RegAccess::Read, false);
-    const ScopedKey inner(s, NoKey, this->Path(u"E\\shell\\Inner"), RegAccess::Read, false);
+    const ScopedKey entry(s, Root, this->Path(u"E"), RegAccess::Read, false);
+    const ScopedKey inner(s, Root, this->Path(u"E\\shell\\Inner"), RegAccess::Read, false);
     ASSERT_EQ(entry.Status(), RegStatus::Ok);
     ASSERT_EQ(inner.Status(), RegStatus::Ok);
     SetIn(s, this->Plain(u"E"), u"odd length", Dword(1));
@@ -308,7 +309,7 @@ TYPED_TEST(KeySnapshotTest, KeysThatExistAreKeptNotMadeAgain)
     DeleteTree(s, this->Plain(u"E\\command"));
     WriteFixture(s, {{this->Plain(u"E\\shell\\Inner\\Extra"), {}}});
 
-    ASSERT_EQ(RestoreKeyState(s, this->Path(u"E"), before), RegStatus::Ok);
+    ASSERT_EQ(RestoreKeyState(s, Classes(this->Path(u"E")), before), RegStatus::Ok);
     EXPECT_EQ(ReadState(s, this->Path(u"E")), before);
     // Handles opened before the restore still reach their keys, with what they hold now.
     RegValue value;
@@ -328,7 +329,7 @@ TYPED_TEST(KeySnapshotTest, AKeyThereInAnotherCaseIsKeptWithItsName)
     DeleteTree(*this->store, this->Plain(u"E\\command"));
     WriteFixture(*this->store, {{this->Plain(u"E\\COMMAND"), {{u"", Sz(u"other.exe")}}}});
 
-    ASSERT_EQ(RestoreKeyState(*this->store, this->Path(u"E"), before), RegStatus::Ok);
+    ASSERT_EQ(RestoreKeyState(*this->store, Classes(this->Path(u"E")), before), RegStatus::Ok);
     KeyState after = ReadState(*this->store, this->Path(u"E"));
     ASSERT_TRUE(after.has_value());
     ASSERT_EQ(after->subkeys.front().name, u"COMMAND");
@@ -342,10 +343,10 @@ TYPED_TEST(KeySnapshotTest, NoStateDeletesTheWholeSubtree)
     auto& s = *this->store;
     const KeyState sibling = ReadState(s, this->Path(u"F"));
     Handle deep = NoKey;
-    ASSERT_EQ(s.OpenKey(NoKey, this->Path(u"E\\shell\\Inner\\shell\\Deeper"), RegAccess::Read, false, deep),
+    ASSERT_EQ(s.OpenKey(Root, this->Path(u"E\\shell\\Inner\\shell\\Deeper"), RegAccess::Read, false, deep),
               RegStatus::Ok);
 
-    EXPECT_EQ(RestoreKeyState(s, this->Path(u"E"), std::nullopt), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(s, Classes(this->Path(u"E")), std::nullopt), RegStatus::Ok);
     EXPECT_EQ(ReadState(s, this->Path(u"E")), std::nullopt);
     std::vector<String> names;
     EXPECT_EQ(s.EnumKeyNames(deep, names), RegStatus::KeyDeleted);
@@ -354,10 +355,10 @@ TYPED_TEST(KeySnapshotTest, NoStateDeletesTheWholeSubtree)
     EXPECT_EQ(ReadState(s, this->Path(u"F")), sibling);
 
     // Nothing to delete is no failure.
-    EXPECT_EQ(RestoreKeyState(s, this->Path(u"E"), std::nullopt), RegStatus::Ok);
-    EXPECT_EQ(DeleteKeyTree(s, this->Path(u"E")), RegStatus::Ok);
-    EXPECT_EQ(DeleteKeyTree(s, this->Path(u"Missing\\Deeper")), RegStatus::Ok);
-    EXPECT_EQ(DeleteKeyTree(s, this->Path(u"F\\command")), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(s, Classes(this->Path(u"E")), std::nullopt), RegStatus::Ok);
+    EXPECT_EQ(DeleteKeyTree(s, Classes(this->Path(u"E"))), RegStatus::Ok);
+    EXPECT_EQ(DeleteKeyTree(s, Classes(this->Path(u"Missing\\Deeper"))), RegStatus::Ok);
+    EXPECT_EQ(DeleteKeyTree(s, Classes(this->Path(u"F\\command"))), RegStatus::Ok);
     const KeySnapshot bare{u"F", {{u"icon", Sz(u"f.ico")}}, {}};
     EXPECT_EQ(Children(s, this->scratch), (std::map<String, KeyState>{{u"F", bare}}));
 }
@@ -405,7 +406,7 @@ TYPED_TEST(KeySnapshotTest, RenameByCopyKeepsEverySiblingIntact)
         const KeyState moving = expected.at(oldName);
         const auto parentAbove = cut == String::npos ? std::map<String, KeyState>{} : Children(s, this->scratch);
 
-        ASSERT_EQ(RenameKeyByCopy(s, this->Path(c.from), c.to), RegStatus::Ok);
+        ASSERT_EQ(RenameKeyByCopy(s, Classes(this->Path(c.from)), c.to), RegStatus::Ok);
 
         expected.erase(oldName);
         expected[c.to] = moving;
@@ -415,7 +416,7 @@ TYPED_TEST(KeySnapshotTest, RenameByCopyKeepsEverySiblingIntact)
         std::vector<String> order;
         for (const auto& [name, state] : expected) order.push_back(name);
         std::sort(order.begin(), order.end(),
-                  [](const String& x, const String& y) { return MemoryStore::CompareNames(x, y) < 0; });
+                  [](const String& x, const String& y) { return CompareRegistryNames(x, y) < 0; });
         EXPECT_EQ(SubkeyNames(s, parent), order) << "listed in the registry's order";
         if (cut != String::npos) {
             for (const auto& [name, state] : parentAbove) {
@@ -452,7 +453,7 @@ TYPED_TEST(KeySnapshotTest, ARefusedRenameByCopyChangesNothing)
     const KeyState before = ReadState(*this->store, this->scratch);
     for (const RefusedRenameCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RenameKeyByCopy(*this->store, this->Path(c.from), c.to), c.status);
+        EXPECT_EQ(RenameKeyByCopy(*this->store, Classes(this->Path(c.from)), c.to), c.status);
         EXPECT_EQ(ReadState(*this->store, this->scratch), before);
     }
 }
@@ -495,15 +496,15 @@ protected:
 TEST_F(KeySnapshotInMemory, RestoringWhatIsThereWritesNothing)
 {
     const KeyState missing = ReadState(store, kRoot + u"\\Missing");
-    EXPECT_EQ(RestoreKeyState(store, kRoot + u"\\E", entry), RegStatus::Ok);
-    EXPECT_EQ(RestoreKeyState(store, u"\\" + kRoot + u"\\\\E\\", entry), RegStatus::Ok);
-    EXPECT_EQ(RestoreKeyState(store, kRoot + u"\\Missing", missing), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(store, Classes(kRoot + u"\\E"), entry), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(store, Classes(u"\\" + kRoot + u"\\\\E\\"), entry), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(store, Classes(kRoot + u"\\Missing"), missing), RegStatus::Ok);
     ExpectUntouched();
 
     // One value off: that value alone is written again.
     SetIn(store, kRoot + u"\\E\\shell\\Inner", u"icon", Sz(u"other.ico"));
     const std::size_t afterChange = store.ChangeCount();
-    EXPECT_EQ(RestoreKeyState(store, kRoot + u"\\E", entry), RegStatus::Ok);
+    EXPECT_EQ(RestoreKeyState(store, Classes(kRoot + u"\\E"), entry), RegStatus::Ok);
     EXPECT_EQ(store.ChangeCount(), afterChange + 1);
     EXPECT_EQ(ReadState(store, kRoot + u"\\E"), entry);
 }
@@ -512,10 +513,10 @@ TEST_F(KeySnapshotInMemory, TheHiveRootIsNeitherEmptiedNorRestoredNorRenamed)
 {
     for (const String root : {u"", u"\\", u"\\\\\\"}) {
         SCOPED_TRACE(StringToUtf8(root));
-        EXPECT_EQ(DeleteKeyTree(store, root), RegStatus::AccessDenied);
-        EXPECT_EQ(RestoreKeyState(store, root, std::nullopt), RegStatus::AccessDenied);
-        EXPECT_EQ(RestoreKeyState(store, root, entry), RegStatus::AccessDenied);
-        EXPECT_EQ(RenameKeyByCopy(store, root, u"Hive"), RegStatus::AccessDenied);
+        EXPECT_EQ(DeleteKeyTree(store, Classes(root)), RegStatus::AccessDenied);
+        EXPECT_EQ(RestoreKeyState(store, Classes(root), std::nullopt), RegStatus::AccessDenied);
+        EXPECT_EQ(RestoreKeyState(store, Classes(root), entry), RegStatus::AccessDenied);
+        EXPECT_EQ(RenameKeyByCopy(store, Classes(root), u"Hive"), RegStatus::AccessDenied);
     }
     ExpectUntouched();
 }
@@ -532,11 +533,11 @@ TEST_F(KeySnapshotInMemory, ASnapshotWithANameThatNamesNoKeyIsRefusedWhole)
         SCOPED_TRACE(what);
         KeySnapshot bad = *entry;
         bad.subkeys.push_back(KeySnapshot{name, {}, {}});
-        EXPECT_EQ(RestoreKeyState(store, kRoot + u"\\E", bad), RegStatus::InvalidName);
+        EXPECT_EQ(RestoreKeyState(store, Classes(kRoot + u"\\E"), bad), RegStatus::InvalidName);
     }
     KeySnapshot badValue = *entry;
     badValue.subkeys.front().values.push_back({String(u"v\0", 2), Dword(1)});
-    EXPECT_EQ(RestoreKeyState(store, kRoot + u"\\E", badValue), RegStatus::InvalidName);
+    EXPECT_EQ(RestoreKeyState(store, Classes(kRoot + u"\\E"), badValue), RegStatus::InvalidName);
     ExpectUntouched();
 }
 
@@ -565,8 +566,8 @@ TEST(RenameByCopyInMemory, WithoutRightsNothingChanges)
         Seeded seeded(kSiblings);
         MemoryStore& s = seeded.store;
         const KeyState before = ReadState(s, kRoot);
-        s.DenyAccess(c.denied.empty() ? kRoot : kRoot + u"\\" + c.denied, c.rights);
-        EXPECT_EQ(RenameKeyByCopy(s, kRoot + u"\\" + c.from, c.to), c.status);
+        s.DenyAccess(Classes(c.denied.empty() ? kRoot : kRoot + u"\\" + c.denied), c.rights);
+        EXPECT_EQ(RenameKeyByCopy(s, Classes(kRoot + u"\\" + c.from), c.to), c.status);
         s.ClearDeniedAccess();
         EXPECT_EQ(ReadState(s, kRoot), before);
         EXPECT_EQ(s.OpenHandleCount(), 0u);
@@ -584,7 +585,7 @@ TEST(RenameByCopyInMemory, AFaultAtAnyStepLeavesTheOldKeyAsItWas)
         {
             Seeded seeded(kSiblings);
             const std::size_t start = seeded.store.ChangeCount();
-            ASSERT_EQ(RenameKeyByCopy(seeded.store, kRoot + u"\\" + c.from, c.to), RegStatus::Ok);
+            ASSERT_EQ(RenameKeyByCopy(seeded.store, Classes(kRoot + u"\\" + c.from), c.to), RegStatus::Ok);
             steps = seeded.store.ChangeCount() - start;
             renamed = ReadState(seeded.store, kRoot);
         }
@@ -596,7 +597,7 @@ TEST(RenameByCopyInMemory, AFaultAtAnyStepLeavesTheOldKeyAsItWas)
             MemoryStore& s = seeded.store;
             const KeyState before = ReadState(s, kRoot);
             s.FailChange(n);
-            const RegStatus status = RenameKeyByCopy(s, kRoot + u"\\" + c.from, c.to);
+            const RegStatus status = RenameKeyByCopy(s, Classes(kRoot + u"\\" + c.from), c.to);
             s.FailChange(0);
             if (n <= steps) {
                 EXPECT_EQ(status, RegStatus::Failed);
@@ -621,8 +622,8 @@ TEST(RenameByCopyInMemory, AnswersAsTheRegistrysOwnRename)
         SCOPED_TRACE(StringToUtf8(from) + " -> " + StringToUtf8(to));
         Seeded inPlace(kSiblings);
         Seeded byCopy(kSiblings);
-        const RegStatus expected = inPlace.store.RenameKey(NoKey, kRoot + u"\\" + from, to);
-        EXPECT_EQ(RenameKeyByCopy(byCopy.store, kRoot + u"\\" + from, to), expected);
+        const RegStatus expected = inPlace.store.RenameKey(Root, kRoot + u"\\" + from, to);
+        EXPECT_EQ(RenameKeyByCopy(byCopy.store, Classes(kRoot + u"\\" + from), to), expected);
         EXPECT_EQ(ReadState(byCopy.store, kRoot), ReadState(inPlace.store, kRoot));
     }
 }

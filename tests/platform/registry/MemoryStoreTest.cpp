@@ -1,6 +1,7 @@
 // What only MemoryStore has: the real registry's order for the characters Wine sorts
-// differently, its case folding, and the refusals that play a user without
-// administrator rights. The shared behaviour is in RegistryContractTest.cpp.
+// differently, its case folding, hives that are trees of their own, and the refusals
+// that play a user without administrator rights. The shared behaviour is in
+// RegistryContractTest.cpp.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 using Handle = RegistryStore::Handle;
 constexpr Handle NoKey = RegistryStore::NoKey;
+constexpr Handle Root = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 class MemoryStoreTest : public ::testing::Test {
 protected:
@@ -19,17 +21,17 @@ protected:
 
     void Create(StringView path)
     {
-        ScopedKey key(store, NoKey, path, RegAccess::AllAccess, true);
+        ScopedKey key(store, Root, path, RegAccess::AllAccess, true);
         ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     }
     RegStatus Open(StringView path, std::uint32_t access, bool create = false)
     {
-        ScopedKey key(store, NoKey, path, access, create);
+        ScopedKey key(store, Root, path, access, create);
         return key.Status();
     }
     std::vector<String> Names(StringView path)
     {
-        ScopedKey key(store, NoKey, path, RegAccess::Read, false);
+        ScopedKey key(store, Root, path, RegAccess::Read, false);
         std::vector<String> names;
         EXPECT_EQ(store.EnumKeyNames(key, names), RegStatus::Ok);
         return names;
@@ -60,34 +62,77 @@ TEST_F(MemoryStoreTest, FoldsCaseLikeTheRegistry)
         {u'ž', u'Ž'}, {u'ŋ', u'Ŋ'}, {u'α', u'Α'}, {u'ω', u'Ω'}, {u'я', u'Я'}, {u'ё', u'Ё'}, {u'џ', u'Џ'},
     };
     for (const Case& c : letters) {
-        EXPECT_EQ(MemoryStore::FoldCase(c.lower), c.upper) << static_cast<int>(c.lower);
-        EXPECT_EQ(MemoryStore::FoldCase(c.upper), c.upper) << static_cast<int>(c.upper);
+        EXPECT_EQ(FoldRegistryCase(c.lower), c.upper) << static_cast<int>(c.lower);
+        EXPECT_EQ(FoldRegistryCase(c.upper), c.upper) << static_cast<int>(c.upper);
     }
     for (const char16_t same : {u'_', u'[', u'`', u'0', u' ', u'÷', u'ß', u'ĸ', u'ı', u'ſ', u'\0', u'\uFFFF'}) {
-        EXPECT_EQ(MemoryStore::FoldCase(same), same) << static_cast<int>(same);
+        EXPECT_EQ(FoldRegistryCase(same), same) << static_cast<int>(same);
     }
-    EXPECT_EQ(MemoryStore::CompareNames(u"abc", u"ABC"), 0);
-    EXPECT_LT(MemoryStore::CompareNames(u"ab", u"ABC"), 0);
-    EXPECT_GT(MemoryStore::CompareNames(u"_", u"z"), 0);
+    EXPECT_EQ(CompareRegistryNames(u"abc", u"ABC"), 0);
+    EXPECT_LT(CompareRegistryNames(u"ab", u"ABC"), 0);
+    EXPECT_GT(CompareRegistryNames(u"_", u"z"), 0);
+}
+
+// Each hive is a tree of its own: a key planted in one is not seen in another, not
+// even where the real registry would show it (HKEY_CLASSES_ROOT merges the classes of
+// the user and of the machine, which the store does not model).
+TEST_F(MemoryStoreTest, EachHiveHoldsItsOwnKeys)
+{
+    const String planted = u"Kontekstor\\Planted";
+    for (const Hive hive : AllHives) {
+        SCOPED_TRACE(StringToUtf8(HiveName(hive)));
+        {
+            ScopedKey key(store, KeyRef{hive, planted}, RegAccess::AllAccess, true);
+            ASSERT_EQ(key.Status(), RegStatus::Ok);
+            ASSERT_EQ(store.SetValue(key, u"hive", RegValue::String(RegType::Sz, HiveName(hive))), RegStatus::Ok);
+        }
+        for (const Hive other : AllHives) {
+            SCOPED_TRACE(StringToUtf8(HiveName(other)));
+            ScopedKey seen(store, KeyRef{other, planted}, RegAccess::Read, false);
+            if (other != hive) {
+                EXPECT_EQ(seen.Status(), RegStatus::NotFound);
+                continue;
+            }
+            ASSERT_EQ(seen.Status(), RegStatus::Ok);
+            RegValue value;
+            EXPECT_EQ(store.QueryValue(seen, u"hive", value), RegStatus::Ok);
+            EXPECT_EQ(value, RegValue::String(RegType::Sz, HiveName(hive)));
+        }
+        ASSERT_EQ(store.DeleteKey(RegistryStore::HiveRoot(hive), planted), RegStatus::Ok);
+        ASSERT_EQ(store.DeleteKey(RegistryStore::HiveRoot(hive), u"Kontekstor"), RegStatus::Ok);
+    }
+}
+
+TEST_F(MemoryStoreTest, RefusalsHoldInTheirOwnHive)
+{
+    for (const Hive hive : AllHives) {
+        ASSERT_EQ(ScopedKey(store, KeyRef{hive, u"Locked"}, RegAccess::Read, true).Status(), RegStatus::Ok);
+    }
+    store.DenyAccess({Hive::LocalMachine, u"Locked"}, RegAccess::AllAccess);
+    for (const Hive hive : AllHives) {
+        SCOPED_TRACE(StringToUtf8(HiveName(hive)));
+        EXPECT_EQ(ScopedKey(store, KeyRef{hive, u"Locked"}, RegAccess::Read, false).Status(),
+                  hive == Hive::LocalMachine ? RegStatus::AccessDenied : RegStatus::Ok);
+    }
 }
 
 TEST_F(MemoryStoreTest, ReadOnlyHiveRefusesEveryChange)
 {
     ASSERT_NO_FATAL_FAILURE(Create(u"Directory\\shell\\cmd\\command"));
-    store.DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
+    store.DenyAccess({Hive::ClassesRoot, u""}, RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
 
     EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Read), RegStatus::Ok);
     EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Write), RegStatus::AccessDenied);
     EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::AllAccess, true), RegStatus::AccessDenied);
     EXPECT_EQ(Open(u"Directory\\shell\\new", RegAccess::Read, true), RegStatus::AccessDenied);
     EXPECT_EQ(Open(u"Directory\\shell\\new", RegAccess::Read), RegStatus::NotFound) << "nothing was created";
-    EXPECT_EQ(store.DeleteKey(NoKey, u"Directory\\shell\\cmd\\command"), RegStatus::AccessDenied);
-    EXPECT_EQ(store.RenameKey(NoKey, u"Directory\\shell\\cmd", u"cmd2"), RegStatus::AccessDenied);
+    EXPECT_EQ(store.DeleteKey(Root, u"Directory\\shell\\cmd\\command"), RegStatus::AccessDenied);
+    EXPECT_EQ(store.RenameKey(Root, u"Directory\\shell\\cmd", u"cmd2"), RegStatus::AccessDenied);
     EXPECT_EQ(Names(u"Directory\\shell"), std::vector<String>{u"cmd"});
 
     store.ClearDeniedAccess();
     EXPECT_EQ(Open(u"Directory\\shell\\cmd", RegAccess::Write), RegStatus::Ok);
-    EXPECT_EQ(store.DeleteKey(NoKey, u"Directory\\shell\\cmd\\command"), RegStatus::Ok);
+    EXPECT_EQ(store.DeleteKey(Root, u"Directory\\shell\\cmd\\command"), RegStatus::Ok);
 }
 
 TEST_F(MemoryStoreTest, DeniedPathCoversItsSubtreeOnly)
@@ -95,7 +140,7 @@ TEST_F(MemoryStoreTest, DeniedPathCoversItsSubtreeOnly)
     ASSERT_NO_FATAL_FAILURE(Create(u"Locked\\Inner"));
     ASSERT_NO_FATAL_FAILURE(Create(u"Open"));
     ASSERT_NO_FATAL_FAILURE(Create(u"LockedNot"));
-    store.DenyAccess(u"\\\\LOCKED\\", RegAccess::AllAccess);
+    store.DenyAccess({Hive::ClassesRoot, u"\\\\LOCKED\\"}, RegAccess::AllAccess);
 
     EXPECT_EQ(Open(u"locked", RegAccess::Read), RegStatus::AccessDenied);
     EXPECT_EQ(Open(u"Locked\\Inner", RegAccess::QueryValue), RegStatus::AccessDenied);
@@ -103,12 +148,12 @@ TEST_F(MemoryStoreTest, DeniedPathCoversItsSubtreeOnly)
     EXPECT_EQ(Open(u"Open", RegAccess::AllAccess), RegStatus::Ok);
     EXPECT_EQ(Open(u"LockedNot", RegAccess::AllAccess), RegStatus::Ok) << "a name that only begins alike is another key";
     EXPECT_EQ(Open(u"", RegAccess::AllAccess), RegStatus::Ok);
-    EXPECT_EQ(store.DeleteKey(NoKey, u"Locked\\Inner"), RegStatus::AccessDenied);
+    EXPECT_EQ(store.DeleteKey(Root, u"Locked\\Inner"), RegStatus::AccessDenied);
 }
 
 TEST_F(MemoryStoreTest, DeniedPathAlsoCoversKeysMadeLater)
 {
-    store.DenyAccess(u"Later\\Key", RegAccess::SetValue);
+    store.DenyAccess({Hive::ClassesRoot, u"Later\\Key"}, RegAccess::SetValue);
     EXPECT_EQ(Open(u"Later\\Key\\Below", RegAccess::Read, true), RegStatus::Ok) << "creating is not refused";
     EXPECT_EQ(Open(u"Later\\Key\\Other\\Deeper", RegAccess::AllAccess, true), RegStatus::AccessDenied);
     EXPECT_EQ(Names(u"Later\\Key"), std::vector<String>{u"Below"}) << "a refused open creates nothing";
@@ -122,8 +167,8 @@ TEST_F(MemoryStoreTest, GenericRightsMapToKeyRights)
     ASSERT_NO_FATAL_FAILURE(Create(u"K\\Sub"));
     constexpr std::uint32_t GenericRead = 0x80000000u;
     constexpr std::uint32_t GenericWrite = 0x40000000u;
-    ScopedKey read(store, NoKey, u"K", GenericRead, false);
-    ScopedKey write(store, NoKey, u"K", GenericWrite | 0x100u /* KEY_WOW64_64KEY */, false);
+    ScopedKey read(store, Root, u"K", GenericRead, false);
+    ScopedKey write(store, Root, u"K", GenericWrite | 0x100u /* KEY_WOW64_64KEY */, false);
     std::vector<String> names;
     EXPECT_EQ(store.EnumKeyNames(read, names), RegStatus::Ok);
     EXPECT_EQ(store.SetValue(read, u"v", RegValue::Dword(1)), RegStatus::AccessDenied);
@@ -135,10 +180,10 @@ TEST_F(MemoryStoreTest, HandlesAreCountedAndNeverReused)
 {
     Handle first = NoKey;
     Handle second = NoKey;
-    ASSERT_EQ(store.OpenKey(NoKey, u"K", RegAccess::AllAccess, true, first), RegStatus::Ok);
+    ASSERT_EQ(store.OpenKey(Root, u"K", RegAccess::AllAccess, true, first), RegStatus::Ok);
     EXPECT_EQ(store.OpenHandleCount(), 1u);
     ASSERT_EQ(store.CloseKey(first), RegStatus::Ok);
-    ASSERT_EQ(store.OpenKey(NoKey, u"K", RegAccess::AllAccess, false, second), RegStatus::Ok);
+    ASSERT_EQ(store.OpenKey(Root, u"K", RegAccess::AllAccess, false, second), RegStatus::Ok);
     EXPECT_NE(first, second);
     EXPECT_EQ(store.CloseKey(first), RegStatus::InvalidHandle);
     EXPECT_EQ(store.OpenHandleCount(), 1u);

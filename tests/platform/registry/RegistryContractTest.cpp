@@ -16,6 +16,7 @@ namespace {
 
 using Handle = RegistryStore::Handle;
 constexpr Handle NoKey = RegistryStore::NoKey;
+constexpr Handle Root = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 template <class Traits>
 class RegistryContract : public ::testing::Test {
@@ -28,7 +29,7 @@ protected:
         scratch = u"KontekstorContractTest\\" + CurrentTestKeyName();
         Traits::Wipe(scratch);
         store = Traits::Make();
-        const RegStatus status = store->OpenKey(NoKey, scratch, RegAccess::AllAccess, true, base);
+        const RegStatus status = store->OpenKey(Root, scratch, RegAccess::AllAccess, true, base);
         if (status == RegStatus::AccessDenied) {
             GTEST_SKIP() << "no right to write below the hive root";
         }
@@ -140,13 +141,27 @@ TYPED_TEST(RegistryContract, ClosedAndUnknownHandlesAreRefused)
         EXPECT_EQ(s.DeleteKey(stale, u"x"), RegStatus::InvalidHandle);
         EXPECT_EQ(s.RenameKey(stale, u"x", u"y"), RegStatus::InvalidHandle);
     }
-    // "No key" names the hive root as a parent, but is no key to read or write.
-    RegValue value;
+    // "No key" is no key to read or write, nor a parent; a hive's root is a parent only.
+    for (const Handle noKey : {NoKey, Root}) {
+        SCOPED_TRACE(noKey);
+        RegValue value;
+        std::vector<String> names;
+        EXPECT_EQ(s.QueryValue(noKey, u"", value), RegStatus::InvalidHandle);
+        EXPECT_EQ(s.SetValue(noKey, u"x", RegValue::Dword(1)), RegStatus::InvalidHandle);
+        EXPECT_EQ(s.EnumKeyNames(noKey, names), RegStatus::InvalidHandle);
+        EXPECT_EQ(s.CloseKey(noKey), RegStatus::InvalidHandle);
+    }
+    Handle out = NoKey;
+    EXPECT_EQ(s.OpenKey(NoKey, this->scratch, RegAccess::Read, false, out), RegStatus::InvalidHandle);
+    EXPECT_EQ(s.DeleteKey(NoKey, this->scratch + u"\\K"), RegStatus::InvalidHandle);
+    EXPECT_EQ(s.RenameKey(NoKey, this->scratch + u"\\K", u"L"), RegStatus::InvalidHandle);
+    EXPECT_EQ(out, NoKey);
+    // The root itself, opened with an empty path, is a key like any other.
+    ScopedKey hive(s, Root, u"", RegAccess::Read, false);
+    ASSERT_EQ(hive.Status(), RegStatus::Ok);
     std::vector<String> names;
-    EXPECT_EQ(s.QueryValue(NoKey, u"", value), RegStatus::InvalidHandle);
-    EXPECT_EQ(s.SetValue(NoKey, u"x", RegValue::Dword(1)), RegStatus::InvalidHandle);
-    EXPECT_EQ(s.EnumKeyNames(NoKey, names), RegStatus::InvalidHandle);
-    EXPECT_EQ(s.CloseKey(NoKey), RegStatus::InvalidHandle);
+    ASSERT_EQ(s.EnumKeyNames(hive, names), RegStatus::Ok);
+    EXPECT_NE(std::find(names.begin(), names.end(), u"KontekstorContractTest"), names.end());
 }
 
 TYPED_TEST(RegistryContract, SeparatorRunsAndLeadingSeparatorsFold)
@@ -169,7 +184,7 @@ TYPED_TEST(RegistryContract, SeparatorRunsAndLeadingSeparatorsFold)
         EXPECT_EQ(this->Get(key, u""), RegValue::String(RegType::Sz, u"notepad.exe"));
     }
     // From the hive root, as node paths are written: "\root\\name".
-    ScopedKey fromRoot(*this->store, NoKey, this->Absolute(u"shell\\\\test\\\\command"), RegAccess::Read, false);
+    ScopedKey fromRoot(*this->store, Root, this->Absolute(u"shell\\\\test\\\\command"), RegAccess::Read, false);
     ASSERT_EQ(fromRoot.Status(), RegStatus::Ok);
     EXPECT_EQ(this->Get(fromRoot, u""), RegValue::String(RegType::Sz, u"notepad.exe"));
 
@@ -310,7 +325,7 @@ TYPED_TEST(RegistryContract, ValueNamesListEveryValueOnceWithItsOwnCase)
         std::vector<String> names;
         EXPECT_EQ(s.EnumValueNames(key, names), RegStatus::Ok);
         std::sort(names.begin(), names.end(),
-                  [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+                  [](const String& a, const String& b) { return CompareRegistryNames(a, b) < 0; });
         return names;
     };
     EXPECT_TRUE(listed(this->base).empty());
@@ -402,7 +417,7 @@ TYPED_TEST(RegistryContract, DeleteKeyOnlyWithoutSubkeys)
     EXPECT_EQ(this->Open(u"Parent\\Child"), RegStatus::Ok);
     EXPECT_EQ(this->store->DeleteKey(this->base, u"PARENT\\\\child"), RegStatus::Ok);
     EXPECT_EQ(this->Open(u"Parent\\Child"), RegStatus::NotFound);
-    EXPECT_EQ(this->store->DeleteKey(NoKey, this->Absolute(u"Parent\\")), RegStatus::Ok);
+    EXPECT_EQ(this->store->DeleteKey(Root, this->Absolute(u"Parent\\")), RegStatus::Ok);
     EXPECT_EQ(this->Open(u"Parent"), RegStatus::NotFound);
     EXPECT_EQ(this->store->DeleteKey(this->base, u"Parent"), RegStatus::NotFound);
     EXPECT_EQ(this->store->DeleteKey(this->base, u"Missing\\Deeper"), RegStatus::NotFound);
@@ -414,8 +429,8 @@ TYPED_TEST(RegistryContract, DeleteKeyOnlyWithoutSubkeys)
         EXPECT_EQ(this->store->DeleteKey(self, u"\\"), RegStatus::Ok);
     }
     EXPECT_EQ(this->Open(u"Self"), RegStatus::NotFound);
-    EXPECT_EQ(this->store->DeleteKey(NoKey, u""), RegStatus::AccessDenied);
-    EXPECT_EQ(this->store->DeleteKey(NoKey, u"\\\\"), RegStatus::AccessDenied);
+    EXPECT_EQ(this->store->DeleteKey(Root, u""), RegStatus::AccessDenied);
+    EXPECT_EQ(this->store->DeleteKey(Root, u"\\\\"), RegStatus::AccessDenied);
 }
 
 TYPED_TEST(RegistryContract, WriteOnlyHandleCannotListSoAKeyWithSubkeysSurvives)
@@ -528,7 +543,7 @@ TYPED_TEST(RegistryContract, RenameKeepsContentAndOpenHandles)
     EXPECT_EQ(this->Get(old, u"icon"), RegValue::String(RegType::Sz, u"a.ico")) << "the old handle follows the key";
 
     // Deeper paths, through the hive root.
-    ASSERT_EQ(this->store->RenameKey(NoKey, this->Absolute(u"Nowy ąę\\\\command"), u"cmd2"), RegStatus::Ok);
+    ASSERT_EQ(this->store->RenameKey(Root, this->Absolute(u"Nowy ąę\\\\command"), u"cmd2"), RegStatus::Ok);
     EXPECT_EQ(this->Names(u"Nowy ąę"), std::vector<String>{u"cmd2"});
 }
 
@@ -560,7 +575,7 @@ TYPED_TEST(RegistryContract, RenameRefusesTakenNamesAndMissingKeys)
     EXPECT_EQ(this->Get(second, u"v"), RegValue::Dword(2));
 
     EXPECT_EQ(this->store->RenameKey(this->base, u"Missing", u"Third"), RegStatus::NotFound);
-    EXPECT_EQ(this->store->RenameKey(NoKey, u"", u"Hive"), RegStatus::AccessDenied);
+    EXPECT_EQ(this->store->RenameKey(Root, u"", u"Hive"), RegStatus::AccessDenied);
     EXPECT_EQ(this->Names(u""), (std::vector<String>{u"First", u"Second"}));
 }
 

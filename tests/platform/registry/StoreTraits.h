@@ -1,7 +1,8 @@
 #pragma once
 // The stores the registry-layer tests run against, as types for typed test suites:
-// MemoryStore everywhere, and Win32Store (the real registry) on Windows, only in a
-// throwaway registry (KX_THROWAWAY_REGISTRY=1, which wine-run.sh sets for its prefix).
+// MemoryStore and a CopyingRenameStore over it everywhere, and the real registry on
+// Windows, only in a throwaway registry (KX_THROWAWAY_REGISTRY=1, which wine-run.sh
+// sets for its prefix).
 //
 // Each test works in its own scratch key below the hive root, named after the suite
 // and the test; the fixture wipes it before and after the test.
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/registry/CopyingRenameStore.h"
 #include "platform/registry/MemoryStore.h"
 
 struct MemoryStoreTraits {
@@ -20,6 +22,17 @@ struct MemoryStoreTraits {
     static bool Available() { return true; }
     static std::unique_ptr<Store> Make() { return std::make_unique<MemoryStore>(); }
     static void Wipe(StringView) {}  // every test has a store of its own
+};
+
+// The store that renames by copying, over one in memory: the same contract, with the
+// renames made of the ordinary calls.
+struct CopyingRenameStoreTraits {
+    using Store = CopyingRenameStore;
+    static constexpr const char* Name = "CopyingRename";
+    static constexpr bool IsReal = false;
+    static bool Available() { return true; }
+    static std::unique_ptr<Store> Make() { return std::make_unique<CopyingRenameStore>(std::make_unique<MemoryStore>()); }
+    static void Wipe(StringView) {}
 };
 
 // StoreTypes: the stores of this target (chosen by the build).

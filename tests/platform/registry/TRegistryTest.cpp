@@ -15,7 +15,7 @@
 namespace {
 
 using Handle = RegistryStore::Handle;
-constexpr Handle NoKey = RegistryStore::NoKey;
+constexpr Handle Root = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 // The message of the ERegistryException `action` throws; "<no error>" when it throws none.
 String ErrorOf(const std::function<void()>& action)
@@ -36,7 +36,7 @@ protected:
     {
         store_ = &store;
         scratch_ = std::move(scratch);
-        ScopedKey root(store, NoKey, scratch_, RegAccess::AllAccess, true);
+        ScopedKey root(store, Root, scratch_, RegAccess::AllAccess, true);
         ASSERT_EQ(root.Status(), RegStatus::Ok);
     }
 
@@ -49,20 +49,20 @@ protected:
 
     void Seed(StringView relative, const std::vector<std::pair<String, RegValue>>& values = {})
     {
-        ScopedKey key(*store_, NoKey, StorePath(relative), RegAccess::AllAccess, true);
+        ScopedKey key(*store_, Root, StorePath(relative), RegAccess::AllAccess, true);
         ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(relative);
         for (const auto& [name, value] : values) ASSERT_EQ(store_->SetValue(key, name, value), RegStatus::Ok);
     }
 
     bool Present(StringView relative)
     {
-        ScopedKey key(*store_, NoKey, StorePath(relative), RegAccess::Read, false);
+        ScopedKey key(*store_, Root, StorePath(relative), RegAccess::Read, false);
         return key.Status() == RegStatus::Ok;
     }
 
     std::optional<RegValue> Stored(StringView relative, StringView name)
     {
-        ScopedKey key(*store_, NoKey, StorePath(relative), RegAccess::Read, false);
+        ScopedKey key(*store_, Root, StorePath(relative), RegAccess::Read, false);
         RegValue value;
         if (key.Status() != RegStatus::Ok || store_->QueryValue(key, name, value) != RegStatus::Ok) return std::nullopt;
         return value;
@@ -443,7 +443,7 @@ TYPED_TEST(TRegistryTest, ValueNamesTypesAndSizes)
     reg.GetValueNames(list);
     std::vector<String> names = list.Items();
     std::sort(names.begin(), names.end(),
-              [](const String& a, const String& b) { return MemoryStore::CompareNames(a, b) < 0; });
+              [](const String& a, const String& b) { return CompareRegistryNames(a, b) < 0; });
     EXPECT_EQ(names, (std::vector<String>{u"", u"blob", u"CommandFlags", u"icon", u"many"}));
 
     const struct {
@@ -488,13 +488,13 @@ TYPED_TEST(TRegistryTest, CloseKeyAndRootKey)
 {
     ASSERT_NO_FATAL_FAILURE(this->Seed(u"E"));
     TRegistry& reg = *this->registry;
-    EXPECT_EQ(reg.RootKey(), HKEY_CLASSES_ROOT_KEY);
+    EXPECT_EQ(reg.RootKey(), Hive::ClassesRoot);
     ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
     reg.CloseKey();
     EXPECT_FALSE(reg.HasCurrentKey());
     reg.CloseKey();  // twice is harmless
     ASSERT_TRUE(reg.OpenKey(this->Path(u"E"), false));
-    reg.SetRootKey(HKEY_CLASSES_ROOT_KEY);
+    reg.SetRootKey(Hive::ClassesRoot);
     EXPECT_FALSE(reg.HasCurrentKey()) << "changing the root closes the current key";
     EXPECT_EQ(this->store->OpenHandleCount(), 0u);
 }
@@ -527,7 +527,7 @@ TEST_F(TRegistryRightsTest, OpenKeyReadOnlySettlesForLesserReadRights)
     for (const ReadOnlyCase& c : cases) {
         SCOPED_TRACE(c.what);
         store.ClearDeniedAccess();
-        if (c.denied) store.DenyAccess(u"Classes\\E", c.denied);
+        if (c.denied) store.DenyAccess({Hive::ClassesRoot, u"Classes\\E"}, c.denied);
         TRegistry reg(store, RegAccess::AllAccess);
         EXPECT_EQ(reg.OpenKeyReadOnly(Path(u"E")), c.opens);
         EXPECT_EQ(reg.Access(), c.access);
@@ -542,7 +542,7 @@ TEST_F(TRegistryRightsTest, OpenKeyReadOnlySettlesForLesserReadRights)
 TEST_F(TRegistryRightsTest, WithoutAdministratorRightsWritesFailAtTheFirstValue)
 {
     ASSERT_NO_FATAL_FAILURE(Seed(u"Directory\\Background\\shell\\cmd\\command"));
-    store.DenyAccess(u"", RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
+    store.DenyAccess({Hive::ClassesRoot, u""}, RegAccess::SetValue | RegAccess::CreateSubKey | RegAccess::Delete);
     TRegistry reg(store, RegAccess::Write);
 
     EXPECT_FALSE(reg.OpenKey(Path(u"Directory\\Background\\shell\\\\cmd"), true));
@@ -562,7 +562,7 @@ TEST_F(TRegistryRightsTest, WriteFailsWhenTheStoreRefusesTheValue)
     TRegistry reg(store, RegAccess::Write);
     ASSERT_TRUE(reg.OpenKey(Path(u"E"), false));
     reg.WriteString(u"ok", u"1");
-    ASSERT_EQ(store.DeleteKey(NoKey, u"Classes\\E"), RegStatus::Ok);  // deleted under the accessor's feet
+    ASSERT_EQ(store.DeleteKey(Root, u"Classes\\E"), RegStatus::Ok);  // deleted under the accessor's feet
     EXPECT_EQ(ErrorOf([&] { reg.WriteString(u"icon", u"a"); }), u"Failed to set data for 'icon'");
     EXPECT_EQ(ErrorOf([&] { reg.WriteInteger(u"CommandFlags", 32); }), u"Failed to set data for 'CommandFlags'");
     EXPECT_EQ(ErrorOf([&] { reg.ReadInteger(u"ok"); }), u"Failed to get data for 'ok'");
@@ -573,11 +573,35 @@ TEST_F(TRegistryRightsTest, DeleteKeyStopsWhereASubkeyCannotBeDeleted)
 {
     ASSERT_NO_FATAL_FAILURE(Seed(u"Entry\\a"));
     ASSERT_NO_FATAL_FAILURE(Seed(u"Entry\\b\\c"));
-    store.DenyAccess(u"Classes\\Entry\\b\\c", RegAccess::Delete);
+    store.DenyAccess({Hive::ClassesRoot, u"Classes\\Entry\\b\\c"}, RegAccess::Delete);
     TRegistry reg(store, RegAccess::AllAccess);
     EXPECT_FALSE(reg.DeleteKey(Path(u"Entry")));
     EXPECT_FALSE(Present(u"Entry\\a"));
     EXPECT_TRUE(Present(u"Entry\\b\\c"));
+}
+
+TEST(TRegistryRootKeyTest, PathsStartAtTheRootOfTheChosenHive)
+{
+    MemoryStore store;
+    {
+        ScopedKey user(store, KeyRef{Hive::CurrentUser, u"Software\\Kontekstor"}, RegAccess::AllAccess, true);
+        ASSERT_EQ(user.Status(), RegStatus::Ok);
+        ASSERT_EQ(store.SetValue(user, u"v", RegValue::String(RegType::Sz, u"user")), RegStatus::Ok);
+    }
+    TRegistry reg(store, RegAccess::Read);
+    EXPECT_FALSE(reg.KeyExists(u"\\Software\\Kontekstor")) << "not below HKEY_CLASSES_ROOT";
+    ASSERT_TRUE(reg.OpenKey(u"\\Software", true));  // a current key, which changing the root closes
+    reg.SetRootKey(Hive::CurrentUser);
+    EXPECT_EQ(reg.RootKey(), Hive::CurrentUser);
+    EXPECT_FALSE(reg.HasCurrentKey());
+    // Absolute, and relative with no current key: both from the root of the hive chosen.
+    for (const String path : {u"\\Software\\\\Kontekstor", u"Software\\Kontekstor"}) {
+        SCOPED_TRACE(StringToUtf8(path));
+        ASSERT_TRUE(reg.OpenKey(path, false));
+        EXPECT_EQ(reg.ReadString(u"v"), u"user");
+        reg.CloseKey();
+    }
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
 TEST(ScopedRegistryStoreTest, InstallsTheStoreForNewAccessorsAndRestoresThePrevious)
@@ -600,9 +624,9 @@ TEST(ScopedRegistryStoreTest, InstallsTheStoreForNewAccessorsAndRestoresThePrevi
     EXPECT_EQ(&DefaultRegistryStore(), &platform);
     EXPECT_EQ(&DefaultRegistryStore(), &PlatformRegistryStore());
 
-    ScopedKey made(inner, NoKey, u"Made\\Here", RegAccess::Read, false);
+    ScopedKey made(inner, Root, u"Made\\Here", RegAccess::Read, false);
     EXPECT_EQ(made.Status(), RegStatus::Ok);
-    ScopedKey notInOuter(outer, NoKey, u"Made", RegAccess::Read, false);
+    ScopedKey notInOuter(outer, Root, u"Made", RegAccess::Read, false);
     EXPECT_EQ(notInOuter.Status(), RegStatus::NotFound);
 }
 

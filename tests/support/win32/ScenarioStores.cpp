@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/registry/win32/Win32Store.h"
+#include "platform/registry/win32/SystemStore.h"
 #include "support/RegistryFixture.h"
 #include "win32/support/KeySecurity.h"
 
@@ -12,7 +12,7 @@ std::vector<StoreKind> ScenarioStores()
 {
     std::vector<StoreKind> kinds{MemoryStoreKind()};
     if (const char* flag = std::getenv("KX_THROWAWAY_REGISTRY"); flag && std::string(flag) == "1") {
-        kinds.push_back({"Win32", [] { return std::make_unique<Win32Store>(); },
+        kinds.push_back({"Win32", [] { return MakeSystemRegistryStore(); },
                          [](RegistryStore&, StringView path, std::uint32_t rights) {
                              return DenyKeyRights(path, rights);
                          },

@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry/KeySnapshot.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Wine.h"
 
 namespace {
 
@@ -52,14 +50,6 @@ bool HasSubkeys(HKEY parent, const String& path)
     return error == ERROR_SUCCESS && subkeys > 0;
 }
 
-// Two folded paths joined into one.
-String JoinPath(const String& base, const String& rest)
-{
-    if (base.empty()) return rest;
-    if (rest.empty()) return base;
-    return base + u'\\' + rest;
-}
-
 // The folded path of the sibling named `name` of the key at the folded `path`.
 String SiblingPath(const String& path, StringView name)
 {
@@ -67,28 +57,13 @@ String SiblingPath(const String& path, StringView name)
     return (cut == String::npos ? String() : path.substr(0, cut + 1)) + String(name);
 }
 
-// The folded `path` names the key at the folded `from` or a key below it.
-bool IsAtOrBelow(const String& path, const String& from)
-{
-    return path.size() >= from.size() && SameRegistryName(StringView(path).substr(0, from.size()), from) &&
-           (path.size() == from.size() || path[from.size()] == u'\\');
-}
-
-bool HasWriteAccess(std::uint32_t access)
-{
-    return (access & (GENERIC_WRITE | GENERIC_ALL)) != 0 || (access & KEY_WRITE) == KEY_WRITE;
-}
-
-// False when the key behind `key` has been deleted since the handle was opened.
-bool KeyIsLive(HKEY key)
-{
-    UniqueHkey again;
-    return ::RegOpenKeyExW(key, L"", 0, KEY_QUERY_VALUE, again.Put()) != ERROR_KEY_DELETED;
-}
+// The system's predefined key of each hive, in the order of Hive.
+const HKEY HiveKeys[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
+static_assert(std::size(HiveKeys) == std::size(AllHives));
 
 }  // namespace
 
-Win32Store::Win32Store(HKEY root) : root_(root), renameByCopy_(RunningUnderWine()) {}
+Win32Store::Win32Store() = default;
 
 Win32Store::~Win32Store() = default;
 
@@ -115,16 +90,15 @@ RegStatus Win32Store::StatusFromError(LSTATUS error) noexcept
     }
 }
 
-HKEY Win32Store::NativeKey(Handle key) const noexcept
+HKEY Win32Store::OpenedKey(Handle key) const noexcept
 {
-    if (key == NoKey) return root_;
     const auto it = keys_.find(key);
-    return it == keys_.end() ? nullptr : it->second.key.Get();
+    return it == keys_.end() ? nullptr : it->second.Get();
 }
 
-String Win32Store::PathOf(Handle key) const
+HKEY Win32Store::NativeKey(Handle key) const noexcept
 {
-    return key == NoKey ? String() : keys_.at(key).path;
+    return IsHiveRoot(key) ? HiveKeys[static_cast<std::size_t>(HiveOfRoot(key))] : OpenedKey(key);
 }
 
 RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out)
@@ -142,8 +116,7 @@ RegStatus Win32Store::OpenKey(Handle parent, StringView path, std::uint32_t acce
     if (error != ERROR_SUCCESS) return StatusFromError(error);
     out = nextHandle_;
     nextHandle_ += 4;  // never reused: a stale handle stays invalid
-    // Only a store that renames by copying needs to know where its handles are.
-    keys_.emplace(out, OpenedKey{std::move(key), renameByCopy_ ? JoinPath(PathOf(parent), folded) : String(), access});
+    keys_.emplace(out, std::move(key));
     return RegStatus::Ok;
 }
 
@@ -155,7 +128,7 @@ RegStatus Win32Store::CloseKey(Handle key)
 RegStatus Win32Store::EnumKeyNames(Handle handle, std::vector<String>& names)
 {
     names.clear();
-    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    const HKEY key = OpenedKey(handle);
     if (key == nullptr) return RegStatus::InvalidHandle;
 
     String buffer(MaxKeyNameLength + 1, u'\0');
@@ -180,7 +153,7 @@ RegStatus Win32Store::EnumKeyNames(Handle handle, std::vector<String>& names)
 RegStatus Win32Store::EnumValueNames(Handle handle, std::vector<String>& names)
 {
     names.clear();
-    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    const HKEY key = OpenedKey(handle);
     if (key == nullptr) return RegStatus::InvalidHandle;
 
     String buffer(MaxValueNameLength + 1, u'\0');
@@ -200,7 +173,7 @@ RegStatus Win32Store::EnumValueNames(Handle handle, std::vector<String>& names)
 RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
 {
     out = RegValue{};
-    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    const HKEY key = OpenedKey(handle);
     if (key == nullptr) return RegStatus::InvalidHandle;
     if (!IsValidValueName(name)) return RegStatus::InvalidName;
     const String valueName(name);
@@ -229,7 +202,7 @@ RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
 
 RegStatus Win32Store::SetValue(Handle handle, StringView name, const RegValue& value)
 {
-    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    const HKEY key = OpenedKey(handle);
     if (key == nullptr) return RegStatus::InvalidHandle;
     if (!IsValidValueName(name)) return RegStatus::InvalidName;
     if (value.data.size() > 0x7FFFFFF0u) return RegStatus::Failed;
@@ -250,7 +223,7 @@ RegStatus Win32Store::SetValue(Handle handle, StringView name, const RegValue& v
 
 RegStatus Win32Store::DeleteValue(Handle handle, StringView name)
 {
-    const HKEY key = handle == NoKey ? nullptr : NativeKey(handle);
+    const HKEY key = OpenedKey(handle);
     if (key == nullptr) return RegStatus::InvalidHandle;
     if (!IsValidValueName(name)) return RegStatus::InvalidName;
     const String valueName(name);
@@ -263,7 +236,7 @@ RegStatus Win32Store::DeleteKey(Handle parent, StringView path)
     if (parentKey == nullptr) return RegStatus::InvalidHandle;
     const String folded = NormaliseRegistryPath(path);
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
-    if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+    if (IsHiveRoot(parent) && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
 
     const LSTATUS error = ::RegDeleteKeyW(parentKey, WidePtr(folded));
     // The registry refuses a key with subkeys as "access denied"; tell the two apart.
@@ -280,24 +253,8 @@ RegStatus Win32Store::RenameKey(Handle parent, StringView path, StringView newNa
     if (!IsValidKeyName(newName)) return RegStatus::InvalidName;
     const String folded = NormaliseRegistryPath(path);
     if (!IsValidKeyPath(folded)) return RegStatus::InvalidName;
-    if (parent == NoKey && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
+    if (IsHiveRoot(parent) && folded.empty()) return RegStatus::AccessDenied;  // the hive itself
 
-    if (!renameByCopy_) return RenameInPlace(parentKey, folded, newName);
-
-    const String from = JoinPath(PathOf(parent), folded);
-    const RegStatus status = RenameByCopy(parent, parentKey, folded, from, newName);
-    if (status == RegStatus::Ok) {
-        // The handles on the key and below it know it by its new name from now on.
-        const String to = SiblingPath(from, newName);
-        for (auto& [handle, opened] : keys_) {
-            if (IsAtOrBelow(opened.path, from)) opened.path = to + opened.path.substr(from.size());
-        }
-    }
-    return status;
-}
-
-RegStatus Win32Store::RenameInPlace(HKEY parentKey, const String& folded, StringView newName)
-{
     static const RegRenameKeyFn renameKey = LoadRegRenameKey();
     if (renameKey == nullptr) return RegStatus::NotSupported;
 
@@ -311,38 +268,4 @@ RegStatus Win32Store::RenameInPlace(HKEY parentKey, const String& folded, String
         }
     }
     return StatusFromError(error);
-}
-
-RegStatus Win32Store::RenameByCopy(Handle parent, HKEY parentKey, const String& folded, const String& from,
-                                   StringView newName)
-{
-    if (parent != NoKey) {
-        // Through the handle first, so that a deleted, missing or protected key is
-        // reported as the registry reports it before its remembered path is used.
-        UniqueHkey key;
-        if (const LSTATUS error = OpenNative(parentKey, folded, KEY_WRITE, key); error != ERROR_SUCCESS) {
-            return StatusFromError(error);
-        }
-        // Renaming the handle's own key needs write access on that handle.
-        if (folded.empty() && !HasWriteAccess(keys_.at(parent).access)) return RegStatus::AccessDenied;
-    }
-    // The handles that are to follow the key: those open on it or below it, whose
-    // keys still exist.
-    std::vector<Handle> following;
-    for (const auto& [handle, opened] : keys_) {
-        if (IsAtOrBelow(opened.path, from) && KeyIsLive(opened.key.Get())) following.push_back(handle);
-    }
-    const RegStatus status = RenameKeyByCopy(*this, from, newName);
-    // Renamed: each of them opens the copy of its key. Failed: the old key was put
-    // back where it had been deleted in part, and its handles open it again.
-    const String to = status == RegStatus::Ok ? SiblingPath(from, newName) : from;
-    for (const Handle handle : following) {
-        OpenedKey& opened = keys_.at(handle);
-        if (KeyIsLive(opened.key.Get())) continue;
-        UniqueHkey again;
-        if (OpenNative(root_, to + opened.path.substr(from.size()), opened.access, again) == ERROR_SUCCESS) {
-            opened.key = std::move(again);
-        }
-    }
-    return status;
 }

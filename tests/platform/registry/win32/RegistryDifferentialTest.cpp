@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "platform/ScopeExit.h"
 #include "platform/registry/Differential.h"
 #include "platform/registry/StoreTraits.h"
 
@@ -29,13 +30,10 @@ std::uint64_t FreshSeed()
     return (static_cast<std::uint64_t>(device()) << 32 ^ device()) % 1000000000000ull;
 }
 
-// Removes the scratch area again however the test ends.
-struct ScratchGuard {
-    ScratchGuard() { Win32StoreTraits::Wipe(regdiff::Container); }
-    ~ScratchGuard() { Win32StoreTraits::Wipe(regdiff::Container); }
-    ScratchGuard(const ScratchGuard&) = delete;
-    ScratchGuard& operator=(const ScratchGuard&) = delete;
-};
+void WipeScratch(HKEY hive)
+{
+    Win32StoreTraits::WipeIn(hive, regdiff::Container);
+}
 
 std::unique_ptr<RegistryStore> MakeMemory()
 {
@@ -45,7 +43,7 @@ std::unique_ptr<RegistryStore> MakeMemory()
 // The store the program uses (renaming by copy under Wine), on an empty scratch area.
 std::unique_ptr<RegistryStore> MakeReal()
 {
-    Win32StoreTraits::Wipe(regdiff::Container);
+    WipeScratch(HKEY_CLASSES_ROOT);
     return Win32StoreTraits::Make();
 }
 
@@ -61,7 +59,8 @@ TEST(RegistryDifferential, MemoryStoreDoesWhatTheRealRegistryDoes)
               << " (KX_DIFF_SEED=" << seed << " repeats this run)" << std::endl;
     RecordProperty("seed", std::to_string(seed));
 
-    const ScratchGuard guard;
+    WipeScratch(HKEY_CLASSES_ROOT);
+    const auto wipe = OnScopeExit([] { WipeScratch(HKEY_CLASSES_ROOT); });  // however the test ends
     const regdiff::StoreMaker memory = MakeMemory;
     const regdiff::StoreMaker real = MakeReal;
 
@@ -136,13 +135,50 @@ TEST(RegistryDifferential, RenamesAmongSiblingsAgree)
         {.kind = K::Close, .slot = 2},
         {.kind = K::Close, .slot = 3},
     };
-    const ScratchGuard guard;
+    WipeScratch(HKEY_CLASSES_ROOT);
+    const auto wipe = OnScopeExit([] { WipeScratch(HKEY_CLASSES_ROOT); });
     regdiff::Tally tally;
     const std::optional<regdiff::Divergence> found = regdiff::RunSideBySide(ops, MakeMemory, MakeReal, &tally);
     ASSERT_FALSE(found.has_value()) << regdiff::Report(0, ops, *found, "MemoryStore", "Win32Store");
     EXPECT_EQ(tally["RenameKey Ok"], 6u);
     EXPECT_EQ(tally["RenameKey AccessDenied"], 1u);
     EXPECT_EQ(tally["RenameKey AlreadyExists"], 2u);
+}
+
+// Random calls in another hive: HKEY_CURRENT_USER, outside its classes (which
+// HKEY_CLASSES_ROOT shows, and which the store in memory keeps apart), so the store
+// reaches more than the classes root and agrees with the registry there too.
+TEST(RegistryDifferential, TheCurrentUsersHiveAgreesToo)
+{
+    if (!Win32StoreTraits::Available()) {
+        GTEST_SKIP() << "the real registry is written only in a throwaway prefix (KX_THROWAWAY_REGISTRY=1)";
+    }
+    const std::uint64_t seed = Setting("KX_DIFF_SEED", FreshSeed());
+    std::cout << "differential in HKEY_CURRENT_USER: seed " << seed << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    WipeScratch(HKEY_CURRENT_USER);
+    const auto wipe = OnScopeExit([] { WipeScratch(HKEY_CURRENT_USER); });
+    const regdiff::StoreMaker real = [] {
+        WipeScratch(HKEY_CURRENT_USER);
+        return Win32StoreTraits::Make();
+    };
+    std::vector<regdiff::Op> ops = regdiff::Generate(seed, 200);
+    regdiff::Tally tally;
+    const std::optional<regdiff::Divergence> found =
+        regdiff::RunSideBySide(ops, MakeMemory, real, &tally, Hive::CurrentUser);
+    if (found) {
+        ops.resize(std::min(ops.size(), found->step + 1));
+        const auto diverges = [&](const std::vector<regdiff::Op>& candidate) {
+            return regdiff::RunSideBySide(candidate, MakeMemory, real, nullptr, Hive::CurrentUser).has_value();
+        };
+        const std::vector<regdiff::Op> shortest = regdiff::Shrink(ops, diverges);
+        const std::optional<regdiff::Divergence> shown =
+            regdiff::RunSideBySide(shortest, MakeMemory, real, nullptr, Hive::CurrentUser);
+        ASSERT_TRUE(shown.has_value());
+        ADD_FAILURE() << regdiff::Report(seed, shortest, *shown, "MemoryStore", "Win32Store")
+                      << "Repeat it with KX_DIFF_SEED=" << seed << ".";
+    }
+    EXPECT_GT(tally["Create Ok"], 0u) << "keys were made in the hive";
 }
 
 }  // namespace

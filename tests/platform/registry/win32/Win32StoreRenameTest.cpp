@@ -2,8 +2,12 @@
 // (Wine's RegRenameKey harms the renamed key's next sibling), on Windows in place.
 #include <gtest/gtest.h>
 
+#include "platform/registry/CopyingRenameStore.h"
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/StoreTraits.h"
+#include "platform/registry/TRegistry.h"
+#include "platform/registry/win32/SystemStore.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Wine.h"
 
 namespace {
@@ -15,10 +19,16 @@ bool WinePrefixKeyExists()
     return ::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine", 0, KEY_QUERY_VALUE, key.Put()) == ERROR_SUCCESS;
 }
 
+bool RenamesByCopy(RegistryStore& store)
+{
+    return dynamic_cast<CopyingRenameStore*>(&store) != nullptr;
+}
+
 TEST(Win32StoreRename, CopiesExactlyUnderWine)
 {
     EXPECT_EQ(RunningUnderWine(), WinePrefixKeyExists());
-    EXPECT_EQ(Win32Store().RenamesByCopy(), RunningUnderWine());
+    EXPECT_EQ(RenamesByCopy(*MakeSystemRegistryStore()), RunningUnderWine());
+    EXPECT_EQ(RenamesByCopy(PlatformRegistryStore()), RunningUnderWine()) << "the program's own store";
 }
 
 TEST(Win32StoreRename, ACaseOnlyRenameStaysRefused)
@@ -29,18 +39,21 @@ TEST(Win32StoreRename, ACaseOnlyRenameStaysRefused)
     const String scratch = u"KontekstorWin32StoreRename";
     Win32StoreTraits::Wipe(scratch);
     {
-        Win32Store store;
+        const std::unique_ptr<RegistryStore> system = MakeSystemRegistryStore();
+        RegistryStore& store = *system;
         {
-            const ScopedKey entry(store, RegistryStore::NoKey, scratch + u"\\Entry\\command", RegAccess::AllAccess, true);
+            const ScopedKey entry(store, KeyRef{Hive::ClassesRoot, scratch + u"\\Entry\\command"},
+                                  RegAccess::AllAccess, true);
             ASSERT_EQ(entry.Status(), RegStatus::Ok);
             ASSERT_EQ(store.SetValue(entry, u"", RegValue::String(RegType::Sz, u"e.exe")), RegStatus::Ok);
         }
         KeyState before;
-        ASSERT_EQ(ReadKeyState(store, scratch, before), RegStatus::Ok);
-        const RegStatus status = store.RenameKey(RegistryStore::NoKey, u"\\" + scratch + u"\\\\Entry", u"ENTRY");
+        ASSERT_EQ(ReadKeyState(store, KeyRef{Hive::ClassesRoot, scratch}, before), RegStatus::Ok);
+        const RegStatus status = store.RenameKey(RegistryStore::HiveRoot(Hive::ClassesRoot),
+                                                 u"\\" + scratch + u"\\\\Entry", u"ENTRY");
         KeyState after;
-        ASSERT_EQ(ReadKeyState(store, scratch, after), RegStatus::Ok);
-        if (store.RenamesByCopy()) {
+        ASSERT_EQ(ReadKeyState(store, KeyRef{Hive::ClassesRoot, scratch}, after), RegStatus::Ok);
+        if (RenamesByCopy(store)) {
             EXPECT_EQ(status, RegStatus::AlreadyExists) << "a key is never copied onto itself";
             EXPECT_EQ(after, before);
         } else {

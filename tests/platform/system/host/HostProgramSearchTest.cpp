@@ -8,35 +8,27 @@
 #include <optional>
 #include <string>
 
+#include "platform/ScopeExit.h"
 #include "platform/system/System.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
+// Sets an environment variable; the old value comes back when the result goes.
+[[nodiscard]] auto SetVariable(const char* name, const char* value)
+{
+    std::optional<std::string> old;
+    if (const char* current = std::getenv(name)) old = current;
+    setenv(name, value, 1);
+    return OnScopeExit([name, old] {
+        if (old) {
+            setenv(name, old->c_str(), 1);
         } else {
-            unsetenv(name_);
+            unsetenv(name);
         }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+    });
+}
 
 TEST(HostProgramSearch, FilesOfTheHostWithBackslashesAsSeparators)
 {
@@ -66,8 +58,8 @@ TEST(HostProgramSearch, FilesOfTheHostWithBackslashesAsSeparators)
 
 TEST(HostProgramSearch, PathAndEnvironmentOfTheProcess)
 {
-    const ScopedVariable path("PATH", "/usr/local/bin::/usr/bin:");
-    const ScopedVariable folder("KX_TEST_FOLDER", "/opt/kx tools");
+    const auto path = SetVariable("PATH", "/usr/local/bin::/usr/bin:");
+    const auto folder = SetVariable("KX_TEST_FOLDER", "/opt/kx tools");
     ProgramSearchService& programs = *PlatformServices().programs;
     EXPECT_EQ(programs.PathFolders(), (std::vector<String>{u"/usr/local/bin", u"/usr/bin"}));
     EXPECT_EQ(programs.ExpandVariables(u"%KX_TEST_FOLDER%\\a.exe \"%1\" %KX_NO_SUCH_VARIABLE% 50%"),
