@@ -48,7 +48,7 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
-    EXPECT_EQ(form->ImageList1->Count(), 7);
+    EXPECT_EQ(form->ImageList1->Count(), 8);
     EXPECT_EQ(form->TreeView1->Indent(), 19);
     EXPECT_TRUE(form->TreeView1->ReadOnly());
 }

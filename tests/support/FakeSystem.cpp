@@ -14,9 +14,10 @@ bool SameName(StringView a, StringView b)
 
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
                                 CommandLineService, KnownFolderService, FileService, ClockService,
-                                ProgramSearchService {
+                                ProgramSearchService, VersionService, ShellOwnerService, ShellRestartService {
     explicit Impl(FakeSystem& owner)
-        : fake(owner), scope(SystemServices{this, this, this, this, this, this, this, this, this, this})
+        : fake(owner),
+          scope(SystemServices{this, this, this, this, this, this, this, this, this, this, this, this, this})
     {
     }
 
@@ -96,6 +97,13 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
             }
             return std::nullopt;
         });
+    }
+    SystemVersion RealVersion() override { return fake.version; }
+    ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
+    ShellRestartResult RestartShell() override
+    {
+        ++fake.shellRestarts;
+        return fake.shellRestartResult;
     }
 
     FakeSystem& fake;

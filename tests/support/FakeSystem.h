@@ -75,6 +75,13 @@ public:
     std::map<String, String> appPaths;
     std::map<String, String> environment = {
         {u"SystemRoot", u"C:\\Windows"}, {u"windir", u"C:\\Windows"}, {u"ProgramFiles", u"C:\\Program Files"}};
+    // The system and its desktop shell: the version it really runs (Windows 10
+    // unless a test says otherwise), whose the shell is, and the restarts of the
+    // shell asked for, each answered with `shellRestartResult`.
+    SystemVersion version{10, 0, 19045};
+    ShellOwner shellOwner{ShellOwnerKind::ThisAccount, u"S-1-5-21-1004336348-1177238915-682003330-1001"};
+    ShellRestartResult shellRestartResult = ShellRestartResult::Restarted;
+    int shellRestarts = 0;
 
 private:
     struct Impl;

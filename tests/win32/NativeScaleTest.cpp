@@ -109,7 +109,7 @@ protected:
         ImageList_GetIconSize(list, &cx, &cy);
         EXPECT_EQ(cx, TreeImageSizeFor(at));
         EXPECT_EQ(cy, TreeImageSizeFor(at));
-        EXPECT_EQ(ImageList_GetImageCount(list), 7);
+        EXPECT_EQ(ImageList_GetImageCount(list), 8);
         EXPECT_EQ(SendMessageW(NativeOf(*form->TreeView1), TVM_GETINDENT, 0, 0), ScaleForDpi(Layout::TreeIndent, at));
         EXPECT_EQ(form->CurrentPPI(), at);
     }

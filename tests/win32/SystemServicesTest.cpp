@@ -4,11 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/system/win32/Win32System.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Wine.h"
+
+// Exported by user32 since Windows NT 4, but the mingw-w64 headers do not declare it.
+extern "C" __declspec(dllimport) BOOL WINAPI SetShellWindow(HWND window);
 
 namespace {
 
@@ -103,6 +110,68 @@ TEST(Win32CommandLine, ArgumentsAreThoseOfTheProcessWithoutTheProgram)
     std::vector<String> expected;
     for (std::size_t i = 1; i < argv.size(); ++i) expected.push_back(Utf8ToString(argv[i]));
     EXPECT_EQ(Win32SystemServices().commandLine->Arguments(), expected);
+}
+
+TEST(Win32VersionService, TheRealVersionIsNoOlderThanTheOneTheProgramIsTold)
+{
+    const SystemVersion real = Win32SystemServices().version->RealVersion();
+    std::printf("real version: %u.%u.%u\n", real.majorVersion, real.minorVersion, real.buildNumber);
+    // Compatibility settings can only make a program see an older system.
+    OSVERSIONINFOW told{};
+    told.dwOSVersionInfoSize = sizeof(told);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    ASSERT_TRUE(GetVersionExW(&told));
+#pragma GCC diagnostic pop
+    EXPECT_GE(std::tuple(real.majorVersion, real.minorVersion, real.buildNumber),
+              std::tuple(told.dwMajorVersion, told.dwMinorVersion, told.dwBuildNumber));
+    EXPECT_GE(real.majorVersion, 6u);
+    if (RunningUnderWine()) {
+        // Wine 8 knows no Windows 11.
+        EXPECT_LT(real.buildNumber, Windows11FirstBuild);
+        EXPECT_FALSE(IsWindows11OrLater(real));
+    }
+}
+
+// A window of this process made the desktop's shell window, for as long as it
+// lives (the system forgets a shell window when it is destroyed). Wine runs no shell
+// of its own; where a shell runs, none is made.
+class ScopedShellWindow {
+public:
+    ScopedShellWindow()
+    {
+        if (GetShellWindow()) return;
+        window_.Reset(CreateWindowExW(0, L"STATIC", L"Kontekstor test shell", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr));
+        if (window_ && !SetShellWindow(window_.Get())) window_.Reset();
+    }
+    HWND Get() const noexcept { return window_.Get(); }
+
+private:
+    UniqueHwnd window_;
+};
+
+TEST(NativeShellOwner, WithoutAShellThereIsNoOwner)
+{
+    if (GetShellWindow()) GTEST_SKIP() << "a desktop shell runs here";
+    EXPECT_EQ(Win32SystemServices().shellOwner->DesktopShellOwner(), (ShellOwner{ShellOwnerKind::NoShell, u""}));
+}
+
+TEST(NativeShellOwner, TheShellsAccountIsTheUsersOwn)
+{
+    // The system's own shell where one runs, else a window of this process.
+    const ScopedShellWindow ours;
+    ASSERT_NE(GetShellWindow(), nullptr);
+    const ShellOwner owner = Win32SystemServices().shellOwner->DesktopShellOwner();
+    std::printf("shell window %p: owner kind %d, account %s\n", static_cast<void*>(GetShellWindow()),
+                static_cast<int>(owner.kind), StringToUtf8(owner.sid).c_str());
+    // The tests run under one account, which owns the shell too, and whose own
+    // hive is loaded under its SID.
+    ASSERT_EQ(owner.kind, ShellOwnerKind::ThisAccount);
+    EXPECT_EQ(owner.sid.rfind(u"S-1-5-", 0), 0u) << StringToUtf8(owner.sid);
+    UniqueHkey hive;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_USERS, WidePtr(owner.sid), 0, KEY_READ, hive.Put()), ERROR_SUCCESS)
+        << "no hive is loaded under " << StringToUtf8(owner.sid);
 }
 
 // True when `path` names an existing file, asked of the system directly.
@@ -232,6 +301,32 @@ TEST(Win32ProgramSearch, AppPathsOfTheUserComeBeforeThoseOfTheMachine)
     EXPECT_EQ(programs.RegisteredAppPath(FromWide(expanding.c_str())), u"C:\\Kx Folder\\e.exe");
     EXPECT_EQ(programs.RegisteredAppPath(u"kx-test-nobody-3f9c1.exe"), u"");
     SetEnvironmentVariableW(L"KX_TEST_FOLDER", nullptr);
+}
+
+// Wine's Restart Manager only pretends: every call answers ERROR_SUCCESS and no
+// process is stopped or started. The restart then waits its full time for a new
+// shell and says so. On Windows these would restart the user's shell (or stop this
+// test), so they run under Wine only.
+TEST(NativeShellRestart, UnderWineWithoutAShellNothingIsRestarted)
+{
+    if (!RunningUnderWine()) GTEST_SKIP() << "it would restart the desktop shell";
+    ASSERT_EQ(GetShellWindow(), nullptr) << "Wine runs no shell of its own";
+    EXPECT_EQ(Win32SystemServices().shellRestart->RestartShell(), ShellRestartResult::NoShell);
+}
+
+TEST(NativeShellRestart, UnderWineAShellThatNeverComesBackIsReportedAfterTheWait)
+{
+    if (!RunningUnderWine()) GTEST_SKIP() << "it would stop this process";
+    const ScopedShellWindow ours;
+    ASSERT_NE(ours.Get(), nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Win32SystemServices().shellRestart->RestartShell(), ShellRestartResult::NotBack);
+    std::printf("the restart gave up after %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count()));
+    // Nothing was stopped: the shell window is still this process's.
+    EXPECT_EQ(GetShellWindow(), ours.Get());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
     kontekstor.ico   the window and file icon: 16, 32, 48 and 256 pixels
                      (32-bit with alpha; the 256-pixel image is stored as PNG)
-    tree_images.bmp  the seven 16 x 16 images of the key tree in one strip of
-                     112 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
+    tree_images.bmp  the eight 16 x 16 images of the key tree in one strip of
+                     128 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
     tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
@@ -15,6 +15,7 @@ Tree images, left to right:
     0 plain blue square   1 plain green square   2 plain red square
     3 blue cog wheel      4 red cog wheel        5 two blue arrows pointing right
     6 blue stack of horizontal bars
+    7 grey cog wheel (the blue one in greys)
 
 The generated files are checked in, so the build never needs Python. Run again
 after a change (Python 3, standard library only):
@@ -196,6 +197,7 @@ class Canvas:
 BLUE = ("#5aa0ea", "#1d5fb8", "#123f80")    # light, dark, edge
 GREEN = ("#6fd36a", "#2c9a2b", "#1b5e1d")
 RED = ("#f07167", "#c62a22", "#7f1712")
+GREY = ("#d2d2d2", "#8f8f8f", "#5f5f5f")
 
 
 def plain_square(c, colours):
@@ -254,6 +256,7 @@ TREE_IMAGES = [
     lambda c: cog_wheel(c, RED),
     lambda c: two_arrows(c, BLUE),
     lambda c: bar_stack(c, BLUE),
+    lambda c: cog_wheel(c, GREY),
 ]
 
 
@@ -261,7 +264,7 @@ TREE_IMAGE_SIZES = (16, 20, 24, 32)
 
 
 def tree_strip(size=16):
-    """The seven images of size x size pixels as rows of opaque colours, magenta
+    """The images of size x size pixels as rows of opaque colours, magenta
     where transparent.
 
     The list draws them with a one-bit mask, so every pixel is either shown or

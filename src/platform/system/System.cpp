@@ -19,11 +19,19 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.files) s.files = replacement.files;
     if (replacement.clock) s.clock = replacement.clock;
     if (replacement.programs) s.programs = replacement.programs;
+    if (replacement.version) s.version = replacement.version;
+    if (replacement.shellOwner) s.shellOwner = replacement.shellOwner;
+    if (replacement.shellRestart) s.shellRestart = replacement.shellRestart;
 }
 
 ScopedServices::~ScopedServices()
 {
     Services() = previous_;
+}
+
+bool IsWindows11OrLater(const SystemVersion& version) noexcept
+{
+    return version.majorVersion > 10 || (version.majorVersion == 10 && version.buildNumber >= Windows11FirstBuild);
 }
 
 String ParamStr1()

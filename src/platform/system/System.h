@@ -143,6 +143,66 @@ public:
     virtual LocalTime Now() = 0;
 };
 
+// The version of the running system, as its kernel reports it.
+struct SystemVersion {
+    std::uint32_t majorVersion = 0;
+    std::uint32_t minorVersion = 0;
+    std::uint32_t buildNumber = 0;
+    bool operator==(const SystemVersion&) const = default;
+};
+
+// Windows 11 calls itself 10.0 and is told apart by its build number.
+inline constexpr std::uint32_t Windows11FirstBuild = 22000;
+bool IsWindows11OrLater(const SystemVersion& version) noexcept;
+
+class VersionService {
+public:
+    virtual ~VersionService() = default;
+    // The version the system really runs (RtlGetVersion), which compatibility
+    // settings cannot change as they change what GetVersionExW tells a program.
+    // All zeros when it cannot be read (a build without Windows).
+    virtual SystemVersion RealVersion() = 0;
+};
+
+// Whose the desktop shell is (the process that owns the shell's window).
+enum class ShellOwnerKind : std::uint8_t {
+    NoShell,       // no desktop shell runs
+    ThisAccount,   // the shell runs under the program's own account
+    OtherAccount,  // under another account: the program was elevated with that of an administrator
+    Unreadable,    // a shell runs, but its account could not be read
+};
+
+struct ShellOwner {
+    ShellOwnerKind kind = ShellOwnerKind::NoShell;
+    // The owning account's security identifier as text ("S-1-5-21-..."), set for
+    // ThisAccount and OtherAccount: that user's classes are the key
+    // HKEY_USERS\<sid>_Classes.
+    String sid;
+    bool operator==(const ShellOwner&) const = default;
+};
+
+class ShellOwnerService {
+public:
+    virtual ~ShellOwnerService() = default;
+    virtual ShellOwner DesktopShellOwner() = 0;
+};
+
+enum class ShellRestartResult : std::uint8_t {
+    Restarted,  // the shell was stopped, started again and its window is back
+    NoShell,    // no desktop shell runs: nothing was done
+    Failed,     // the Restart Manager refused or failed to stop or start it
+    NotBack,    // started again, but its window was not back within the wait
+};
+
+class ShellRestartService {
+public:
+    virtual ~ShellRestartService() = default;
+    // Stops the desktop shell's process and starts it again through the Restart
+    // Manager, then waits up to ShellRestartWaitMs for the shell's window.
+    virtual ShellRestartResult RestartShell() = 0;
+};
+inline constexpr int ShellRestartWaitMs = 10000;
+
 struct SystemServices {
     MutexService* mutex = nullptr;
     BeepService* beep = nullptr;
@@ -154,6 +214,9 @@ struct SystemServices {
     FileService* files = nullptr;
     ClockService* clock = nullptr;
     ProgramSearchService* programs = nullptr;
+    VersionService* version = nullptr;
+    ShellOwnerService* shellOwner = nullptr;
+    ShellRestartService* shellRestart = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -161,7 +224,8 @@ SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
-// 1920 x 1080 at 96 DPI, no arguments, no Windows folder) except for the files, the
+// 1920 x 1080 at 96 DPI, no arguments, no Windows folder, a version of all zeros,
+// no desktop shell) except for the files, the
 // local data folder, the clock and the program search, which are the host's own.
 SystemServices PlatformServices();
 

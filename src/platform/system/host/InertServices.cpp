@@ -38,6 +38,19 @@ public:
     std::vector<String> Arguments() override { return {}; }
 };
 
+class InertVersion final : public VersionService {
+public:
+    SystemVersion RealVersion() override { return {}; }
+};
+class InertShellOwner final : public ShellOwnerService {
+public:
+    ShellOwner DesktopShellOwner() override { return {}; }
+};
+class InertShellRestart final : public ShellRestartService {
+public:
+    ShellRestartResult RestartShell() override { return ShellRestartResult::NoShell; }
+};
+
 }  // namespace
 
 SystemServices PlatformServices()
@@ -48,6 +61,10 @@ SystemServices PlatformServices()
     static InertMessageBox box;
     static InertScreen screen;
     static InertCommandLine commandLine;
+    static InertVersion version;
+    static InertShellOwner shellOwner;
+    static InertShellRestart shellRestart;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
-                          &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch()};
+                          &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch(),
+                          &version, &shellOwner, &shellRestart};
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/UniqueHandle.h"
+#include "platform/system/win32/Win32DesktopShell.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 
@@ -246,8 +247,19 @@ const SystemServices& Win32SystemServices()
     static Win32Files files;
     static Win32Clock clock;
     static Win32ProgramSearch programs;
-    static const SystemServices services{&mutex, &beep, &shell, &messageBox, &screen, &commandLine,
-                                         &knownFolders, &files, &clock, &programs};
+    static const SystemServices services{&mutex,
+                                         &beep,
+                                         &shell,
+                                         &messageBox,
+                                         &screen,
+                                         &commandLine,
+                                         &knownFolders,
+                                         &files,
+                                         &clock,
+                                         &programs,
+                                         &Win32VersionService(),
+                                         &Win32ShellOwnerService(),
+                                         &Win32ShellRestartService()};
     return services;
 }
 
