@@ -24,8 +24,29 @@ void DrawMenuItem(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, con
         canvas.FillRect(rect);
         canvas.Font.Color = style.NormalTextColor;
     }
+    if (item.Checked()) DrawMenuCheckMark(canvas, rect, selected);
     canvas.SetBkMode(TBkMode::Transparent);
     canvas.DrawTextIn(item.Caption(), text, TextFormat::LeftTop);
+}
+
+void DrawMenuCheckMark(TCanvas& canvas, const TRect& rect, bool selected)
+{
+    // A tick of two strokes, at 100 percent from (5, 17) down to (8, 20) and up to
+    // (15, 13) below the tile's top left corner, two pixels thick; every size scales,
+    // and it moves with a highlighted caption.
+    const int shift = selected ? 1 : 0;
+    const int left = rect.Left + shift, top = rect.Top + shift;
+    const TPoint start{left + canvas.ScaleValue(5), top + canvas.ScaleValue(17)};
+    const TPoint bend{left + canvas.ScaleValue(8), top + canvas.ScaleValue(20)};
+    const TPoint end{left + canvas.ScaleValue(15), top + canvas.ScaleValue(13)};
+    canvas.Pen.Color = canvas.Font.Color;
+    canvas.Pen.Width = 1;
+    for (int row = 0; row < canvas.ScaleValue(2); ++row) {
+        canvas.MoveTo(start.X, start.Y + row);
+        canvas.LineTo(bend.X, bend.Y + row);
+        // The line leaves out its end point: one step further draws the last pixel.
+        canvas.LineTo(end.X + 1, end.Y + row - 1);
+    }
 }
 
 void DrawMenuSeparator(const TMenuStyle& style, TMenuItem& /*item*/, TCanvas& canvas, const TRect& rect,

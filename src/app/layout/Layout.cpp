@@ -118,6 +118,10 @@ const MenuItemEntry kPopupItems[] = {
             &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
     Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
             &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
+    // On Windows 11 only (TForm5::PopupMenu1Popup).
+    Separator(u"N3", &TForm5::N3),
+    Command(u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11",
+            &TForm5::KlasycznemenuWindows111, &TForm5::KlasycznemenuWindows111Click),
 };
 
 }  // namespace

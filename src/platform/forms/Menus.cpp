@@ -30,3 +30,8 @@ TMenuItem* TPopupMenu::Find(StringView name) const
     }
     return nullptr;
 }
+
+void TPopupMenu::DoPopup()
+{
+    if (OnPopup) Application->HandleEvent([this] { OnPopup(this); });
+}

@@ -19,6 +19,14 @@ public:
     const String& Caption() const noexcept { return caption_; }
     bool IsSeparator() const noexcept { return caption_ == u"-"; }
 
+    // A check mark: the menu tells it to the system (and so to screen readers); an
+    // owner-drawn item draws the mark itself, when its handler reads it here.
+    bool Checked() const noexcept { return checked_; }
+    void SetChecked(bool checked) noexcept { checked_ = checked; }
+    // A hidden item is left out of the menu when it opens.
+    bool Visible() const noexcept { return visible_; }
+    void SetVisible(bool visible) noexcept { visible_ = visible; }
+
     TNotifyEvent OnClick;
     TMenuMeasureItemEvent OnMeasureItem;
     TMenuDrawItemEvent OnDrawItem;
@@ -33,6 +41,8 @@ public:
 private:
     String name_;
     String caption_;
+    bool checked_ = false;
+    bool visible_ = true;
 };
 
 class TPopupMenu : public TObject {
@@ -46,6 +56,13 @@ public:
     TMenuItem* Find(StringView name) const;
     bool OwnerDraw() const noexcept { return ownerDraw_; }
     void SetOwnerDraw(bool ownerDraw) noexcept { ownerDraw_ = ownerDraw; }
+
+    // Runs before the menu opens, each time: what it changes (check marks, hidden
+    // items) is what the menu shows.
+    TNotifyEvent OnPopup;
+    // The menu is about to open: runs OnPopup under the application's exception
+    // display.
+    void DoPopup();
 
 private:
     String name_;

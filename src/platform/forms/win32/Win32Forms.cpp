@@ -467,30 +467,36 @@ void FormPeer::ShowPopupMenu(int x, int y)
 {
     Application->CancelHint();
     TPopupMenu* menu = form_.PopupMenu();
+    menu->DoPopup();
     UniqueMenu native(::CreatePopupMenu());
     if (!native) return;
+    UINT position = 0;
     for (int i = 0; i < menu->Count(); ++i) {
         TMenuItem* item = menu->Item(i);
+        if (!item->Visible()) continue;
+        // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
+        const auto id = static_cast<UINT>(i) + 1;
         if (menu->OwnerDraw()) {
             // Measured and painted by the item (WM_MEASUREITEM, WM_DRAWITEM), which
             // the menu hands back as the item data. The caption goes in as the
             // item's text as well, which the system does not draw but screen readers
-            // read (and GetMenuStringW returns).
+            // read (and GetMenuStringW returns); so does the check mark.
             std::wstring text = ToWide(item->Caption());
             MENUITEMINFOW info{};
             info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA | MIIM_STRING;
+            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_DATA | MIIM_STRING;
             info.fType = MFT_OWNERDRAW | (item->IsSeparator() ? MFT_SEPARATOR : 0);
-            info.wID = static_cast<UINT>(i) + 1;
+            info.fState = item->Checked() ? MFS_CHECKED : MFS_UNCHECKED;
+            info.wID = id;
             info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
             info.dwTypeData = text.data();
             info.cch = static_cast<UINT>(text.size());
-            ::InsertMenuItemW(native.Get(), static_cast<UINT>(i), TRUE, &info);
+            if (::InsertMenuItemW(native.Get(), position, TRUE, &info)) ++position;
         } else if (item->IsSeparator()) {
-            ::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr);
+            if (::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr)) ++position;
         } else {
-            // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
-            ::AppendMenuW(native.Get(), MF_STRING, static_cast<UINT_PTR>(i) + 1, WidePtr(item->Caption()));
+            const UINT checked = item->Checked() ? MF_CHECKED : MF_UNCHECKED;
+            if (::AppendMenuW(native.Get(), MF_STRING | checked, id, WidePtr(item->Caption()))) ++position;
         }
     }
     if (x == -1 && y == -1) {
