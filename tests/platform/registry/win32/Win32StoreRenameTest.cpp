@@ -7,6 +7,7 @@
 #include "platform/registry/StoreTraits.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/registry/win32/SystemStore.h"
+#include "platform/win32/Handles.h"
 #include "platform/win32/Wine.h"
 
 namespace {
