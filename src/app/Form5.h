@@ -169,6 +169,7 @@ public:
     void Pokamenudlafolderw1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void Pokamenudlafolderw1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
     void N1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void KlasycznemenuWindows111MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void N1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
 
 private:

@@ -1,5 +1,7 @@
 #include "ui/MenuDraw.h"
 
+#include <algorithm>
+
 #include "app/Form5.h"
 
 void DrawMenuItem(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected)
@@ -27,6 +29,17 @@ void DrawMenuItem(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, con
     if (item.Checked()) DrawMenuCheckMark(canvas, rect, selected);
     canvas.SetBkMode(TBkMode::Transparent);
     canvas.DrawTextIn(item.Caption(), text, TextFormat::LeftTop);
+}
+
+int MenuItemWidth(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, int tileWidth)
+{
+    canvas.Font.SetSize(style.FontSize);
+    int widest = 0;
+    for (const TFontStyles fontStyle : {style.NormalStyle, style.SelectedStyle}) {
+        canvas.Font.Style = fontStyle;
+        widest = std::max(widest, canvas.TextExtent(item.Caption()).cx);
+    }
+    return std::max(canvas.ScaleValue(tileWidth), canvas.ScaleValue(style.TextX) + 1 + widest + canvas.ScaleValue(10));
 }
 
 void DrawMenuCheckMark(TCanvas& canvas, const TRect& rect, bool selected)
@@ -68,6 +81,15 @@ void DrawMenuSeparator(const TMenuStyle& style, TMenuItem& /*item*/, TCanvas& ca
 void TForm5::Pokamenudlafolderw1MeasureItem(TObject* /*sender*/, TCanvas* canvas, int& width, int& height)
 {
     width = canvas->ScaleValue(210);
+    height = canvas->ScaleValue(35);
+}
+
+// The classic menu's caption is longer than the others' tiles are wide: its tile
+// grows to hold it (and the menu with it, as the system makes every tile as wide as
+// the widest).
+void TForm5::KlasycznemenuWindows111MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height)
+{
+    width = MenuItemWidth(*MenuStyle, dynamic_cast<TMenuItem&>(*sender), *canvas, 210);
     height = canvas->ScaleValue(35);
 }
 

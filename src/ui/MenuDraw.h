@@ -10,6 +10,11 @@
 // in the text colour in the tile's left 20 pixels, and its caption stays where it is.
 void DrawMenuItem(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, const TRect& rect, bool selected);
 
+// The width a command item's tile needs: `tileWidth` (pixels at 100 percent), or more
+// when its caption, at the style's size and offset (and the highlight's shift), would
+// reach within 10 pixels of the tile's right edge.
+int MenuItemWidth(const TMenuStyle& style, TMenuItem& item, TCanvas& canvas, int tileWidth);
+
 // The check mark of a command item in the canvas's font colour, left of the caption.
 void DrawMenuCheckMark(TCanvas& canvas, const TRect& rect, bool selected);
 

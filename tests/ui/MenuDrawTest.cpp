@@ -59,7 +59,9 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
                           {form->Pokamenudlaplikw1, 210, 35},  {form->Pokamenudlafolderw1, 210, 35},
                           {form->N2, 210, 5},                  {form->Cofnijostatnizmian1, 210, 35},
                           {form->Pokakopiezapasowe1, 210, 35}, {form->N3, 210, 5},
-                          {form->KlasycznemenuWindows111, 210, 35}};
+                          // Its caption's offset and shift, 25 characters of 8 pixels (the
+                          // recording surface's estimate at 12 points) and a margin.
+                          {form->KlasycznemenuWindows111, 25 + 1 + 25 * 8 + 10, 35}};
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(form->PopupMenu1->Count())) << "every item of the menu";
     for (const Case& c : cases) {
         SCOPED_TRACE(StringToUtf8(c.item->Name()));
@@ -218,6 +220,28 @@ TEST_F(MenuDrawTest, AtAnotherScaleTilesAndOffsetsScaleAndLinesStayOnePixel)
         EXPECT_EQ(canvas.Font.Height, MulDivRounded(12, c.dpi, 72));  // 12 points at this scale
         EXPECT_EQ(draw(*form->N1, TRect{0, 0, c.tileWidth, c.separatorHeight}, false), c.separator);
     }
+}
+
+// The classic menu's caption is longer than a tile of 210: its tile grows to hold it,
+// at every scale; a short caption keeps the tile's width.
+TEST_F(MenuDrawTest, TheClassicMenuTileIsAsWideAsItsCaptionNeeds)
+{
+    for (const int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        TCanvas canvas(&surface, MenuFont(), dpi);
+        int width = 0, height = 0;
+        form->KlasycznemenuWindows111->MeasureItem(canvas, width, height);
+        TCanvas probe(&surface, MenuFont(), dpi);
+        probe.Font.SetSize(12);
+        const int caption = probe.TextExtent(u"Klasyczne menu Windows 11").cx;
+        EXPECT_EQ(width, canvas.ScaleValue(25) + 1 + caption + canvas.ScaleValue(10));
+        EXPECT_GT(width, canvas.ScaleValue(210));
+        EXPECT_EQ(height, canvas.ScaleValue(35));
+
+        TMenuItem shortOne(u"Test1", u"Krótki");
+        EXPECT_EQ(MenuItemWidth(*form->MenuStyle, shortOne, canvas, 210), canvas.ScaleValue(210));
+    }
+    EXPECT_TRUE(surface.Calls().empty()) << "measuring draws nothing";
 }
 
 // A checked item: a tick in the caption's colour in the tile's left 20 pixels, drawn

@@ -21,6 +21,7 @@
 
 #include "app/Form5.h"
 #include "platform/forms/SurfaceContract.h"
+#include "ops/ClassicMenu.h"
 #include "platform/forms/win32/GdiSurface.h"
 #include "platform/registry/MemoryStore.h"
 #include "ui/HintWindow.h"
@@ -429,64 +430,53 @@ TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
 
 // ------------------------------------------------------------------------ the menu
 
-std::function<bool(HWND)>* g_menuCheck = nullptr;
-
-// Opens the context menu over the window and runs `check` on the menu's window,
-// inside the menu's own loop, until it answers true (or a generous limit passes);
-// then closes the menu. `keys` wait in the queue for the menu to read.
-void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check)
+// The items the menu shows, in order: those it did not leave out when it opened.
+std::vector<const TMenuItem*> ShownItems(const TPopupMenu& menu)
 {
-    for (WPARAM key : keys) {
-        PostMessageW(window, WM_KEYDOWN, key, 0);
-        PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    std::vector<const TMenuItem*> shown;
+    for (int i = 0; i < menu.Count(); ++i) {
+        if (menu.Item(i)->Visible()) shown.push_back(menu.Item(i));
     }
-    g_menuCheck = &check;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        static int ticks = 0;
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        if ((menu && IsWindowVisible(menu) && (*g_menuCheck)(menu)) || ++ticks > 250) {
-            ticks = 0;
-            EndMenu();
-        }
-    });
-    const POINT at = ScreenPoint(window, 100, 100);
-    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, timer);
-    g_menuCheck = nullptr;
+    return shown;
 }
 
 // A screen reader reads the items of the open menu by their text: every owner-drawn
-// item carries its caption, and stays owner-drawn.
+// item carries its caption, and stays owner-drawn; a check mark is the item's state.
 TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
 {
-    struct Item {
-        std::wstring text;
-        UINT type;
-    };
-    std::vector<Item> items;
+    std::vector<NativeMenuItem> items;
     WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
-        auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-        if (!menu) return false;
-        items.clear();
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            wchar_t text[64] = {};
-            const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE;
-            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-            items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
-        }
-        return true;
+        items = ItemsOfOpenMenu(menuWindow);
+        return !items.empty();
     });
-    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count())) << "the menu never showed";
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    ASSERT_EQ(items.size(), shown.size()) << "the menu never showed";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const TMenuItem& item = *form->PopupMenu1->Item(static_cast<int>(i));
+        const TMenuItem& item = *shown[i];
         SCOPED_TRACE(StringToUtf8(item.Name()));
         EXPECT_EQ(items[i].text, ToWide(item.Caption()));
         EXPECT_TRUE(items[i].type & MFT_OWNERDRAW);
         EXPECT_EQ((items[i].type & MFT_SEPARATOR) != 0, item.IsSeparator());
+        EXPECT_EQ((items[i].state & MFS_CHECKED) != 0, item.Checked());
     }
+}
+
+// The highlighted tile of a menu on the screen: the rectangle its frame encloses
+// (frame included); left is -1 when there is no frame.
+RECT HighlightedTile(const Shot& shot)
+{
+    const TColor frame = RGBColor(230, 207, 136);
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y) {
+        for (int x = shot.rect.left; x < shot.rect.right; ++x) {
+            if (shot.At(x, y) != frame) continue;
+            if (left < 0 || x < left) left = x;
+            if (top < 0) top = y;
+            right = std::max(right, x + 1);
+            bottom = y + 1;
+        }
+    }
+    return RECT{left, top, right, bottom};
 }
 
 TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
@@ -504,17 +494,8 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     Keep(shot, PictureName("menu").c_str());
 
     // The highlighted first tile: its frame gives its rectangle.
-    const TColor frame = RGBColor(230, 207, 136);
-    int left = -1, top = -1, right = -1, bottom = -1;
-    for (int y = shot.rect.top; y < shot.rect.bottom; ++y) {
-        for (int x = shot.rect.left; x < shot.rect.right; ++x) {
-            if (shot.At(x, y) != frame) continue;
-            if (left < 0 || x < left) left = x;
-            if (top < 0) top = y;
-            right = std::max(right, x + 1);
-            bottom = y + 1;
-        }
-    }
+    const RECT tile = HighlightedTile(shot);
+    const int left = tile.left, top = tile.top, right = tile.right, bottom = tile.bottom;
     ASSERT_GE(left, 0) << "no frame";
     const int width = right - left;
     std::printf("menu item tile on screen: %d x %d (asked for %d x %d)\n", width, bottom - top, S(210), S(35));
@@ -548,8 +529,9 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
         return y + S(5);
     };
     int y = bottom;
-    for (int i = 1; i < form->PopupMenu1->Count(); ++i) {
-        const TMenuItem& item = *form->PopupMenu1->Item(i);
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const TMenuItem& item = *shown[i];
         SCOPED_TRACE(StringToUtf8(item.Name()));
         ASSERT_LE(y + (item.IsSeparator() ? S(5) : S(35)), shot.rect.bottom) << "the menu ends before the item";
         y = item.IsSeparator() ? expectSeparator(y) : expectPlainTile(y);
@@ -559,6 +541,92 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     // The last tile ends the menu: what follows it is the menu's border.
     ASSERT_LT(y, shot.rect.bottom);
     EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
+}
+
+// ------------------------------------------------------------ on Windows 11
+
+// The system as Windows 11 says it is, its desktop shell the user's own.
+class Windows11 final : public VersionService, public ShellOwnerService {
+public:
+    SystemVersion RealVersion() override { return {10, 0, 22631}; }
+    ShellOwner DesktopShellOwner() override { return {ShellOwnerKind::ThisAccount, u"S-1-5-21-1-2-3-1001"}; }
+};
+
+class PresentationOnWindows11Test : public PresentationTest {
+protected:
+    Windows11 windows11;
+    // Installed before SetUp makes the window, which takes its services then.
+    ScopedServices services{[this] {
+        SystemServices replaced;
+        replaced.version = &windows11;
+        replaced.shellOwner = &windows11;
+        return replaced;
+    }()};
+};
+
+// The classic menu's item, its switch on: a tick in the caption's colour in the tile's
+// left 20 pixels, the caption where every item has it, and the check mark told to the
+// system.
+TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCaption)
+{
+    const ScopedKey classes(store, DesktopUserClasses(windows11.DesktopShellOwner()), RegAccess::Read, true);
+    ASSERT_TRUE(classes.Status() == RegStatus::Ok);
+    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true) == RegStatus::Ok);
+    const TColor litText = RGBColor(50, 50, 50);
+    // Up highlights the last item: the classic menu's.
+    Shot lit;
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, {VK_UP}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        lit = TakeShot(r);
+        items = ItemsOfOpenMenu(menu);
+        return HasColour(lit, r, RGBColor(230, 207, 136)) && HasColour(lit, r, litText);
+    });
+    ASSERT_FALSE(lit.pixels.empty()) << "the menu never showed";
+    Keep(lit, PictureName("menu-windows11").c_str());
+    ASSERT_EQ(items.size(), 11u);
+    EXPECT_EQ(items[10].text, L"Klasyczne menu Windows 11");
+    EXPECT_TRUE(items[10].state & MFS_CHECKED);
+    EXPECT_TRUE(items[9].type & MFT_SEPARATOR);
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(items[i].state & MFS_CHECKED) << i;
+
+    const RECT tile = HighlightedTile(lit);
+    ASSERT_GE(tile.left, 0) << "no frame";
+    EXPECT_EQ(tile.bottom - tile.top, S(35));
+    // Inside the frame: the tick left of 20, nothing up to the caption, the caption
+    // one pixel right and down of its place, as every highlighted caption.
+    const int top = tile.top + 1, bottom = tile.bottom - 1;
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + 1, top, tile.left + S(20), bottom}, litText)) << "no tick";
+    EXPECT_FALSE(HasColour(lit, RECT{tile.left + S(20), top, tile.left + S(25) + 1, bottom}, litText));
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + S(25) + 1, top, tile.right - 1, bottom}, litText)) << "no caption";
+    // The whole caption: its tile is wide enough.
+    EXPECT_FALSE(HasColour(lit, RECT{tile.right - S(8), top, tile.right - 1, bottom}, litText))
+        << "the caption runs into the tile's edge";
+
+    // Not highlighted: Down highlights the first item, whose frame gives the tiles'
+    // left side; the classic menu's tile is the last, below every other shown item.
+    Shot plain;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        plain = TakeShot(r);
+        return HasColour(plain, r, RGBColor(230, 207, 136)) && HasColour(plain, r, HintText);
+    });
+    ASSERT_FALSE(plain.pixels.empty()) << "the menu never showed";
+    const RECT first = HighlightedTile(plain);
+    ASSERT_GE(first.left, 0) << "no frame";
+    int y = first.top;
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    ASSERT_EQ(shown.back(), form->KlasycznemenuWindows111);
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) y += shown[i]->IsSeparator() ? S(5) : S(35);
+    ASSERT_LE(y + S(35), plain.rect.bottom);
+    EXPECT_TRUE(HasColour(plain, RECT{first.left, y, first.left + S(20), y + S(35)}, HintText)) << "no tick";
+    EXPECT_FALSE(HasColour(plain, RECT{first.left + S(20), y, first.left + S(25), y + S(35)}, HintText));
+    EXPECT_TRUE(HasColour(plain, RECT{first.left + S(25), y + S(6), first.right, y + S(35)}, HintText))
+        << "no caption";
+    // The tile before it, an item unchecked, has nothing left of its caption.
+    EXPECT_FALSE(HasColour(plain, RECT{first.left, y - S(40), first.left + S(25), y - S(5)}, HintText));
 }
 
 }  // namespace
