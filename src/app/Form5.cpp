@@ -3,6 +3,7 @@
 #include "app/layout/Layout.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "ui/HintWindow.h"
 
 TForm5* Form5 = nullptr;
@@ -17,9 +18,6 @@ TForm5::TForm5(TObject* /*owner*/)
 
     PositionValue.clear();
     SelectedKeyName.clear();
-    MainMenuRoot.clear();
-    FolderMenuRoot.clear();
-    FileMenuRoot.clear();
 
     CentreOnScreen();
     SetColor(Layout::FormColor);
@@ -31,10 +29,7 @@ TForm5::TForm5(TObject* /*owner*/)
     KeyPaths = std::make_unique<TStringList>();
     Registry = std::make_unique<TRegistry>(Schema::ReadAccess);
     Registry->SetRootKey(Hive::ClassesRoot);
-    CurrentView = Schema::NoView;
-    MainMenuRoot = String(Schema::MainMenuRoot);
-    FolderMenuRoot = String(Schema::FolderMenuRoot);
-    FileMenuRoot = String(Schema::FileMenuRoot);
+    CurrentView = Views::None;
 
     // Every hint opens in the program's own window and stays up to 30 seconds.
     HintWindowClass = HintClassOf<TMyHintWindow>();

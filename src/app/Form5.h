@@ -69,12 +69,9 @@ public:
     std::unique_ptr<TMenuStyle> MenuStyle;
     String PositionValue;
     String SelectedKeyName;
-    String MainMenuRoot;
-    String FolderMenuRoot;
-    String FileMenuRoot;
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
-    std::int32_t CurrentView = 0;
+    std::int32_t CurrentView = 0;  // a number of the view table (registry/Views.h); 0 before the first load
     // The key of every tree node, item i for the node of KeyPaths item i.
     std::vector<KeyRef> NodeKeys;
     // The key whose node path Label1 shows (set and emptied with it): what the editing
@@ -83,6 +80,8 @@ public:
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
+    // The command line the entry view showed in Edit1 for the node in Label1.
+    String ShownCommandLine;
     // The registry the editing operations read and write (through RegKey) and the
     // journal works on: the program's store, chosen when the form is made.
     RegistryStore& Store;
@@ -121,17 +120,15 @@ public:
     // run that is not undone yet (ops/Undo.cpp).
     void UndoLastChange();
     // Tells the user how a change ended and reloads the view. After a failure, the box
-    // "Brak dostępu !" (the registry was put back as it was), and the reload only when
-    // something had been written before; after a backup that could not be written
-    // only the box "Błąd kopii zapasowej !".
+    // "Brak dostępu !" (the registry was put back as it was, or could not all be put
+    // back), and the reload only when something had been written before; after a
+    // backup that could not be written only the box "Błąd kopii zapasowej !"; after
+    // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);
     void UruchomRegedit1Click(TObject* sender);
-    void Pokamenugwne1Click(TObject* sender);
-    void Pokamenudlaplikw1Click(TObject* sender);
-    void Pokamenudlafolderw1Click(TObject* sender);
     void Cofnijostatnizmian1Click(TObject* sender);
     void Pokakopiezapasowe1Click(TObject* sender);
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
@@ -175,7 +172,9 @@ public:
 private:
     // Builds the controls, menu and images from the layout table (app/layout/).
     void CreateLayout();
-    void SwitchView(std::int32_t view, StringView title);
+    // Shows the view `view` of the view table: its title, CurrentView, its tree. The
+    // view items of the context menu and "Pokaż" call it.
+    void SwitchView(std::int32_t view);
 };
 
 // The main window, created by Application->CreateForm.

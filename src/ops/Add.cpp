@@ -9,6 +9,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -61,8 +62,8 @@ std::optional<KeyRef> FirstMissingKey(RegistryStore& store, const KeyRef& key)
 
 void TForm5::Button4Click(TObject* /*sender*/)
 {
-    const StringView root = Schema::RootOfView(CurrentView);
-    if (root.empty()) return;  // no view loaded yet
+    const View* view = Views::Find(CurrentView);
+    if (!view) return;  // no view loaded yet
     const String name = Edit3->Text();
     if (IsBlankName(name)) {
         ShowNothingAdded();
@@ -71,7 +72,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
 
     // Into the submenu shown, else into the root of the view.
     const bool intoShown = AsciiLower(LastPathComponent(Label1->Caption())) == Schema::ShellKey;
-    const KeyRef entry = (intoShown ? SelectedKey : KeyRef{Schema::ViewHive, String(root)}).Child(name);
+    const KeyRef entry = (intoShown ? SelectedKey : view->RootKey({})).Child(name);
     const bool submenu = CheckBox6->Checked();
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

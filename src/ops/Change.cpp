@@ -39,6 +39,19 @@ ChangeResult BackupFailure(BackupResult backup)
     return {ChangeResult::Kind::BackupFailed, RegStatus::Ok, true, false, std::move(backup)};
 }
 
+// True when a key to be given a state lies below a key that is missing now.
+bool ParentGone(RegistryStore& store, const std::vector<KeyAtPath>& keys)
+{
+    for (const KeyAtPath& key : keys) {
+        const std::size_t cut = key.key.path.rfind(u'\\');
+        if (!key.state || cut == String::npos) continue;
+        // A key that refuses to be read is there all the same.
+        const ScopedKey parent(store, KeyRef{key.key.hive, key.key.path.substr(0, cut)}, RegAccess::QueryValue, false);
+        if (parent.Status() == RegStatus::NotFound) return true;
+    }
+    return false;
+}
+
 bool ChangesOnlyLetterCase(const ChangeRecord& record)
 {
     return record.kind == ChangeKind::Rename && SameRegistryName(KeyName(record.key), record.newName);
@@ -102,6 +115,7 @@ ChangeResult ChangeJournal::UndoLast()
 {
     if (records_.empty()) return {ChangeResult::Kind::Unchanged, RegStatus::Ok, true};
     const ChangeRecord& record = records_.back();
+    if (ParentGone(store_, record.keys)) return {ChangeResult::Kind::ParentGone, RegStatus::Ok, true};
 
     std::vector<KeyAtPath> now;
     if (const RegStatus s = ReadStates(store_, record.keys, now); s != RegStatus::Ok) {

@@ -45,6 +45,7 @@ struct [[nodiscard]] ChangeResult {
         Unchanged,     // went through and left every key as it was
         Failed,        // a key could not be read, or a write failed and the keys were put back
         BackupFailed,  // the backup could not be written; nothing changed
+        ParentGone,    // an undo would have to make a key above its keys again; nothing changed
     };
     Kind kind = Kind::Unchanged;
     RegStatus failure = RegStatus::Ok;  // Failed: what ended it
@@ -77,7 +78,10 @@ public:
     // Puts the keys of the newest change back as they were before it, whole or not at
     // all, after a backup of what they hold now ("cofniecie"). What somebody else
     // wrote to those keys since is replaced. Once done, the change is forgotten: the
-    // undo itself is not undone.
+    // undo itself is not undone. When the parent of a key to be put back has been
+    // deleted since, the undo would make it again, a key no record holds (creating a
+    // key makes every missing key above it): it is refused (ParentGone) before anything
+    // is written or backed up, and the change stays.
     ChangeResult UndoLast();
 
 private:

@@ -5,7 +5,6 @@
 
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
 
 namespace {
 
@@ -99,6 +98,25 @@ private:
     std::vector<String> folders_;
 };
 
+// "%1", "%L" or "%V", in any letter case.
+bool IsPlaceholder(StringView text)
+{
+    if (text.size() != 2 || text[0] != u'%') return false;
+    const char16_t kind = AsciiLowerChar(text[1]);
+    return kind == u'1' || kind == u'l' || kind == u'v';
+}
+
+// The first item of the line, without the double quotes around it.
+StringView FirstItem(StringView line)
+{
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    if (!line.empty() && line.front() == u'"') {
+        line.remove_prefix(1);
+        return line.substr(0, line.find(u'"'));
+    }
+    return line.substr(0, static_cast<std::size_t>(std::find_if(line.begin(), line.end(), IsBlank) - line.begin()));
+}
+
 struct Program {
     String name;  // as the line names it
     bool found = false;
@@ -125,8 +143,7 @@ Program FindProgram(StringView line, ProgramFinder& finder)
 {
     while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
     if (!line.empty() && line.front() == u'"') {
-        const std::size_t close = line.find(u'"', 1);
-        String name(line.substr(1, close == StringView::npos ? StringView::npos : close - 1));
+        String name(FirstItem(line));
         const bool found = finder.Finds(name);
         return {std::move(name), found, true};
     }
@@ -151,9 +168,7 @@ std::vector<Placeholder> Placeholders(StringView line)
     bool quoted = false;
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (line[at] == u'"') quoted = !quoted;
-        if (line[at] != u'%' || at + 1 == line.size()) continue;
-        const char16_t kind = AsciiLowerChar(line[at + 1]);
-        if (kind == u'1' || kind == u'l' || kind == u'v') found.push_back({String(line.substr(at, 2)), quoted});
+        if (IsPlaceholder(line.substr(at, 2))) found.push_back({String(line.substr(at, 2)), quoted});
     }
     return found;
 }
@@ -167,29 +182,33 @@ std::optional<String> FirstOf(const std::vector<Placeholder>& placeholders, bool
 
 }  // namespace
 
-std::vector<String> ExamineCommandLine(StringView text, bool expands, std::int32_t view,
+std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optional<MenuKind> menu,
                                        KnownFolderService& folders, ProgramSearchService& programs)
 {
     std::vector<String> lines;
     if (std::all_of(text.begin(), text.end(), IsBlank)) return lines;
     const String line = expands ? programs.ExpandVariables(text) : String(text);
 
-    ProgramFinder finder(folders, programs);
-    const Program program = FindProgram(line, finder);
-    if (!program.found) {
-        lines.push_back(u"Nie znaleziono programu: " + program.name);
-    } else if (!program.quoted && std::any_of(program.name.begin(), program.name.end(), IsBlank)) {
-        lines.push_back(u"Ścieżka programu ze spacją powinna być w cudzysłowie.");
+    // A line that starts with the file itself (`"%1" %*`) is how a program that runs on
+    // its own is registered: there is no program to look for.
+    if (!IsPlaceholder(FirstItem(line))) {
+        ProgramFinder finder(folders, programs);
+        const Program program = FindProgram(line, finder);
+        if (!program.found) {
+            lines.push_back(u"Nie znaleziono programu: " + program.name);
+        } else if (!program.quoted && std::any_of(program.name.begin(), program.name.end(), IsBlank)) {
+            lines.push_back(u"Ścieżka programu ze spacją powinna być w cudzysłowie.");
+        }
     }
 
     const std::vector<Placeholder> placeholders = Placeholders(line);
-    if (view == Schema::MainMenuView) {
+    if (menu == MenuKind::Background) {
         // The background menu has no file: "%1" and "%L" stay empty.
         const auto fileName = [](const Placeholder& p) { return AsciiLowerChar(p.text[1]) != u'v'; };
         if (const auto found = FirstOf(placeholders, fileName)) {
             lines.push_back(u"W menu tła folderu zamiast " + *found + u" użyj %V (bieżący folder).");
         }
-    } else if (view == Schema::FileMenuView || view == Schema::FolderMenuView) {
+    } else if (menu == MenuKind::Items) {
         const auto unquoted = [](const Placeholder& p) { return !p.quoted; };
         if (const auto found = FirstOf(placeholders, unquoted)) {
             lines.push_back(u"Parametr " + *found + u" powinien być w cudzysłowie (\"" + *found +
@@ -209,10 +228,10 @@ String CommandLineQuestion(const std::vector<String>& lines)
     return text + u"\n\nZapisać mimo to ?\n";
 }
 
-bool ConfirmCommandLine(StringView text, bool expands, std::int32_t view)
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu)
 {
     const SystemServices& services = Services();
-    const std::vector<String> lines = ExamineCommandLine(text, expands, view, *services.knownFolders,
+    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, *services.knownFolders,
                                                          *services.programs);
     return lines.empty() || ConfirmYesNo(u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning);
 }

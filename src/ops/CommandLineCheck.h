@@ -2,21 +2,24 @@
 // The examination of a command line before Modify writes it: the faults that keep
 // Explorer from running it (a program it cannot find, an unquoted path with a space,
 // a placeholder the menu does not fill or one that splits a name with spaces).
-#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/String.h"
+#include "registry/Views.h"
 
 class KnownFolderService;
 class ProgramSearchService;
 
-// The problems of `text` as Explorer runs it in the menu of `view` (1 background,
-// 2 files, 3 folders), one line each, in a fixed order: the program cannot be found,
-// its unquoted path holds a space, the background menu uses "%1" or "%L", a
-// placeholder of the file or folder menu stands outside quotes. `expands`: the value
-// is (or stays) REG_EXPAND_SZ, so environment variables are expanded first. An empty
-// line, or one of blanks only, has no problems.
-std::vector<String> ExamineCommandLine(StringView text, bool expands, std::int32_t view,
+// The problems of `text` as Explorer runs it in a menu of the kind `menu`, one line
+// each, in a fixed order: the program cannot be found, its unquoted path holds a
+// space, a background menu uses "%1" or "%L", a placeholder of a menu of files and
+// folders stands outside quotes (no placeholder is examined when the kind is not
+// known). A line whose first item, bare or in quotes, is "%1", "%L" or "%V" runs the
+// file itself: no program is looked for, and only the placeholder lines apply.
+// `expands`: the value is (or stays) REG_EXPAND_SZ, so environment variables are
+// expanded first. An empty line, or one of blanks only, has no problems.
+std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optional<MenuKind> menu,
                                        KnownFolderService& folders, ProgramSearchService& programs);
 
 // The question shown for the problems `lines`.
@@ -25,4 +28,4 @@ String CommandLineQuestion(const std::vector<String>& lines);
 // Examines `text` with the system's answers and, when it has problems, asks whether
 // to write it anyway. True when the line may be written: no problem, or the answer
 // Yes.
-bool ConfirmCommandLine(StringView text, bool expands, std::int32_t view);
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu);

@@ -10,7 +10,9 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
+#include "registry/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -32,6 +34,7 @@ RegValue TextValue(StringView text, bool expand)
 // What the key holds now and the controls cannot show, read before writing (a
 // KEY_WRITE handle cannot read).
 struct StoredEntry {
+    bool defaultExists = false;
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
@@ -50,7 +53,9 @@ StoredEntry ReadStored(RegistryStore& store, const KeyRef& key)
     StoredEntry stored;
     RegKey entry;
     if (RegKey::Open(store, key, RegAccess::QueryValue, entry) != RegStatus::Ok) return stored;
-    stored.defaultExpands = Expands(entry, Schema::DefaultValue);
+    RegValue line;
+    stored.defaultExists = entry.Read(Schema::DefaultValue, line) == RegStatus::Ok;
+    stored.defaultExpands = stored.defaultExists && line.type == RegType::ExpandSz;
     stored.iconExpands = Expands(entry, Schema::IconValue);
     RegValue flags;
     if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok && flags.type == RegType::Dword &&
@@ -74,16 +79,9 @@ RegStatus DeleteStoredValue(const RegKey& entry, const StoredEntry& stored, Stri
     return RegStatus::Ok;
 }
 
-// A presence flag: written as an empty REG_SZ when checked, deleted when not.
-RegStatus WritePresence(const RegKey& entry, const StoredEntry& stored, StringView name, bool checked)
-{
-    if (!checked) return DeleteStoredValue(entry, stored, name);
-    return entry.Write(name, RegValue::String(RegType::Sz, u""));
-}
-
-// The writes that bring the entry key in line with the controls: each property
-// whose controls differ from what the view showed, in a fixed order; everything
-// else stays as it is.
+// The writes that bring the entry key in line with the controls: the icon and each
+// flag value whose controls differ from what the view showed, in a fixed order (the
+// flag table's); everything else stays as it is.
 RegStatus WriteEntry(const RegKey& entry, const StoredEntry& stored, const TEntryControls& now,
                      const TEntryControls& shown)
 {
@@ -93,29 +91,14 @@ RegStatus WriteEntry(const RegKey& entry, const StoredEntry& stored, const TEntr
                                 : entry.Write(Schema::IconValue, TextValue(now.icon, stored.iconExpands));
         if (s != RegStatus::Ok) return s;
     }
-    const struct {
-        bool now, shown;
-        StringView name;
-    } presence[] = {
-        {now.subcommands, shown.subcommands, Schema::SubcommandsValue},
-        {now.extended, shown.extended, Schema::ExtendedWriteValue},
-        {now.separatorBefore, shown.separatorBefore, Schema::SeparatorBeforeValue},
-        {now.separatorAfter, shown.separatorAfter, Schema::SeparatorAfterValue},
-    };
-    for (const auto& flag : presence) {
-        if (flag.now == flag.shown) continue;
-        if (const RegStatus s = WritePresence(entry, stored, flag.name, flag.now); s != RegStatus::Ok) return s;
-    }
-    if (CommandFlagsBoxesDiffer(now, shown)) {
-        const std::uint32_t flags = MergeCommandFlags(stored.commandFlags, now);
-        const RegStatus s = flags == 0 ? DeleteStoredValue(entry, stored, Schema::CommandFlagsValue)
-                                       : entry.Write(Schema::CommandFlagsValue, RegValue::Dword(flags));
+    for (const FlagWrite& write : FlagWrites(now, shown, stored.commandFlags)) {
+        RegStatus s = RegStatus::Ok;
+        switch (write.action) {
+        case FlagWrite::Action::Delete: s = DeleteStoredValue(entry, stored, write.value); break;
+        case FlagWrite::Action::Text: s = entry.Write(write.value, RegValue::String(RegType::Sz, write.text)); break;
+        case FlagWrite::Action::Number: s = entry.Write(write.value, RegValue::Dword(write.number)); break;
+        }
         if (s != RegStatus::Ok) return s;
-    }
-    if (PositionBoxesDiffer(now, shown)) {
-        const StringView position = PositionText(now);
-        if (position.empty()) return DeleteStoredValue(entry, stored, Schema::PositionValue);
-        return entry.Write(Schema::PositionValue, RegValue::String(RegType::Sz, position));
     }
     return RegStatus::Ok;
 }
@@ -142,9 +125,13 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const StoredEntry stored = ReadStored(Store, key);
+    if (commandKey && stored.defaultExists && Edit1->Text() == ShownCommandLine) {
+        ReloadTree(CurrentView);  // the line as it was shown: nothing to write, so nothing to back up
+        return;
+    }
     // A command line that will not run as it stands is written only when the user
     // says so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, CurrentView)) return;
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(CurrentView))) return;
     if (RegKey writable; RegKey::Open(Store, key, Schema::WriteAccess, writable) != RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either
         return;
@@ -153,7 +140,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     const ChangeRecord record{ChangeKind::Modify, key, {}, {}};
     ChangeResult result;
     if (commandKey) {
-        // A "command" key: its command line, always written.
+        // A "command" key: its command line, changed or missing.
         const RegValue line = TextValue(Edit1->Text(), stored.defaultExpands);
         result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
             RegKey command;
@@ -167,7 +154,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
         // it is missing.
         const TEntryControls now = EntryControlsNow();
         const KeyRef shell = key.Child(Schema::ShellKey);
-        const bool makeShell = now.subcommands && RegKey::Exists(Store, shell) != RegStatus::Ok;
+        const bool makeShell = CheckBox6->Checked() && RegKey::Exists(Store, shell) != RegStatus::Ok;
         // Every control the view fills is one that Modify writes.
         if (now == ShownControls && !makeShell) {
             ReloadTree(CurrentView);  // nothing to write, so nothing to back up

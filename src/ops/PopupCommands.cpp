@@ -1,11 +1,11 @@
-// The commands of the window's context menu: help, the registry editor, the three
-// views, the undo of the last change (also on Ctrl+Z) and the folder of the backups.
+// The commands of the window's context menu: help, the registry editor, the undo of
+// the last change (also on Ctrl+Z) and the folder of the backups. Its view items
+// show their view of the view table (SwitchView, registry/KeyTree.cpp).
 #include "app/Form5.h"
 #include "ops/Backup.h"
 #include "ops/HelpText.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
 #include "util/Shell.h"
 
 void TForm5::InfooDodajmenu1Click(TObject* /*sender*/)
@@ -21,21 +21,6 @@ void TForm5::UruchomRegedit1Click(TObject* /*sender*/)
     const String windows = Services().knownFolders->WindowsFolder();
     if (windows.empty()) return;
     ShellOpen(Handle(), windows + u"\\regedit.exe", nullptr);
-}
-
-void TForm5::Pokamenugwne1Click(TObject* /*sender*/)
-{
-    SwitchView(Schema::MainMenuView, Schema::MainMenuTitle);
-}
-
-void TForm5::Pokamenudlaplikw1Click(TObject* /*sender*/)
-{
-    SwitchView(Schema::FileMenuView, Schema::FileMenuTitle);
-}
-
-void TForm5::Pokamenudlafolderw1Click(TObject* /*sender*/)
-{
-    SwitchView(Schema::FolderMenuView, Schema::FolderMenuTitle);
 }
 
 void TForm5::Cofnijostatnizmian1Click(TObject* /*sender*/)

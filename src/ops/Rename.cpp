@@ -62,15 +62,20 @@ void TForm5::Button5Click(TObject* /*sender*/)
             Changes.Run(record, touched, BackupOperation::Rename,
                         [&](RegistryStore& store) { return RegKey::Rename(store, key, newName); });
         if (result.kind == ChangeResult::Kind::BackupFailed) {
-            ShowBackupFailure(result.backup);
+            ShowChangeResult(result);  // its box, and nothing else
             return;
         }
         if (result.kind == ChangeResult::Kind::Failed) {
-            // A name the registry turns down is the rename's own failure; anything else
-            // stopped it part-way, and the key was put back.
-            refused = result.failure == RegStatus::AlreadyExists || result.failure == RegStatus::InvalidName ||
-                      result.failure == RegStatus::NotSupported;
-            if (!refused) ShowAccessDenied();
+            // A name the registry turns down, with the key as it was, is the rename's own
+            // failure. Anything else stopped it part-way, and is told as for every change:
+            // the key was put back, or what is left of the change stays to be undone.
+            refused = result.restored &&
+                      (result.failure == RegStatus::AlreadyExists || result.failure == RegStatus::InvalidName ||
+                       result.failure == RegStatus::NotSupported);
+            if (!refused) {
+                ShowChangeResult(result);
+                return;
+            }
         }
     }
     if (refused) {

@@ -23,6 +23,12 @@ void TForm5::ShowChangeResult(const ChangeResult& result)
 {
     switch (result.kind) {
     case ChangeResult::Kind::BackupFailed: ShowBackupFailure(result.backup); return;
+    case ChangeResult::Kind::ParentGone:
+        ShowMessageBox(u"Informacja ....",
+                       u"\nTej zmiany nie można cofnąć: klucz nadrzędny został w międzyczasie usunięty.\n\nPrzywróć "
+                       u"kopię zapasową !\n",
+                       Win::MbIconInformation);
+        return;
     case ChangeResult::Kind::Failed:
         if (result.restored) {
             ShowAccessDenied();

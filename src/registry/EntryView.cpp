@@ -3,6 +3,7 @@
 #include "app/Form5.h"
 #include "platform/ScopeExit.h"
 #include "platform/system/System.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
 #include "util/Text.h"
 
@@ -22,15 +23,8 @@ TEntryControls TForm5::EntryControlsNow() const
 {
     TEntryControls now;
     now.icon = Edit2->Text();
-    now.separatorBefore = CheckBox1->Checked();
-    now.separatorAfter = CheckBox2->Checked();
-    now.positionTop = CheckBox3->Checked();
-    now.positionMiddle = CheckBox4->Checked();
-    now.positionBottom = CheckBox5->Checked();
-    now.subcommands = CheckBox6->Checked();
-    now.extended = CheckBox7->Checked();
-    now.flagSeparatorBefore = CheckBox8->Checked();
-    now.flagSeparatorAfter = CheckBox9->Checked();
+    const std::span<const EntryFlag> flags = EntryFlags();
+    for (std::size_t row = 0; row < flags.size(); ++row) now.checked[row] = (this->*flags[row].box)->Checked();
     return now;
 }
 
@@ -38,8 +32,12 @@ void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
     // When the view is done (also when a read failed half-way), what the property
-    // controls show is recorded: a value that could not be read counts as shown unset.
-    const auto record = OnScopeExit([this] { ShownControls = EntryControlsNow(); });
+    // controls and the command line show is recorded: a value that could not be read
+    // counts as shown unset.
+    const auto record = OnScopeExit([this] {
+        ShownControls = EntryControlsNow();
+        ShownCommandLine = Edit1->Text();
+    });
     if (TreeView1->Items().GetCount() == 0) return;
 
     // With no node selected the first node is shown.
@@ -62,22 +60,27 @@ void TForm5::ShowSelectedEntry()
     // The order of the reads is the order of any error they raise.
     Edit1->SetText(Registry->ReadString(Schema::DefaultValue));
     if (Registry->ValueExists(Schema::IconValue)) Edit2->SetText(Registry->ReadString(Schema::IconValue));
-    if (Registry->ValueExists(Schema::SeparatorBeforeValue)) CheckBox1->SetChecked(true);
-    if (Registry->ValueExists(Schema::SeparatorAfterValue)) CheckBox2->SetChecked(true);
-    if (Registry->ValueExists(Schema::SubcommandsValue)) CheckBox6->SetChecked(true);
-    if (Registry->ValueExists(Schema::ExtendedReadValue)) CheckBox7->SetChecked(true);
-    if (Registry->ValueExists(Schema::PositionValue)) {
-        PositionValue = Registry->ReadString(Schema::PositionValue);
-        const String position = AsciiLower(PositionValue);
-        if (position == Schema::PositionTop) CheckBox3->SetChecked(true);
-        if (position == Schema::PositionMiddle) CheckBox4->SetChecked(true);
-        if (position == Schema::PositionBottom) CheckBox5->SetChecked(true);
-    }
-    if (Registry->ValueExists(Schema::CommandFlagsValue)) {
-        CommandFlagsValue = Registry->ReadInteger(Schema::CommandFlagsValue);
-        // Each box shows its own bit, so 96 checks both.
-        if (CommandFlagsValue & Schema::SeparatorBeforeFlag) CheckBox8->SetChecked(true);
-        if (CommandFlagsValue & Schema::SeparatorAfterFlag) CheckBox9->SetChecked(true);
+    for (const FlagKind kind : FlagReadOrder) {
+        for (const std::span<const EntryFlag> rows : EntryFlagValues()) {
+            const EntryFlag& first = rows.front();
+            if (first.kind != kind || !Registry->ValueExists(first.value)) continue;
+            FlagValueRead read;
+            switch (kind) {
+            case FlagKind::Presence: break;  // the data is never read
+            case FlagKind::Position:
+                PositionValue = Registry->ReadString(first.value);
+                read.text = PositionValue;
+                break;
+            case FlagKind::CommandFlags:
+                CommandFlagsValue = Registry->ReadInteger(first.value);
+                read.number = static_cast<std::uint32_t>(CommandFlagsValue);
+                break;
+            }
+            // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
+            for (const EntryFlag& flag : rows) {
+                if (ChecksBox(flag, read)) (this->*flag.box)->SetChecked(true);
+            }
+        }
     }
     Registry->CloseKey();
 }

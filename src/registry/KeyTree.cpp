@@ -2,8 +2,10 @@
 // the node path of every node in the same order.
 #include "app/Form5.h"
 #include "platform/ScopeExit.h"
+#include "registry/EntryFlags.h"
 #include "registry/Schema.h"
 #include "registry/TreeImages.h"
+#include "registry/Views.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
@@ -27,12 +29,13 @@ void SetNodeIcons(TTreeNode& node, StringView keyName)
 
 void TForm5::Button1Click(TObject* /*sender*/)
 {
-    SwitchView(Schema::MainMenuView, Schema::MainMenuTitle);
+    SwitchView(Views::MainMenu);
 }
 
-void TForm5::SwitchView(std::int32_t view, StringView title)
+void TForm5::SwitchView(std::int32_t view)
 {
-    Label3->SetCaption(String(title));
+    const View* shown = Views::Find(view);
+    Label3->SetCaption(shown ? shown->title.Of({}) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -44,17 +47,16 @@ void TForm5::ReloadTree(std::int32_t view)
     nodes.Clear();
     KeyPaths->Clear();
     NodeKeys.clear();
-    Registry->SetRootKey(Schema::ViewHive);
     {
         // The update stays open for the load, so the tree is redrawn once at the end
         // even when the load is cut short.
         nodes.BeginUpdate();
         const auto endUpdate = OnScopeExit([&nodes] { nodes.EndUpdate(); });
-        switch (view) {
-        case Schema::MainMenuView: FillBranch(MainMenuRoot, nullptr); break;
-        case Schema::FileMenuView: FillBranch(FileMenuRoot, nullptr); break;
-        case Schema::FolderMenuView: FillBranch(FolderMenuRoot, nullptr); break;
-        default: break;
+        // A number that is no view loads nothing. The paths are read from the root of
+        // the view's hive.
+        if (const View* loaded = Views::Find(view)) {
+            Registry->SetRootKey(loaded->hive);
+            FillBranch(loaded->root.Of({}), nullptr);
         }
         // Node i and KeyPaths item i name the same key: walk both in order.
         int i = 0;
@@ -93,9 +95,7 @@ void TForm5::ClearEntryView()
     Edit3->SetText(u"");
     Label1->SetCaption(u"");
     SelectedKey = {};
-    for (TCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-                           CheckBox9}) {
-        box->SetChecked(false);
-    }
+    for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
     ShownControls = TEntryControls{};
+    ShownCommandLine.clear();
 }

@@ -22,17 +22,23 @@ void AppendTypeNumber(String& out, std::uint32_t type)
     AppendHexDigits(out, type, digits);
 }
 
+// Appends `c`, a line feed as \n and a carriage return as \r.
+void AppendShowingLineBreaks(String& out, char16_t c)
+{
+    if (c == u'\n') {
+        out += u"\\n";
+    } else if (c == u'\r') {
+        out += u"\\r";
+    } else {
+        out += c;
+    }
+}
+
 void AppendEscaped(String& out, StringView text)
 {
     for (const char16_t c : text) {
-        if (c == u'\\' || c == u'"') {
-            out += u'\\';
-            out += c;
-        } else if (c == u'\n') {
-            out += u"\\n";
-        } else {
-            out += c;
-        }
+        if (c == u'\\' || c == u'"') out += u'\\';
+        AppendShowingLineBreaks(out, c);
     }
 }
 
@@ -71,6 +77,23 @@ void AppendHexData(String& out, std::size_t lineStart, const std::vector<std::ui
     }
 }
 
+// True when a key path holds a line break, which no header line can carry.
+bool BreaksLine(StringView keyPath)
+{
+    return keyPath.find_first_of(u"\r\n") != StringView::npos;
+}
+
+// The comment that stands for a key the file cannot name, with its line breaks
+// shown as \r and \n (a key name holds no "\" of its own).
+void AppendSkippedKey(String& out, StringView keyPath)
+{
+    out += u"; Klucz ";
+    for (const char16_t c : keyPath) AppendShowingLineBreaks(out, c);
+    out += u" pominięty: znak nowego wiersza w nazwie.";
+    out += LineEnd;
+    out += LineEnd;
+}
+
 struct PendingValue {
     String keyPath;  // as the file writes it
     String name;
@@ -79,9 +102,14 @@ struct PendingValue {
 
 class Exporter {
 public:
-    // Writes the block of `key` (shown as `shownAs`) and the blocks below it.
+    // Writes the block of `key` (shown as `shownAs`) and the blocks below it; a key
+    // whose path holds a line break is left out with its subtree, and a comment says so.
     void Key(const KeySnapshot& key, const String& shownAs)
     {
+        if (BreaksLine(shownAs)) {
+            AppendSkippedKey(text_, shownAs);
+            return;
+        }
         text_ += u"[";
         text_ += shownAs;
         text_ += u"]";
@@ -176,13 +204,21 @@ String RegFileText(const std::vector<KeyAtPath>& keys)
     out += RegFileHeader;
     out += LineEnd;
     out += LineEnd;
+    // A key the file cannot name is left out whole: the comment stands in place of its
+    // deletion line.
     for (const KeyAtPath& key : keys) {
-        out += u"[-" + RegistryEditorPath(key.key) + u"]";
+        const String path = RegistryEditorPath(key.key);
+        if (BreaksLine(path)) {
+            AppendSkippedKey(out, path);
+            continue;
+        }
+        out += u"[-" + path + u"]";
         out += LineEnd;
         out += LineEnd;
     }
     for (const KeyAtPath& key : keys) {
-        if (key.state) exporter.Key(*key.state, RegistryEditorPath(key.key));
+        const String path = RegistryEditorPath(key.key);
+        if (key.state && !BreaksLine(path)) exporter.Key(*key.state, path);
     }
     exporter.PendingValues();
     return std::move(out);

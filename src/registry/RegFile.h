@@ -14,7 +14,7 @@ inline constexpr char16_t RegFileHeader[] = u"Windows Registry Editor Version 5.
 
 // One value in the editor's notation, without the final line end: `"name"=` (`@=` for
 // the default value, the one with the empty name; in the name "\" and the quote are
-// escaped, a line feed is written \n) and the data:
+// escaped, a line feed is written \n and a carriage return \r) and the data:
 // - REG_SZ as a quoted string ("\" and the quote escaped) when its bytes are a text
 //   with one terminating null and nothing the quoted form cannot carry (no other null,
 //   no line break); otherwise hex(1): with the exact bytes;
@@ -37,8 +37,11 @@ bool IsUnterminatedText(const RegValue& value);
 // that has a state with its whole subtree, parents before their subkeys, each with all
 // its values, keys and values in the snapshot's order. Unterminated texts (above)
 // follow at the end in blocks of their own, so an importer that stumbles on one has
-// restored everything else by then. Lines end in CRLF; an empty line follows every
-// block, as in the editor's files.
+// restored everything else by then. A key whose path holds a carriage return or a line
+// feed cannot be named in a header line: its deletion line, or its block with its
+// whole subtree, gives way to one comment line "; Klucz <path> pominięty: znak nowego
+// wiersza w nazwie." (the line breaks shown as \r and \n). Lines end in CRLF; an empty
+// line follows every block, as in the editor's files.
 String RegFileText(const std::vector<KeyAtPath>& keys);
 
 // The text of a .reg file that restores `key` with its whole subtree: the header, a

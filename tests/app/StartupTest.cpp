@@ -58,9 +58,6 @@ TEST_F(StartupTest, ConstructorSetsUpTheFieldsAndReadsNoKey)
     auto form = Create();
     EXPECT_EQ(form->CurrentView, 0);
     EXPECT_EQ(form->KeyPaths->Count(), 0);
-    EXPECT_EQ(form->MainMenuRoot, u"\\Directory\\Background\\shell\\");
-    EXPECT_EQ(form->FolderMenuRoot, u"\\Folder\\shell\\");
-    EXPECT_EQ(form->FileMenuRoot, u"\\*\\shell\\");
     EXPECT_EQ(form->PositionValue, u"");
     EXPECT_EQ(form->SelectedKeyName, u"");
     EXPECT_EQ(form->SelectedIndex, 0);
@@ -154,7 +151,7 @@ TEST_F(StartupTest, EveryLayoutRowFillsItsOwnMemberWithAControlOfItsKind)
         TMenuItem* item = (*form).*row.member;
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->Name(), row.name);
-        EXPECT_EQ(static_cast<bool>(item->OnClick), row.click != nullptr);
+        EXPECT_EQ(static_cast<bool>(item->OnClick), row.click != nullptr || row.view != Views::None);
     }
 }
 

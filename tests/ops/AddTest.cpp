@@ -146,20 +146,20 @@ TEST_P(AddTest, OtherViews)
 {
     struct ViewCase {
         const char* label;
-        void (TForm5::*show)(TObject*);
+        TMenuItem* TForm5::*show;
         const String& root;
         bool submenu;
         std::vector<FixtureKey> after;  // below the view's root
     };
     const ViewCase cases[] = {
-        {"files, submenu", &TForm5::Pokamenudlaplikw1Click, FileRoot, true,
+        {"files, submenu", &TForm5::Pokamenudlaplikw1, FileRoot, true,
          {{u"Test", {{u"subcommands", Sz(u"")}}}, {u"Test\\shell", {}}}},
-        {"folders", &TForm5::Pokamenudlafolderw1Click, FolderRoot, false, {{u"Test\\command", {}}}},
+        {"folders", &TForm5::Pokamenudlafolderw1, FolderRoot, false, {{u"Test\\command", {}}}},
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteTree(*store, c.root);
-        (form.get()->*c.show)(nullptr);
+        (form.get()->*c.show)->Click();
         form->Edit3->SetText(u"Test");
         form->CheckBox6->SetChecked(c.submenu);
         const std::size_t beeps = system.beeps.size();

@@ -56,13 +56,14 @@ protected:
         system.appPaths[u"gone.exe"] = u"C:\\Program Files\\Gone\\gone.exe";  // uninstalled since
     }
 
+    // The lines in the menu of the view `view` of the view table.
     void Check(std::int32_t view, const std::vector<CheckCase>& cases)
     {
         for (const CheckCase& c : cases) {
             SCOPED_TRACE(c.label);
             SCOPED_TRACE(StringToUtf8(c.line));
-            const std::vector<String> found =
-                ExamineCommandLine(c.line, c.expands, view, *Services().knownFolders, *Services().programs);
+            const std::vector<String> found = ExamineCommandLine(c.line, c.expands, Views::MenuOf(view),
+                                                                 *Services().knownFolders, *Services().programs);
             std::vector<std::string> got, expected;
             for (const String& line : found) got.push_back(StringToUtf8(line));
             for (const String& line : c.problems) expected.push_back(StringToUtf8(line));
@@ -155,6 +156,62 @@ TEST_F(CommandLineCheckTest, FolderMenu)
     });
 }
 
+TEST_F(CommandLineCheckTest, AViewNotInTheTableHasNoPlaceholderRules)
+{
+    Check(0, {
+        {"%1 unquoted", u"notepad.exe %1", Plain, {}},
+        {"%L in quotes", u"notepad.exe \"%L\"", Plain, {}},
+        {"the program is still looked for", u"brak.exe %1", Plain, {NotFound(u"brak.exe")}},
+    });
+}
+
+// `"%1" %*` is how a program that runs on its own is registered: no program is looked
+// for, and no path can hold a space; the lines about the placeholders still apply.
+TEST_F(CommandLineCheckTest, ALineThatRunsTheFileItself)
+{
+    // A file whose name would be the program's, were it looked for.
+    system.existingFiles.push_back(u"C:\\Windows\\System32\\%1 x");
+    system.existingFiles.push_back(u"C:\\Windows\\System32\\%V x");
+    const struct {
+        std::int32_t view;
+        std::vector<CheckCase> cases;
+    } views[] = {
+        {1,
+         {
+             {"quoted %1", u"\"%1\" %*", Plain, {NotInBackground(u"%1")}},
+             {"bare %L", u"%L", Plain, {NotInBackground(u"%L")}},
+             {"quoted %v, any case", u"\"%v\"", Plain, {}},
+             {"bare %V before a name with a space", u"%V x", Plain, {}},
+         }},
+        {2,
+         {
+             {"quoted %1 with its arguments", u"\"%1\" %*", Plain, {}},
+             {"quoted %1 after blanks", u" \t\"%1\" %*", Plain, {}},
+             {"quoted %l, any case", u"\"%l\"", Plain, {}},
+             {"expanded first", u"\"%1\" /x", Expands, {}},
+             {"bare %1 stays unquoted", u"%1 %*", Plain, {Unquoted(u"%1")}},
+             {"bare %1 before a name with a space", u"%1 x", Plain, {Unquoted(u"%1")}},
+             {"quoted %1 with a later unquoted %L", u"\"%1\" %L", Plain, {Unquoted(u"%L")}},
+             {"a quote left open", u"\"%1", Plain, {}},
+             // Only exactly one of them is the file itself.
+             {"%10 is a name", u"%10 %*", Plain, {NotFound(u"%10"), Unquoted(u"%1")}},
+             {"%1x is a name", u"\"%1x\" \"%1\"", Plain, {NotFound(u"%1x")}},
+             {"%2 is a name", u"\"%2\"", Plain, {NotFound(u"%2")}},
+             {"a blank inside the quotes", u"\"%1 \"", Plain, {NotFound(u"%1 ")}},
+             {"empty quotes", u"\"\" \"%1\"", Plain, {NotFound(u"")}},
+         }},
+        {3,
+         {
+             {"quoted %V", u"\"%V\"", Plain, {}},
+             {"bare %V", u"%V", Plain, {Unquoted(u"%V")}},
+         }},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE("view " + std::to_string(v.view));
+        Check(v.view, v.cases);
+    }
+}
+
 TEST_F(CommandLineCheckTest, WhereTheSystemLooks)
 {
     // The same name in each of the places, one at a time.
@@ -183,12 +240,15 @@ TEST_F(CommandLineCheckTest, WhereTheSystemLooks)
         other.systemFolder = u"D:\\W\\Sys";
         other.pathFolders = {};
         place.put(other);
-        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        const std::optional<MenuKind> background = Views::MenuOf(1);
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, background, *Services().knownFolders,
+                                     *Services().programs),
                   std::vector<String>{});
-        EXPECT_EQ(ExamineCommandLine(u"tool \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        EXPECT_EQ(ExamineCommandLine(u"tool \"%V\"", Plain, background, *Services().knownFolders, *Services().programs),
                   std::vector<String>{});
         other.existingFiles.clear();
-        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, 1, *Services().knownFolders, *Services().programs),
+        EXPECT_EQ(ExamineCommandLine(u"tool.exe \"%V\"", Plain, background, *Services().knownFolders,
+                                     *Services().programs),
                   std::vector<String>{NotFound(u"tool.exe")});
     }
 }
@@ -224,7 +284,7 @@ TEST_F(CommandLineCheckTest, ConfirmationAsksOnlyWhenThereIsAProblem)
         SCOPED_TRACE(c.label);
         system.boxes.clear();
         system.answers = c.answers;
-        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, 1), c.writes);
+        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1)), c.writes);
         EXPECT_EQ(system.boxes, c.boxes);
     }
 }

@@ -1,6 +1,7 @@
 // "Modyfikuj": what is written for each change of the controls, and what stays.
 #include <gtest/gtest.h>
 
+#include "registry/EntryFlags.h"
 #include "support/EditingFixture.h"
 
 namespace {
@@ -117,9 +118,6 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
          kBackupOfE},
         {"empty Edit1 writes an empty value", {{u"E\\command", {{u"", Sz(u"old.exe")}}}}, u"E\\command",
          typeInto(u""), {}, {}, {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
-        {"unchanged is written again", {{u"E\\command", {{u"", RegValue{RegType::Sz, {'a', 0}}}}}}, u"E\\command",
-         Untouched, {}, {}, {{u"E\\command", {{u"", Sz(u"a")}}}}, {ConfirmModify, Question({NotFound(u"a")})}, 1,
-         kBackupOfE},
         {"COMMAND below cmd", {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe")}}}}, u"cmd\\COMMAND", typeInto(u"cmd.exe /k"),
          {}, {}, {{u"cmd\\COMMAND", {{u"", Sz(u"cmd.exe /k")}}}}, {ConfirmModify}, 1,
          FakeBackupName(u"modyfikacja", u"cmd")},
@@ -135,6 +133,52 @@ TEST_P(ModifyTest, CommandNodeWritesTheCommandLineKeepingItsType)
           {u"Run/command\\command", {{u"", Sz(u"run.exe")}}}},
          {ConfirmModify}, 1, FakeBackupName(u"modyfikacja", u"Run_command")},
     });
+}
+
+// The line as the view showed it, over a value that exists, is nothing to write: no
+// question about it, no backup, nothing to undo, only the reload.
+TEST_P(ModifyTest, AnUnchangedCommandLineIsNotWrittenAgain)
+{
+    const std::vector<FixtureKey> unterminated = {{u"E\\command", {{u"", RegValue{RegType::Sz, {'a', 0}}}}}};
+    const std::vector<FixtureKey> expanding = {{u"E\\command", {{u"", ExpandSz(u"%windir%\\brak.exe %1")}}}};
+    const std::vector<FixtureKey> keys = {{u"E", {{u"icon", Sz(u"a.ico")}}},
+                                          {u"E\\command", {{u"", Sz(u"brak.exe %1")}, {u"x", Dword(1)}}}};
+    const std::vector<FixtureKey> empty = {{u"E\\command", {{u"", Sz(u"")}}}};
+    const auto typedBack = [](TForm5& f, RegistryStore&) {
+        const String shown = f.Edit1->Text();
+        f.Edit1->SetText(u"inny.exe");
+        f.Edit1->SetText(shown);
+    };
+    RunAll({
+        {"a text without its null stays as it is", unterminated, u"E\\command", Untouched, {}, {}, unterminated,
+         {ConfirmModify}, 1},
+        {"REG_EXPAND_SZ", expanding, u"E\\command", Untouched, {}, {}, expanding, {ConfirmModify}, 1},
+        {"a line that may not run is not asked about", keys, u"E\\command", Untouched, {}, {}, keys,
+         {ConfirmModify}, 1},
+        {"typed and typed back", keys, u"E\\command", typedBack, {}, {}, keys, {ConfirmModify}, 1},
+        {"an empty value", empty, u"E\\command", Untouched, {}, {}, empty, {ConfirmModify}, 1},
+        {"changed by another program since it was shown", keys, u"E\\command",
+         [](TForm5&, RegistryStore& s) { WriteFixture(s, {{MainRoot + u"\\E\\command", {{u"", Sz(u"obcy.exe")}}}}); },
+         {}, {}, {{u"E", {{u"icon", Sz(u"a.ico")}}}, {u"E\\command", {{u"", Sz(u"obcy.exe")}, {u"x", Dword(1)}}}},
+         {ConfirmModify}, 1},
+        {"without rights: nothing to write, nothing refused", keys, u"E\\command", Untouched, {},
+         {{u"E\\command", NoWriting}}, keys, {ConfirmModify}, 1},
+    });
+    EXPECT_TRUE(form->Changes.Empty()) << "nothing to undo";
+
+    // A missing value is written, empty or not; so is a changed line.
+    RunAll({
+        {"missing value, empty line", {{u"E\\command", {}}}, u"E\\command", Untouched, {}, {},
+         {{u"E\\command", {{u"", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"missing value, a line typed", {{u"E\\command", {}}}, u"E\\command",
+         [](TForm5& f, RegistryStore&) { f.Edit1->SetText(u"notepad.exe"); }, {}, {},
+         {{u"E\\command", {{u"", Sz(u"notepad.exe")}}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"one character more", keys, u"E\\command",
+         [](TForm5& f, RegistryStore&) { f.Edit1->SetText(f.Edit1->Text() + u" "); }, {Win::IdYes, Win::IdYes}, {},
+         {{u"E", {{u"icon", Sz(u"a.ico")}}}, {u"E\\command", {{u"", Sz(u"brak.exe %1 ")}, {u"x", Dword(1)}}}},
+         {ConfirmModify, Question({NotFound(u"brak.exe"), NotInBackground(u"%1")})}, 1, kBackupOfE},
+    });
+    EXPECT_FALSE(form->Changes.Empty());
 }
 
 TEST_P(ModifyTest, OnlyWhatTheUserChangedIsWritten)
@@ -206,6 +250,29 @@ TEST_P(ModifyTest, NewValuesAndTheShellKey)
          },
          {}, {}, {{u"E", {{u"keep", Sz(u"")}}}}, {ConfirmModify}, 1, kBackupOfE},
     });
+}
+
+TEST_P(ModifyTest, EveryFlagOfTheTableIsWrittenAndDeletedByItsBox)
+{
+    // A "shell" key is there already, so that the submenu box makes none.
+    const std::vector<FixtureKey> without = {{u"E", {}}, {u"E\\shell", {}}};
+    for (const EntryFlag& flag : EntryFlags()) {
+        // How each kind of value stores its box alone.
+        RegValue stored;
+        switch (flag.kind) {
+        case FlagKind::Presence: stored = Sz(u""); break;
+        case FlagKind::Position: stored = Sz(flag.text); break;
+        case FlagKind::CommandFlags: stored = Dword(flag.bit); break;
+        }
+        const std::vector<FixtureKey> with = {{u"E", {{String(flag.value), stored}}}, {u"E\\shell", {}}};
+        const auto click = [box = flag.box](TForm5& f, RegistryStore&) { ClickBox(f.*box); };
+        const std::string name = StringToUtf8((form.get()->*flag.box)->Name());
+        const std::string on = name + " checked", off = name + " unchecked";
+        RunAll({
+            {on.c_str(), without, u"E", click, {}, {}, with, {ConfirmModify}, 1, kBackupOfE},
+            {off.c_str(), with, u"E", click, {}, {}, without, {ConfirmModify}, 1, kBackupOfE},
+        });
+    }
 }
 
 TEST_P(ModifyTest, PositionBoxesTogether)

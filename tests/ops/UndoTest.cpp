@@ -70,6 +70,21 @@ public:
         return state.value_or(KeySnapshot{});
     }
 
+    // Opens the window anew over `over`, a store that wraps the test's own, and shows
+    // the main menu. The test ends with CloseOver.
+    void OpenOver(RegistryStore& over)
+    {
+        form.reset();
+        storeScope.emplace(over);
+        form = std::make_unique<TForm5>(nullptr);
+        form->Button1->Click();
+    }
+    void CloseOver()
+    {
+        form.reset();
+        storeScope.reset();
+    }
+
     void Select(StringView below) { ClickNode(Node(below)); }
     // Presses `button` with every question answered Yes.
     void Press(TButton* button)
@@ -299,10 +314,7 @@ TEST_P(UndoTest, ACaseOnlyRenameIsUndoneWhereTheRegistryMakesIt)
 {
     if (GetParam().name != "Memory") GTEST_SKIP() << "the store that renames letter case works in memory";
     CaseRenamingStore renaming(*store);
-    form.reset();
-    storeScope.emplace(renaming);
-    form = std::make_unique<TForm5>(nullptr);
-    form->Button1->Click();
+    OpenOver(renaming);
 
     const KeySnapshot before = Root();
     Select(u"Narzedzia");
@@ -321,8 +333,7 @@ TEST_P(UndoTest, ACaseOnlyRenameIsUndoneWhereTheRegistryMakesIt)
     EXPECT_EQ(Root(), before);
     EXPECT_TRUE(shown(u"Narzedzia")) << "the old spelling is back";
     EXPECT_FALSE(shown(u"NARZEDZIA"));
-    form.reset();
-    storeScope.reset();
+    CloseOver();
 }
 
 // A store in memory whose changes all fail once it has let a number of them through,
@@ -362,10 +373,7 @@ TEST_P(UndoTest, AChangeThatCannotBeTakenBackWholeSaysSoAndCanBeUndoneLater)
     if (GetParam().name != "Memory") GTEST_SKIP() << "the store that breaks half-way works in memory";
     auto& memory = static_cast<MemoryStore&>(*store);
     BreakingStore breaking(memory);
-    form.reset();
-    storeScope.emplace(breaking);
-    form = std::make_unique<TForm5>(nullptr);
-    form->Button1->Click();
+    OpenOver(breaking);
     const KeySnapshot before = Root();
 
     // The command key goes, then the registry refuses everything: the entry key stays
@@ -375,11 +383,7 @@ TEST_P(UndoTest, AChangeThatCannotBeTakenBackWholeSaysSoAndCanBeUndoneLater)
     Select(u"a");
     system.boxes.clear();
     Press(form->Button2);
-    const RecordedBox partly{u"\nNie można zapisać zmian w kluczu rejestru, a tego, co zostało już zmienione, nie "
-                             u"udało się w całości przywrócić.\n\nGdy klucz będzie dostępny, wybierz \"Cofnij "
-                             u"ostatnią zmianę\" albo przywróć kopię zapasową !\n",
-                             u"Brak dostępu !", 0x30};
-    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmDelete, partly}));
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmDelete, PartlyChanged}));
     EXPECT_NE(Root(), before);
     EXPECT_EQ(system.associationAnnouncements, 1) << "the registry did change";
 
@@ -387,8 +391,116 @@ TEST_P(UndoTest, AChangeThatCannotBeTakenBackWholeSaysSoAndCanBeUndoneLater)
     Undo();
     EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(u"Usunięcie: " + Shown(u"a"))});
     EXPECT_EQ(Root(), before);
-    form.reset();
-    storeScope.reset();
+    CloseOver();
+}
+
+// The copying rename stopped at each of its writes and deletions, with the registry
+// refusing everything from there on, so that nothing can be put back: what is left is
+// told as a partly made change and stays to be undone, as with every other change.
+TEST_P(UndoTest, ARenameThatStopsPartWaySaysWhatItLeft)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "the store that breaks half-way works in memory";
+    auto& memory = static_cast<MemoryStore&>(*store);
+    BreakingStore breaking(memory);
+    CopyingRenameStore copying(breaking);
+    OpenOver(copying);
+    const KeySnapshot before = Root();
+    const String what = u"Zmiana nazwy: " + Shown(u"Narzedzia") + u" na Inne";
+
+    std::size_t partlyMade = 0;
+    for (std::size_t n = 1;; ++n) {
+        SCOPED_TRACE("refused from change " + std::to_string(n));
+        ASSERT_LT(n, 200u);
+        const int announced = system.associationAnnouncements;
+        breaking.breaksAt = memory.ChangeCount() + n;
+        Select(u"Narzedzia");
+        form->Edit3->SetText(u"Inne");
+        system.boxes.clear();
+        Press(form->Button5);
+        breaking.breaksAt = SIZE_MAX;
+        if (system.boxes == std::vector<RecordedBox>{ConfirmRename}) break;  // went through before the break
+
+        if (Root() == before) {
+            EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmRename, AccessDenied}));
+            EXPECT_TRUE(form->Changes.Empty());
+            continue;
+        }
+        ++partlyMade;
+        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmRename, PartlyChanged}));
+        EXPECT_EQ(system.associationAnnouncements, announced + 1) << "the registry did change";
+        ASSERT_FALSE(form->Changes.Empty()) << "kept to be undone";
+        Undo();
+        EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(what)});
+        EXPECT_EQ(Root(), before);
+        EXPECT_TRUE(form->Changes.Empty());
+    }
+    EXPECT_GT(partlyMade, 0u) << "some break leaves the registry partly changed";
+    CloseOver();
+}
+
+// An undo makes no key that no record holds: when a key above the keys of the change
+// has been deleted since, putting them back would make it again, so the undo is
+// refused, writes and backs up nothing, and stays; once the key is back it goes through.
+TEST_P(UndoTest, AnUndoBelowAKeyDeletedSinceIsRefused)
+{
+    const RecordedBox refused{
+        u"\nTej zmiany nie można cofnąć: klucz nadrzędny został w międzyczasie usunięty.\n\nPrzywróć kopię zapasową !\n",
+        u"Informacja ....", 0x40};
+    const auto menuWithout = [](StringView entry) {
+        std::vector<FixtureKey> keys;
+        for (const FixtureKey& key : kMenu) {
+            if (key.path != entry && !key.path.starts_with(String(entry) + u"\\")) keys.push_back(key);
+        }
+        return keys;
+    };
+    const std::vector<Change> changes = Changes();
+    const Change renameInSubmenu{"rename in a submenu",
+                                 [](UndoTest& t) {
+                                     t.Select(u"Narzedzia\\shell\\Notatnik");
+                                     t.Form().Edit3->SetText(u"Edytor");
+                                     t.Press(t.Form().Button5);
+                                 },
+                                 u"Zmiana nazwy: " + Shown(u"Narzedzia\\shell\\Notatnik") + u" na Edytor"};
+    const struct {
+        Change change;
+        String gone;                      // deleted by another program since, below the root; empty: the root
+        std::vector<FixtureKey> putBack;  // what it writes again later, below the root
+    } cases[] = {
+        {changes[2], u"c", {{u"c", {{u"Extended", Sz(u"")}, {u"icon", Sz(u"c.ico")}}}}},
+        {changes[3], u"", menuWithout(u"a")},
+        {renameInSubmenu, u"Narzedzia\\shell", {{u"Narzedzia\\shell", {}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.label);
+        const KeySnapshot before = Root();
+        c.change.act(*this);
+        ASSERT_FALSE(form->Changes.Empty());
+        DeleteTree(*store, c.gone.empty() ? MainRoot : MainRoot + u"\\" + c.gone);
+        KeyState left;
+        ASSERT_EQ(ReadKeyState(*store, Classes(MainRoot), left), RegStatus::Ok);
+
+        system.files.clear();
+        const std::size_t beeps = system.beeps.size();
+        const int announced = system.associationAnnouncements;
+        Undo();
+        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Question(c.change.what), refused}));
+        KeyState now;
+        ASSERT_EQ(ReadKeyState(*store, Classes(MainRoot), now), RegStatus::Ok);
+        EXPECT_EQ(now, left) << "no key made";
+        EXPECT_TRUE(system.files.empty()) << "nothing backed up";
+        EXPECT_EQ(system.beeps.size(), beeps) << "no reload";
+        EXPECT_EQ(system.associationAnnouncements, announced);
+        EXPECT_FALSE(form->Changes.Empty()) << "the change stays";
+
+        // The other program puts the key back; now the undo goes through.
+        std::vector<FixtureKey> keys;
+        for (const FixtureKey& key : c.putBack) keys.push_back({MainRoot + u"\\" + key.path, key.values});
+        WriteFixture(*store, keys);
+        Undo();
+        EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(c.change.what)});
+        EXPECT_EQ(Root(), before);
+        EXPECT_TRUE(form->Changes.Empty());
+    }
 }
 
 // A fault at each write and deletion of each change, and of its undo, leaves the

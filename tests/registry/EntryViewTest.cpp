@@ -1,6 +1,7 @@
 // What the controls show for the selected node.
 #include <gtest/gtest.h>
 
+#include "registry/EntryFlags.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -11,32 +12,32 @@ struct EntryCase {
     const char* label;
     std::vector<std::pair<String, RegValue>> values;  // of the entry key "Entry"
     String edit1, edit2;
-    std::string checks;  // CheckBox1..9
+    std::string checks;  // the boxes checked (MainWindowTest::Checks)
 };
 
 // Values of one entry key, and the controls they fill.
 const EntryCase kEntryCases[] = {
-    {"nothing", {}, u"", u"", "000000000"},
+    {"nothing", {}, u"", u"", ""},
     {"default_and_icon",
      {{u"", Sz(u"Otwórz tutaj")}, {u"icon", ExpandSz(u"%SystemRoot%\\notepad.exe,0")}},
      u"Otwórz tutaj",
      u"%SystemRoot%\\notepad.exe,0",
-     "000000000"},
+     ""},
     {"presence_flags_any_type",
      {{u"separatorbefore", Sz(u"")}, {u"separatorafter", Dword(0)}, {u"subcommands", Sz(u"x")}, {u"Extended", Sz(u"")}},
      u"",
      u"",
-     "110001100"},
-    {"extended_lower_case", {{u"extended", Dword(0)}}, u"", u"", "000000100"},
-    {"position_top_capitals", {{u"position", Sz(u"TOP")}}, u"", u"", "001000000"},
-    {"position_middle", {{u"position", Sz(u"Middle")}}, u"", u"", "000100000"},
-    {"position_bottom", {{u"position", Sz(u"bottom")}}, u"", u"", "000010000"},
-    {"position_other", {{u"position", Sz(u"Top-Left")}}, u"", u"", "000000000"},
-    {"flags_32", {{u"CommandFlags", Dword(32)}}, u"", u"", "000000010"},
-    {"flags_64", {{u"CommandFlags", Dword(64)}}, u"", u"", "000000001"},
-    {"flags_96_checks_both", {{u"CommandFlags", Dword(96)}}, u"", u"", "000000011"},
-    {"flags_other_bits_with_0x20", {{u"CommandFlags", Dword(0x121)}}, u"", u"", "000000010"},
-    {"flags_without_separator_bits", {{u"CommandFlags", Dword(0x9F)}}, u"", u"", "000000000"},
+     "CheckBox1 CheckBox2 CheckBox6 CheckBox7"},
+    {"extended_lower_case", {{u"extended", Dword(0)}}, u"", u"", "CheckBox7"},
+    {"position_top_capitals", {{u"position", Sz(u"TOP")}}, u"", u"", "CheckBox3"},
+    {"position_middle", {{u"position", Sz(u"Middle")}}, u"", u"", "CheckBox4"},
+    {"position_bottom", {{u"position", Sz(u"bottom")}}, u"", u"", "CheckBox5"},
+    {"position_other", {{u"position", Sz(u"Top-Left")}}, u"", u"", ""},
+    {"flags_32", {{u"CommandFlags", Dword(32)}}, u"", u"", "CheckBox8"},
+    {"flags_64", {{u"CommandFlags", Dword(64)}}, u"", u"", "CheckBox9"},
+    {"flags_96_checks_both", {{u"CommandFlags", Dword(96)}}, u"", u"", "CheckBox8 CheckBox9"},
+    {"flags_other_bits_with_0x20", {{u"CommandFlags", Dword(0x121)}}, u"", u"", "CheckBox8"},
+    {"flags_without_separator_bits", {{u"CommandFlags", Dword(0x9F)}}, u"", u"", ""},
     {"everything",
      {{u"", Sz(u"Menu")},
       {u"icon", Sz(u"a.ico")},
@@ -45,7 +46,7 @@ const EntryCase kEntryCases[] = {
       {u"CommandFlags", Dword(64)}},
      u"Menu",
      u"a.ico",
-     "100100001"},
+     "CheckBox1 CheckBox4 CheckBox9"},
 };
 
 class EntryViewTest : public MainWindowTest {};
@@ -69,6 +70,37 @@ TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
         EXPECT_TRUE(system.boxes.empty());
         EXPECT_FALSE(form->Registry->HasCurrentKey());
         EXPECT_EQ(form->Registry->Access(), 0x20019u);
+    }
+}
+
+// The value that stands for one flag of the table alone, as other tools may store it.
+std::pair<String, RegValue> ValueOfFlag(const EntryFlag& flag)
+{
+    switch (flag.kind) {
+    case FlagKind::Presence: return {String(flag.value), Dword(7)};  // any type counts
+    case FlagKind::Position: {
+        String text(flag.text);
+        for (char16_t& c : text) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+        return {String(flag.value), Sz(text)};  // compared without letter case
+    }
+    case FlagKind::CommandFlags: return {String(flag.value), Dword(flag.bit | 0x100)};  // other bits do not count
+    }
+    return {};
+}
+
+TEST_P(EntryViewTest, EveryFlagOfTheTableShowsItsValueInItsBoxAlone)
+{
+    for (const EntryFlag& flag : EntryFlags()) {
+        const std::string box = StringToUtf8(((*form).*flag.box)->Name());
+        SCOPED_TRACE(box);
+        DeleteTree(*store, MainRoot + u"\\Entry");
+        Seed({{MainRoot + u"\\Entry", {ValueOfFlag(flag)}}});
+        form->Button1->Click();
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry"));
+        EXPECT_EQ(Checks(), box);
+        TEntryControls shown;
+        shown.checked[EntryFlagRow(flag.box)] = true;
+        EXPECT_EQ(form->ShownControls, shown);
     }
 }
 
@@ -125,7 +157,7 @@ TEST_P(EntryViewTest, EmptyTreeClearsTheControlsAndReadsNothing)
     form->TreeView1->Click();
     EXPECT_EQ(form->Edit1->Text(), u"");
     EXPECT_EQ(form->Label1->Caption(), u"");
-    EXPECT_EQ(Checks(), "000000000");
+    EXPECT_EQ(Checks(), "");
     EXPECT_TRUE(form->CheckBox10->Checked());  // not touched
     EXPECT_TRUE(system.boxes.empty());
 }
@@ -136,7 +168,7 @@ TEST_P(EntryViewTest, ReloadForgetsWhatWasShown)
     form->Button1->Click();
     ClickNode(R1 + u"\\A");
     EXPECT_EQ(form->ShownControls.icon, u"a.ico");
-    EXPECT_TRUE(form->ShownControls.separatorAfter);
+    EXPECT_TRUE(form->ShownControls.checked[EntryFlagRow(&TForm5::CheckBox2)]);
     form->ReloadTree(form->CurrentView);
     EXPECT_EQ(form->ShownControls, TEntryControls{});
 }
@@ -178,7 +210,7 @@ struct BadValueCase {
     const char* label;
     std::vector<std::pair<String, RegValue>> positionAndFlags;
     String message;
-    std::string checks;  // filled before the failing read
+    std::string checks;  // the boxes checked before the failing read
 };
 
 TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
@@ -187,11 +219,11 @@ TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
         {"position_not_text",
          {{u"position", Dword(1)}, {u"CommandFlags", Dword(64)}},
          u"Invalid data type for 'position'.",
-         "110001100"},
+         "CheckBox1 CheckBox2 CheckBox6 CheckBox7"},
         {"flags_not_dword",
          {{u"position", Sz(u"top")}, {u"CommandFlags", Sz(u"32")}},
          u"Invalid data type for 'CommandFlags'.",
-         "111001100"},
+         "CheckBox1 CheckBox2 CheckBox3 CheckBox6 CheckBox7"},
     };
     for (const BadValueCase& c : cases) {
         SCOPED_TRACE(c.label);

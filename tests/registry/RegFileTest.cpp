@@ -47,6 +47,8 @@ const ValueCase kValueCases[] = {
      u"\"a\\\"b\\\\c\"=\"C:\\\\x \\\"y\\\"\""},
     {"Polish letters and a surrogate pair kept as they are", u"Zażółć", Sz(u"gęślą 😀"), u"\"Zażółć\"=\"gęślą 😀\""},
     {"line feed in a name", u"a\nb", Sz(u"x"), u"\"a\\nb\"=\"x\""},
+    {"carriage return in a name", u"a\rb", Sz(u"x"), u"\"a\\rb\"=\"x\""},
+    {"both, with a backslash before them", u"\\\r\n", Dword(1), u"\"\\\\\\r\\n\"=dword:00000001"},
     {"dword", u"CommandFlags", Dword(32), u"\"CommandFlags\"=dword:00000020"},
     {"dword, all bits", u"d", Dword(0xFFFFFFFFu), u"\"d\"=dword:ffffffff"},
     {"dword as default value", u"", Dword(0x12AB), u"@=dword:000012ab"},
@@ -212,6 +214,43 @@ TEST_F(ExportRegKeyTest, UnterminatedTextsComeLastInBlocksOfTheirOwn)
                                                             u"\"c\"=hex(7):00,00,63,00\n\n"
                                                             u"[HKEY_CLASSES_ROOT\\K\\S]\n"
                                                             u"\"d\"=hex(2):64,00\n\n")));
+}
+
+// A header line cannot name a key whose path holds a line break: such a key is left
+// out with all it holds, and one comment line stands in its place.
+TEST_F(ExportRegKeyTest, AKeyWithALineBreakInItsPathIsLeftOut)
+{
+    WriteFixture(store, {{u"K", {{u"a", Sz(u"a")}}},
+                         {u"K\\A\nB", {{u"v", Dword(1)}}},
+                         {u"K\\A\nB\\Deep", {{u"u", Raw(RegType::Sz, {0x61})}}},
+                         {u"K\\C\rD", {}},
+                         {u"K\\Z", {{u"z", Raw(RegType::Sz, {0x7A})}}},
+                         {u"L\r\nM\\Entry", {{u"e", Sz(u"e")}}}});
+    const struct {
+        const char* what;
+        String path;
+        std::vector<KeyRef> alsoDelete;
+        String text;  // after the header line and its empty line
+    } cases[] = {
+        {"subkeys with a line feed and a carriage return", u"K", {},
+         u"[-HKEY_CLASSES_ROOT\\K]\n\n"
+         u"[HKEY_CLASSES_ROOT\\K]\n\"a\"=\"a\"\n\n"
+         u"; Klucz HKEY_CLASSES_ROOT\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"; Klucz HKEY_CLASSES_ROOT\\K\\C\\rD pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"[HKEY_CLASSES_ROOT\\K\\Z]\n\n"
+         u"[HKEY_CLASSES_ROOT\\K\\Z]\n\"z\"=hex(1):7a\n\n"},
+        {"the key itself, and its new name", u"K\\A\nB", {Classes(u"K\\New\r")},
+         u"; Klucz HKEY_CLASSES_ROOT\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"; Klucz HKEY_CLASSES_ROOT\\K\\New\\r pominięty: znak nowego wiersza w nazwie.\n\n"},
+        {"an ancestor", u"L\r\nM\\Entry", {Classes(u"K\\Z")},
+         u"; Klucz HKEY_CLASSES_ROOT\\L\\r\\nM\\Entry pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"[-HKEY_CLASSES_ROOT\\K\\Z]\n\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StringToUtf8(Export(c.path, c.alsoDelete)),
+                  StringToUtf8(Crlf(u"Windows Registry Editor Version 5.00\n\n" + c.text)));
+    }
 }
 
 TEST_F(ExportRegKeyTest, AKeyThatCannotBeReadGivesNoText)

@@ -23,6 +23,10 @@ const RecordedBox AccessDenied{
     u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program musi być "
     u"uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed administratorem.\n",
     u"Brak dostępu !", 0x30};
+const RecordedBox PartlyChanged{u"\nNie można zapisać zmian w kluczu rejestru, a tego, co zostało już zmienione, nie "
+                                u"udało się w całości przywrócić.\n\nGdy klucz będzie dostępny, wybierz \"Cofnij "
+                                u"ostatnią zmianę\" albo przywróć kopię zapasową !\n",
+                                u"Brak dostępu !", 0x30};
 const RecordedBox BackupFailed{u"\nNie udało się zapisać kopii zapasowej klucza. Nic nie zostało zmienione.\n\n"
                                u"Sprawdź, czy można zapisywać pliki w folderze "
                                u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie !\n",

@@ -17,6 +17,7 @@ extern const RecordedBox ConfirmDelete;
 extern const RecordedBox ReservedNotDeleted;
 extern const RecordedBox OtherKeysNotDeleted;
 extern const RecordedBox AccessDenied;
+extern const RecordedBox PartlyChanged;
 extern const RecordedBox BackupFailed;  // with the fake system's backup folder
 extern const RecordedBox NothingAdded;
 extern const RecordedBox ConfirmRename;

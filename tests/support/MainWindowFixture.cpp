@@ -1,5 +1,9 @@
 #include "support/MainWindowFixture.h"
 
+#include <algorithm>
+
+#include "registry/EntryFlags.h"
+
 namespace {
 void EmptyViewRoots(RegistryStore& store)
 {
@@ -50,10 +54,16 @@ void MainWindowTest::ClickNode(StringView path)
 
 std::string MainWindowTest::Checks() const
 {
-    std::string marks;
-    for (const TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
-                                 form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9}) {
-        marks += box->Checked() ? '1' : '0';
+    std::vector<std::string> names;
+    for (const EntryFlag& flag : EntryFlags()) {
+        const TCheckBox* box = (*form).*flag.box;
+        if (box->Checked()) names.push_back(StringToUtf8(box->Name()));
     }
+    // CheckBox2 before CheckBox10: shorter names first.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    std::string marks;
+    for (const std::string& name : names) marks += (marks.empty() ? "" : " ") + name;
     return marks;
 }

@@ -31,7 +31,8 @@ protected:
     // Selects the node of `path` and clicks the tree, as the user does. Fails
     // fatally when there is no such node: call it in ASSERT_NO_FATAL_FAILURE.
     void ClickNode(StringView path);
-    // The check marks of CheckBox1 to CheckBox9, as a text of nine 0/1 digits.
+    // The boxes of the flag table that are checked, by name in the order of their
+    // numbers: "CheckBox1 CheckBox7"; empty when none is.
     std::string Checks() const;
 
     std::unique_ptr<RegistryStore> store;

@@ -18,6 +18,7 @@ public:
         const TApplication fresh;
         return Application->MainForm() == nullptr && !Application->Terminated() &&
                Application->HintWindow() == nullptr && Application->GetHintClock() == nullptr &&
+               Application->ModalForm() == nullptr && !Application->ModalDriver() &&
                Application->HintPause == fresh.HintPause && Application->HintHidePause == fresh.HintHidePause &&
                Application->MainFormOnTaskBar == fresh.MainFormOnTaskBar && Application->Title == fresh.Title;
     }
@@ -26,6 +27,7 @@ public:
     {
         Application->HideHint();  // forgets the control under the mouse, too
         Application->SetHintClock(nullptr);
+        Application->SetModalDriver(nullptr);
         Application->DestroyForms();
         Application->Initialize();
         const TApplication fresh;

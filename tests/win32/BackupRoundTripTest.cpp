@@ -246,6 +246,37 @@ TEST_F(BackupRoundTrip, WinesImporterCompletesTextsWithoutTheirNull)
     EXPECT_EQ(DumpKey(store, base), DumpFixture(base, expected));
 }
 
+// A carriage return or a line feed in a value name is written \r or \n, and the
+// importer gives the value back. A key with one in its name cannot be named in the
+// file: it is left out with its subtree, and the rest comes back all the same.
+TEST_F(BackupRoundTrip, LineBreaksInNames)
+{
+    const String entry = base + u"\\Wpis";
+    const std::vector<FixtureKey> restored = {
+        {entry,
+         {{u"", Sz(u"wpis")},
+          {u"a\rb", Sz(u"powrót karetki")},
+          {u"c\nd", Sz(u"nowy wiersz")},
+          {u"\r\n", Dword(5)},
+          {u"\\\r\"", ExpandSz(u"%windir%")},
+          {u"po nich", Sz(u"x")}}},
+        {entry + u"\\command", {{u"koniec\r", Sz(u"cmd.exe")}}},
+        {entry + u"\\Zwykły", {{u"z", Dword(1)}}},
+    };
+    std::vector<FixtureKey> fixture = restored;
+    fixture.push_back({entry + u"\\Pod\nklucz", {{u"v", Sz(u"w kluczu")}}});
+    fixture.push_back({entry + u"\\Pod\nklucz\\Głębiej", {{u"v", Dword(2)}}});
+    fixture.push_back({entry + u"\\Powrót\r", {}});
+    WriteFixture(store, fixture);
+    ASSERT_EQ(DumpKey(store, base), DumpFixture(base, fixture)) << "the registry holds such names";
+
+    const BackupResult backup = BackUp(BackupOperation::Delete, entry);
+    ASSERT_TRUE(backup);
+    DeleteTree(store, base);
+    EXPECT_EQ(RunReg(u"import \"" + backup.file + u"\""), 0);
+    EXPECT_EQ(DumpKey(store, base), DumpFixture(base, restored));
+}
+
 // For values that the quoted and dword forms carry, the file is what reg.exe itself
 // exports, apart from the deletion line in front.
 TEST_F(BackupRoundTrip, SameBytesAsRegExport)

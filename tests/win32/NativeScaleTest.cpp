@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include "app/FileTypeForm.h"
+#include "app/layout/FileTypeLayout.h"
 #include "app/layout/Layout.h"
 #include "platform/registry/MemoryStore.h"
 #include "support/HintGuard.h"
@@ -209,6 +211,58 @@ TEST_F(NativeScaleTest, ADpiChangeTakesTheSuggestedRectangleAndLaysTheWindowOutA
         ASSERT_NO_FATAL_FAILURE(ExpectLayoutAt(to));
         EXPECT_TRUE(PumpUntil([&] { return ShownAndPainted(window); })) << "not painted again";
     }
+}
+
+// The type window, shown modally over the main window, at the main window's scale:
+// its client size, every control's place and size and every font are its layout
+// scaled, and it is centred on the main window.
+TEST_F(NativeScaleTest, TheTypeWindowIsItsLayoutScaledCentredOnTheMainWindow)
+{
+    TFileTypeForm dialog(nullptr);
+    dialog.SetOwnerForm(form.get());
+    dialog.StartWith(u".txt");
+    bool checked = false;
+    ScopedModalDriver driver([&](TForm&) {
+        HWND modal = static_cast<HWND>(dialog.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(modal) && GetFocus() == NativeOf(*dialog.Edit1); }))
+            << "the type window did not come up";
+        RECT client{};
+        GetClientRect(modal, &client);
+        std::printf("type window at %d DPI: client %ld x %ld\n", dpi, client.right, client.bottom);
+        EXPECT_EQ(client.right, S(FileTypeLayout::ClientWidth));
+        EXPECT_EQ(client.bottom, S(FileTypeLayout::ClientHeight));
+        EXPECT_EQ(dialog.CurrentPPI(), dpi);
+        for (const FileTypeLayout::ControlEntry& entry : FileTypeLayout::Controls()) {
+            SCOPED_TRACE(StringToUtf8(String(entry.name)));
+            TControl* control = dialog.FindControl(entry.name);
+            ASSERT_NE(control, nullptr);
+            const RECT r = BoundsInParent(NativeOf(*control));
+            EXPECT_EQ(r.left, S(entry.left));
+            EXPECT_EQ(r.top, S(entry.top));
+            EXPECT_EQ(r.right - r.left, S(entry.width));
+            EXPECT_EQ(r.bottom - r.top, S(entry.height));
+            LOGFONTW font{};
+            auto hfont = reinterpret_cast<HFONT>(SendMessageW(NativeOf(*control), WM_GETFONT, 0, 0));
+            ASSERT_NE(hfont, nullptr);
+            ASSERT_NE(GetObjectW(hfont, sizeof(font), &font), 0);
+            EXPECT_EQ(font.lfHeight, -S(entry.font.Height));
+            EXPECT_STREQ(font.lfFaceName, L"Segoe UI");
+        }
+        RECT mine{}, theirs{};
+        GetWindowRect(modal, &mine);
+        GetWindowRect(window, &theirs);
+        EXPECT_LE(std::abs((mine.left + mine.right) - (theirs.left + theirs.right)), 1);
+        EXPECT_LE(std::abs((mine.top + mine.bottom) - (theirs.top + theirs.bottom)), 1);
+        EXPECT_FALSE(IsWindowEnabled(window));
+        checked = true;
+        SendKey(VK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return dialog.ModalResult() != mrNone; }));
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialog.FileType, u".txt");
+    EXPECT_TRUE(IsWindowEnabled(window));
+    dialog.DestroyPeers();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FileTypeForm.h"
 #include "app/Form5.h"
 #include "platform/forms/SurfaceContract.h"
 #include "ops/ClassicMenu.h"
@@ -627,6 +628,55 @@ TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCapti
         << "no caption";
     // The tile before it, an item unchecked, has nothing left of its caption.
     EXPECT_FALSE(HasColour(plain, RECT{first.left, y - S(40), first.left + S(25), y - S(5)}, HintText));
+}
+
+// ------------------------------------------------------------------ the type window
+
+// The type window over the main window: the main window's colour behind its
+// controls, the label's text wrapped onto two lines, the edit line white; a
+// picture of it is kept.
+TEST_F(PresentationTest, TheTypeWindowHasTheMainWindowsColourAndItsLabelOnTwoLines)
+{
+    TFileTypeForm dialog(nullptr);
+    dialog.SetOwnerForm(form.get());
+    dialog.StartWith(u".txt");
+    Shot shot;
+    HWND modal = nullptr;
+    ScopedModalDriver driver([&](TForm&) {
+        modal = static_cast<HWND>(dialog.Handle());
+        ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(modal); })) << "the type window did not come up";
+        RECT r{};
+        GetWindowRect(modal, &r);
+        const POINT bare = ScreenPoint(modal, S(100), S(92));  // between the edit line and the buttons
+        ASSERT_EQ(PixelOnceItIs(bare, RGB(195, 215, 235)), RGB(195, 215, 235));
+        shot = TakeShot(r);
+        SendKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return dialog.ModalResult() != mrNone; }));
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    ASSERT_FALSE(shot.pixels.empty());
+    Keep(shot, PictureName("type-window").c_str());
+
+    // The label's ink lies in two bands of rows, one per line.
+    const POINT origin = ScreenPoint(modal, 0, 0);
+    auto inkInRow = [&](int y) {
+        for (int x = origin.x + S(12); x < origin.x + S(408); ++x) {
+            if (shot.At(x, y) != RGBColor(195, 215, 235)) return true;
+        }
+        return false;
+    };
+    int bands = 0;
+    bool inBand = false;
+    for (int y = origin.y + S(12); y < origin.y + S(44); ++y) {
+        const bool ink = inkInRow(y);
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    EXPECT_EQ(bands, 2) << "the label's caption in two lines";
+    // Inside the edit line, right of its text: the window colour of edits.
+    const TColor editInside = shot.At(origin.x + S(400), origin.y + S(66));
+    EXPECT_EQ(editInside, static_cast<TColor>(GetSysColor(COLOR_WINDOW)));
+    dialog.DestroyPeers();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/layout/Layout.h"
 #include "app/layout/ResourceIds.h"
 #include "registry/TreeImages.h"
+#include "registry/Views.h"
 
 namespace {
 
@@ -69,7 +70,11 @@ void TForm5::CreateLayout()
     for (const Layout::MenuItemEntry& entry : Layout::PopupItems()) {
         TMenuItem* item = PopupMenu1->Add(String(entry.name), String(entry.caption));
         this->*entry.member = item;
-        Wire(item->OnClick, *this, entry.click);
+        if (entry.view != Views::None) {
+            item->OnClick = [this, view = entry.view](TObject*) { SwitchView(view); };
+        } else {
+            Wire(item->OnClick, *this, entry.click);
+        }
         Wire(item->OnMeasureItem, *this, entry.measure);
         Wire(item->OnDrawItem, *this, entry.draw);
     }

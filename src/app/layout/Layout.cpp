@@ -40,6 +40,14 @@ constexpr MenuItemEntry Command(StringView name, StringView caption, TMenuItem* 
             &TForm5::Pokamenudlafolderw1DrawItem};
 }
 
+// The item of a view of the view table, with the view's caption.
+MenuItemEntry ViewCommand(StringView name, TMenuItem* TForm5::*member, std::int32_t view)
+{
+    MenuItemEntry entry = Command(name, Views::Find(view)->itemCaption, member, nullptr);
+    entry.view = view;
+    return entry;
+}
+
 const ControlEntry kControls[] = {
     // name, the member it lives in, left, top, width, height, caption, hint, font, tab order,
     // enabled, checked, events
@@ -104,28 +112,6 @@ const ControlEntry kControls[] = {
      Hinted(&TForm5::Button5MouseMove, &TForm5::Button5Click)},
 };
 
-const MenuItemEntry kPopupItems[] = {
-    Command(u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1, &TForm5::InfooDodajmenu1Click),
-    Command(u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click),
-    Separator(u"N1", &TForm5::N1),
-    Command(u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1, &TForm5::Pokamenugwne1Click),
-    Command(u"Pokamenudlaplikw1", u"Pokaż menu dla plików",
-            &TForm5::Pokamenudlaplikw1, &TForm5::Pokamenudlaplikw1Click),
-    Command(u"Pokamenudlafolderw1", u"Pokaż menu dla folderów",
-            &TForm5::Pokamenudlafolderw1, &TForm5::Pokamenudlafolderw1Click),
-    Separator(u"N2", &TForm5::N2),
-    Command(u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę",
-            &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
-    Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
-            &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
-    // On Windows 11 only (TForm5::PopupMenu1Popup); the item's tile is as wide as its
-    // caption needs.
-    Separator(u"N3", &TForm5::N3),
-    {u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11", &TForm5::KlasycznemenuWindows111,
-     &TForm5::KlasycznemenuWindows111Click, &TForm5::KlasycznemenuWindows111MeasureItem,
-     &TForm5::Pokamenudlafolderw1DrawItem},
-};
-
 }  // namespace
 
 TFont WindowFont()
@@ -140,7 +126,28 @@ std::span<const ControlEntry> Controls()
 
 std::span<const MenuItemEntry> PopupItems()
 {
-    return kPopupItems;
+    // Made on first use: the view items take their captions from the view table.
+    static const MenuItemEntry items[] = {
+        Command(u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1,
+                &TForm5::InfooDodajmenu1Click),
+        Command(u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1, &TForm5::UruchomRegedit1Click),
+        Separator(u"N1", &TForm5::N1),
+        ViewCommand(u"Pokamenugwne1", &TForm5::Pokamenugwne1, 1),
+        ViewCommand(u"Pokamenudlaplikw1", &TForm5::Pokamenudlaplikw1, 2),
+        ViewCommand(u"Pokamenudlafolderw1", &TForm5::Pokamenudlafolderw1, 3),
+        Separator(u"N2", &TForm5::N2),
+        Command(u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę",
+                &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
+        Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
+                &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
+        // On Windows 11 only (TForm5::PopupMenu1Popup); the item's tile is as wide as its
+        // caption needs.
+        Separator(u"N3", &TForm5::N3),
+        {u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11", &TForm5::KlasycznemenuWindows111,
+         &TForm5::KlasycznemenuWindows111Click, &TForm5::KlasycznemenuWindows111MeasureItem,
+         &TForm5::Pokamenudlafolderw1DrawItem},
+    };
+    return items;
 }
 
 }  // namespace Layout

@@ -8,6 +8,7 @@
 #include "app/Form5.h"
 #include "platform/String.h"
 #include "platform/forms/Graphics.h"
+#include "registry/Views.h"
 
 namespace Layout {
 
@@ -56,6 +57,9 @@ struct MenuItemEntry {
     void (TForm5::*click)(TObject* sender);
     void (TForm5::*measure)(TObject* sender, TCanvas* canvas, int& width, int& height);
     void (TForm5::*draw)(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
+    // A view item: a click shows this view of the view table (registry/Views.h),
+    // whose row gives the caption; Views::None: none.
+    std::int32_t view = Views::None;
 };
 
 namespace Detail {

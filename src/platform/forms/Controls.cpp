@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/Forms.h"
@@ -155,10 +156,89 @@ void TCheckBox::Click()
     TControl::Click();
 }
 
+void TButton::SetDefault(bool on)
+{
+    default_ = on;
+    Changed(PeerProp::Default);
+}
+
+void TButton::SetCancel(bool on)
+{
+    cancel_ = on;
+    Changed(PeerProp::Default);
+}
+
+void TButton::Click()
+{
+    if (modalResult_ != mrNone) {
+        TControl* top = this;
+        while (top->Parent()) top = top->Parent();
+        if (auto* form = dynamic_cast<TForm*>(top)) form->SetModalResult(modalResult_);
+    }
+    TCaptionControl::Click();
+}
+
 void TEdit::SetText(String text)
 {
     text_ = std::move(text);
+    selStart_ = 0;
+    selLength_ = 0;
     Changed(PeerProp::Text);
+}
+
+namespace {
+std::pair<int, int> ClampSelection(std::pair<int, int> selection, const String& text) noexcept
+{
+    const int size = static_cast<int>(text.size());
+    const int start = std::clamp(selection.first, 0, size);
+    return {start, std::clamp(selection.second, 0, size - start)};
+}
+}  // namespace
+
+std::pair<int, int> TEdit::ModelSelection() const noexcept
+{
+    return ClampSelection({selStart_, selLength_}, text_);
+}
+
+std::pair<int, int> TEdit::Selection() const
+{
+    if (Peer()) {
+        if (std::optional<std::pair<int, int>> shown = Peer()->Selection()) return ClampSelection(*shown, text_);
+    }
+    return ModelSelection();
+}
+
+int TEdit::SelStart() const
+{
+    return Selection().first;
+}
+
+int TEdit::SelLength() const
+{
+    return Selection().second;
+}
+
+void TEdit::SetSelStart(int start)
+{
+    // As the caret moves there, nothing stays selected.
+    selStart_ = start;
+    selLength_ = 0;
+    Changed(PeerProp::Selection);
+}
+
+void TEdit::SetSelLength(int length)
+{
+    const std::pair<int, int> now = Selection();
+    selStart_ = now.first;
+    selLength_ = length;
+    Changed(PeerProp::Selection);
+}
+
+void TEdit::SelectAll()
+{
+    selStart_ = 0;
+    selLength_ = static_cast<int>(text_.size());
+    Changed(PeerProp::Selection);
 }
 
 const TImageList::Strip* TImageList::StripFor(int dpi) const noexcept

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/String.h"
@@ -41,8 +42,21 @@ using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, i
 using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 
-// What changed on a control, for its native peer.
-enum class PeerProp { Bounds, Caption, Text, Checked, Enabled, Visible, Font, Color, Hint, TabOrder };
+// What changed on a control, for its native peer. Selection: an edit's selected
+// text; Default: whether a button is its form's default or cancel button;
+// ActiveControl: the control a form gives the focus to.
+enum class PeerProp {
+    Bounds, Caption, Text, Checked, Enabled, Visible, Font, Color, Hint, TabOrder, Selection, Default,
+    ActiveControl
+};
+
+// What a modal form answers when it closes (Win32's dialog ids): set by a button
+// with a modal result, or by the form's handlers; mrCancel when it was closed by
+// its close button or Esc.
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
 
 class TControl;
 class TTreeNode;
@@ -64,6 +78,10 @@ public:
     // Where a point of the control's client area is on the screen; nothing when the
     // peer leaves it to the model.
     virtual std::optional<TPoint> ClientToScreen(TPoint /*client*/) const { return std::nullopt; }
+    // Forms only: the whole window's rectangle (frame included) on the screen.
+    virtual std::optional<TRect> WindowRect() const { return std::nullopt; }
+    // Edits only: the selected text as it is in the window (start, length).
+    virtual std::optional<std::pair<int, int>> Selection() const { return std::nullopt; }
     // Hint windows only: the window's shape and its place in the Z order, as the
     // system's SetWindowRgn and SetWindowPos change them.
     virtual bool HasWindowRgn() const { return false; }
@@ -174,11 +192,37 @@ private:
 class TLabel : public TCaptionControl {
 public:
     using TCaptionControl::TCaptionControl;
+    // A label that wraps its caption into lines within its bounds; otherwise it
+    // shows the caption on one line and grows to hold it. Set before the window is
+    // made.
+    bool WordWrap() const noexcept { return wordWrap_; }
+    void SetWordWrap(bool wrap) noexcept { wordWrap_ = wrap; }
+
+private:
+    bool wordWrap_ = false;
 };
+
+class TForm;
 
 class TButton : public TCaptionControl {
 public:
     using TCaptionControl::TCaptionControl;
+    // The default button takes Enter, the cancel button Esc, in their form (see
+    // TForm::DialogKey). The default one shows a bolder frame.
+    bool Default() const noexcept { return default_; }
+    void SetDefault(bool on);
+    bool Cancel() const noexcept { return cancel_; }
+    void SetCancel(bool on);
+    // Not mrNone: a click sets the form's ModalResult to this, before OnClick
+    // (which may set it back to mrNone to keep a modal form open).
+    TModalResult ModalResult() const noexcept { return modalResult_; }
+    void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+    void Click() override;
+
+private:
+    bool default_ = false;
+    bool cancel_ = false;
+    TModalResult modalResult_ = mrNone;
 };
 
 class TCheckBox : public TCaptionControl {
@@ -199,12 +243,28 @@ class TEdit : public TControl {
 public:
     using TControl::TControl;
     const String& Text() const noexcept { return text_; }
+    // A new text leaves the caret at its start, nothing selected.
     void SetText(String text);
     // The user edited the native box.
     void PeerSetText(String text) { text_ = std::move(text); }
 
+    // The selected text: where it starts and how long it is (UTF-16 code units);
+    // nothing selected is a length of 0 at the caret. The window's own when the
+    // edit has one (the user moves it), clamped to the text.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int start);
+    void SetSelLength(int length);
+    void SelectAll();
+    // The selection as set last through the model (start, length), clamped to the
+    // text: what the peer puts into the window.
+    std::pair<int, int> ModelSelection() const noexcept;
+
 private:
+    std::pair<int, int> Selection() const;
+
     String text_;
+    int selStart_ = 0, selLength_ = 0;
 };
 
 class TBevel : public TControl {

@@ -75,9 +75,123 @@ bool TForm::CloseQuery()
 bool TForm::Close()
 {
     if (!CloseQuery()) return false;
+    if (modal_) {
+        // A modal form ends its ShowModal, which hides it.
+        modalResult_ = mrCancel;
+        return true;
+    }
     closed_ = true;
     SetVisible(false);
     if (Application->MainForm() == this) Application->Terminate();
+    return true;
+}
+
+TRect TForm::WindowRect() const
+{
+    if (Peer()) {
+        if (std::optional<TRect> rect = Peer()->WindowRect()) return *rect;
+    }
+    return TRect{Left(), Top(), Left() + clientWidth_, Top() + clientHeight_};
+}
+
+void TForm::SetActiveControl(TControl* control)
+{
+    activeControl_ = control;
+    Changed(PeerProp::ActiveControl);
+}
+
+void TForm::CentreOn(const TForm& owner)
+{
+    const TRect around = owner.WindowRect();
+    const TRect window = WindowRect();
+    SetPosition(around.Left + (around.Width() - window.Width()) / 2,
+                around.Top + (around.Height() - window.Height()) / 2);
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (modal_) throw Exception(u"The form " + Name() + u" is shown modally already");
+    TForm* owner = ownerForm_ ? ownerForm_ : Application->MainForm();
+    if (owner == this) owner = nullptr;
+    const bool ownerWasEnabled = owner && owner->Enabled();
+    Application->CancelHint();
+
+    modalOwner_ = owner;
+    modalResult_ = mrNone;
+    modal_ = true;
+    Application->modalForms_.push_back(this);
+    // Whatever ends the modal state (a result, or an exception), the owner is
+    // enabled first, so that the system activates it when this window hides.
+    struct EndModal {
+        TForm& form;
+        TForm* owner;
+        bool ownerWasEnabled;
+        ~EndModal()
+        {
+            if (owner) owner->SetEnabled(ownerWasEnabled);
+            form.SetVisible(false);
+            form.modal_ = false;
+            auto& modal = Application->modalForms_;
+            modal.erase(std::remove(modal.begin(), modal.end(), &form), modal.end());
+        }
+    } endModal{*this, owner, ownerWasEnabled};
+
+    FormsBackend* backend = CurrentFormsBackend();
+    const bool centred = position_ == TPosition::poOwnerFormCenter && owner;
+    if (!Peer() && backend) {
+        // Made near its place, so that the window starts on its owner's monitor,
+        // then placed again at its real size.
+        if (centred) CentreOn(*owner);
+        backend->CreatePeers(*this);
+    }
+    if (centred) CentreOn(*owner);
+    Show();
+    if (owner) owner->SetEnabled(false);
+
+    if (const TModalDriver& driver = Application->ModalDriver()) {
+        const TModalDriver running = driver;  // the driver may install another
+        running(*this);
+    }
+    if (modalResult_ == mrNone) {
+        if (backend) {
+            backend->RunModalLoop(*Application, *this);
+            if (modalResult_ == mrNone) modalResult_ = mrCancel;  // the application ended
+        } else {
+            modalResult_ = mrCancel;
+        }
+    }
+    return modalResult_;
+}
+
+TButton* TForm::DefaultButton() const
+{
+    for (TControl* c : controls_) {
+        if (auto* button = dynamic_cast<TButton*>(c); button && button->Default()) return button;
+    }
+    return nullptr;
+}
+
+TButton* TForm::CancelButton() const
+{
+    for (TControl* c : controls_) {
+        if (auto* button = dynamic_cast<TButton*>(c); button && button->Cancel()) return button;
+    }
+    return nullptr;
+}
+
+bool TForm::DialogKey(std::uint16_t key)
+{
+    TButton* target = nullptr;
+    if (key == Win::VkReturn) {
+        TButton* preferred = DefaultButton();
+        if (!preferred) return false;
+        auto* focused = dynamic_cast<TButton*>(activeControl_);
+        target = focused ? focused : preferred;
+    } else if (key == Win::VkEscape) {
+        target = CancelButton();
+    }
+    if (!target || !target->Enabled() || !target->Visible()) return false;
+    target->Click();
     return true;
 }
 
@@ -131,7 +245,8 @@ int TApplication::MessageDialog(StringView text, StringView caption, int flags)
     CancelHint();
     ++hintSuspended_;
     const auto resume = OnScopeExit([this] { --hintSuspended_; });
-    void* owner = mainForm_ ? mainForm_->Handle() : nullptr;
+    TForm* ownerForm = ModalForm() ? ModalForm() : mainForm_;
+    void* owner = ownerForm ? ownerForm->Handle() : nullptr;
     return Services().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));
 }
 
@@ -153,6 +268,16 @@ void TApplication::DestroyForms() noexcept
     // Secondary forms first, the main form last.
     while (!forms_.empty()) forms_.pop_back();
     mainForm_ = nullptr;
+}
+
+ScopedModalDriver::ScopedModalDriver(TModalDriver driver) : previous_(Application->ModalDriver())
+{
+    Application->SetModalDriver(std::move(driver));
+}
+
+ScopedModalDriver::~ScopedModalDriver()
+{
+    Application->SetModalDriver(std::move(previous_));
 }
 
 // ------------------------------------------------------------------------ hints

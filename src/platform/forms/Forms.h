@@ -1,6 +1,7 @@
 #pragma once
 // Forms and the application object.
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     virtual void CreatePeers(TForm& form) = 0;
     virtual void RunMessageLoop(TApplication& app) = 0;
     virtual void QuitMessageLoop() = 0;
+    // Handles messages (the dialog keys included) until the modal form has a
+    // modal result, or the application ends.
+    virtual void RunModalLoop(TApplication& app, TForm& form) = 0;
     // Gives a hint window its native window.
     virtual void CreateHintPeer(THintWindow& /*window*/) {}
     // Calls Application->HintTimerDue() once, `delayMs` from now; a later call
@@ -30,7 +34,14 @@ public:
 FormsBackend* CurrentFormsBackend() noexcept;
 void SetFormsBackend(FormsBackend* backend) noexcept;
 
-enum class TBorderStyle { bsSizeable, bsSingle };
+// bsDialog: a dialog's frame, a caption with only the close button, not resizable.
+enum class TBorderStyle { bsSizeable, bsSingle, bsDialog };
+// Where a form's window is: where its Left and Top put it, or, when it is shown
+// modally, centred on the form it is modal to.
+enum class TPosition { poDesigned, poOwnerFormCenter };
+
+// Stands in for the user while a form is shown modally (see TForm::ShowModal).
+using TModalDriver = std::function<void(TForm& form)>;
 
 class TForm : public TControl {
 public:
@@ -51,6 +62,12 @@ public:
     int CurrentPPI() const noexcept override { return currentPPI_; }
     void PeerSetCurrentPPI(int dpi) noexcept { currentPPI_ = dpi; }
 
+    TPosition Position() const noexcept { return position_; }
+    void SetPosition(TPosition position) noexcept { position_ = position; }
+    // The whole window's rectangle (frame included) on the screen; headless, the
+    // client size at Left and Top.
+    TRect WindowRect() const;
+
     TBorderStyle BorderStyle() const noexcept { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style) noexcept { borderStyle_ = style; }
     bool MaximizeBox() const noexcept { return maximizeBox_; }
@@ -61,6 +78,9 @@ public:
     // any has had it (and always headless, unless a test plays the peer).
     TControl* ActiveControl() const noexcept { return activeControl_; }
     void PeerSetActiveControl(TControl* control) noexcept { activeControl_ = control; }
+    // Gives `control` the focus: at once when the window is active, else when it
+    // is shown or activated next.
+    void SetActiveControl(TControl* control);
     TPopupMenu* PopupMenu() const noexcept { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu) noexcept { popupMenu_ = menu; }
     // Resource id of the window icon.
@@ -97,7 +117,40 @@ public:
     // Destroys the native windows (before the controls go).
     void DestroyPeers() noexcept;
 
+    // ---- modal forms
+    // The form a modal form is shown over; null: the application's main form.
+    TForm* OwnerForm() const noexcept { return ownerForm_; }
+    void SetOwnerForm(TForm* owner) noexcept { ownerForm_ = owner; }
+    // Shows the form as a modal window and returns, once it has a modal result,
+    // that result. Meanwhile its window is owned by the owner form's window
+    // (centred on it for poOwnerFormCenter), the owner form is disabled (and
+    // enabled again after, if it was), the application's boxes are the form's,
+    // and the form's window gets the messages: Enter and Esc as DialogKey says,
+    // the close button as Close. Then the form is hidden, its window kept.
+    // The modal driver in force (ScopedModalDriver) acts for the user once the form
+    // is open. Headless nothing else can, and a form the driver left open ends as
+    // if its close button had been pressed, without asking OnCloseQuery.
+    TModalResult ShowModal();
+    // True while the form is shown modally.
+    bool Modal() const noexcept { return modal_; }
+    // While the form is modal: the form it is modal to (null: none).
+    TForm* ModalOwner() const noexcept { return modal_ ? modalOwner_ : nullptr; }
+    TModalResult ModalResult() const noexcept { return modalResult_; }
+    // A modal result other than mrNone ends ShowModal.
+    void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+    // The first button that is the default (or cancel) button; null if none is.
+    TButton* DefaultButton() const;
+    TButton* CancelButton() const;
+    // A dialog key pressed in the form (on Windows, the message loop's dialog keys
+    // bring it). In a form with a default button, Enter clicks the button that has
+    // the focus, or else the default button; in a form with a cancel button, Esc
+    // clicks it. A disabled or hidden button takes no key. Returns whether a button
+    // was clicked. (Tab between the controls is the system's.)
+    bool DialogKey(std::uint16_t key);
+
 private:
+    void CentreOn(const TForm& owner);
+
     String caption_;
     int clientWidth_ = 0, clientHeight_ = 0;
     int currentPPI_ = kDesignDpi;
@@ -108,6 +161,11 @@ private:
     TPopupMenu* popupMenu_ = nullptr;
     int iconResource_ = 0;
     bool closed_ = false;
+    TPosition position_ = TPosition::poDesigned;
+    TForm* ownerForm_ = nullptr;
+    TForm* modalOwner_ = nullptr;
+    bool modal_ = false;
+    TModalResult modalResult_ = mrNone;
     std::vector<std::unique_ptr<TObject>> owned_;
     std::vector<TControl*> controls_;
 };
@@ -143,7 +201,14 @@ public:
     void Terminate();
     bool Terminated() const noexcept { return terminated_; }
 
-    // A message box over the active window; returns the button pressed (IDOK, IDYES, ...).
+    // The innermost form shown modally now; null when none is.
+    TForm* ModalForm() const noexcept { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    // Acts for the user in every form shown modally (tests; see ScopedModalDriver).
+    const TModalDriver& ModalDriver() const noexcept { return modalDriver_; }
+    void SetModalDriver(TModalDriver driver) { modalDriver_ = std::move(driver); }
+
+    // A message box over the modal form, else the main form; returns the button
+    // pressed (IDOK, IDYES, ...).
     int MessageDialog(StringView text, StringView caption, int flags);
     void ShowException(const std::exception& e);
 
@@ -201,6 +266,10 @@ private:
     HintClock* hintClock_ = nullptr;
 
     void AdoptForm(std::unique_ptr<TForm> form);
+    friend class TForm;  // keeps the list of modal forms
+
+    std::vector<TForm*> modalForms_;
+    TModalDriver modalDriver_;
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
@@ -209,3 +278,18 @@ private:
 
 // The one application object.
 extern TApplication* Application;
+
+// Puts `driver` in force for the scope's lifetime: every form shown modally meanwhile
+// calls it once it is open, with the form; what it does (sets an edit's text, gives
+// DialogKey Enter or Esc, calls Close, or on Windows sends real input and waits for
+// its effect) stands for the user. The driver in force before comes back after.
+class ScopedModalDriver {
+public:
+    explicit ScopedModalDriver(TModalDriver driver);
+    ~ScopedModalDriver();
+    ScopedModalDriver(const ScopedModalDriver&) = delete;
+    ScopedModalDriver& operator=(const ScopedModalDriver&) = delete;
+
+private:
+    TModalDriver previous_;
+};

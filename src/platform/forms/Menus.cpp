@@ -17,16 +17,17 @@ void TMenuItem::DrawItem(TCanvas& canvas, const TRect& rect, bool selected)
     if (OnDrawItem) Application->HandleEvent([&] { OnDrawItem(this, &canvas, rect, selected); });
 }
 
-TMenuItem* TPopupMenu::Add(String name, String caption)
+TMenuItem* TMenuItem::Add(String name, String caption)
 {
-    items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption)));
+    items_.push_back(std::make_unique<TMenuItem>(std::move(name), std::move(caption), menuRoot_ ? nullptr : this));
     return items_.back().get();
 }
 
-TMenuItem* TPopupMenu::Find(StringView name) const
+TMenuItem* TMenuItem::Find(StringView name) const
 {
     for (const auto& item : items_) {
         if (item->Name() == name) return item.get();
+        if (TMenuItem* below = item->Find(name)) return below;
     }
     return nullptr;
 }

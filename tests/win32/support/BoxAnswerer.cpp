@@ -73,6 +73,7 @@ void BoxAnswerer::Answer(HWND dialog)
     AnsweredBox box;
     box.caption = TextOf(dialog);
     box.text = TextOf(BoxTextControl(dialog));
+    box.owner = GetWindow(dialog, GW_OWNER);
     int button = 0;
     if (!buttons_.empty()) {
         button = buttons_.front();

@@ -17,6 +17,7 @@ struct AnsweredBox {
     String caption;
     String text;
     int button = 0;  // the button pressed: IDOK, IDYES, IDNO, ...
+    HWND owner = nullptr;  // the window the box belongs to
 };
 
 class BoxAnswerer {

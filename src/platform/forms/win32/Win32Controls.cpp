@@ -55,7 +55,7 @@ public:
 
     void Create() override
     {
-        CreateNative(WC_STATICW, SS_LEFTNOWORDWRAP, 0, label_.Caption());
+        CreateNative(WC_STATICW, label_.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP, 0, label_.Caption());
         ApplyBounds();
     }
 
@@ -73,9 +73,14 @@ public:
 
 protected:
     // A label is as large as its bounds and, like the form library's labels with
-    // their automatic size, at least as large as its caption on one line.
+    // their automatic size, at least as large as its caption on one line; one that
+    // wraps its caption keeps its bounds.
     void ApplyBounds() noexcept override
     {
+        if (label_.WordWrap()) {
+            ChildPeer::ApplyBounds();
+            return;
+        }
         const SIZE text = CaptionSize();
         const RECT bounds = ScaledBounds();
         ::SetWindowPos(Hwnd(), nullptr, bounds.left, bounds.top,
@@ -122,7 +127,21 @@ class ButtonPeer final : public ChildPeer {
 public:
     ButtonPeer(FormPeer& form, TButton& button) noexcept : ChildPeer(form, button), button_(button) {}
 
-    void Create() override { CreateNative(WC_BUTTONW, BS_PUSHBUTTON, 0, button_.Caption()); }
+    void Create() override
+    {
+        CreateNative(WC_BUTTONW, button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, 0, button_.Caption());
+    }
+
+    void Update(PeerProp what) override
+    {
+        if (what == PeerProp::Default) {
+            if (!Hwnd()) return;
+            if (!button_.Default()) ::SendMessageW(Hwnd(), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+            form_.ShowDefaultButton();
+            return;
+        }
+        ChildPeer::Update(what);
+    }
 
     void OnCommand(WORD code) override
     {
@@ -194,6 +213,7 @@ public:
         // As much text as a registry value can hold.
         ::SendMessageW(Hwnd(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
         ApplyText();
+        ApplySelection();
     }
 
     void Update(PeerProp what) override
@@ -202,7 +222,19 @@ public:
             ApplyText();
             return;
         }
+        if (what == PeerProp::Selection) {
+            ApplySelection();
+            return;
+        }
         ChildPeer::Update(what);
+    }
+
+    std::optional<std::pair<int, int>> Selection() const override
+    {
+        if (!Hwnd()) return std::nullopt;
+        DWORD start = 0, end = 0;
+        ::SendMessageW(Hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair<int, int>{static_cast<int>(start), static_cast<int>(end - start)};
     }
 
     void OnCommand(WORD code) override
@@ -223,6 +255,15 @@ private:
         settingText_ = false;
     }
 
+    // The model's selection, which it has until the window exists.
+    void ApplySelection() noexcept
+    {
+        if (!Hwnd()) return;
+        const std::pair<int, int> wanted = edit_.ModelSelection();
+        ::SendMessageW(Hwnd(), EM_SETSEL, static_cast<WPARAM>(wanted.first),
+                       static_cast<LPARAM>(wanted.first + wanted.second));
+    }
+
     TEdit& edit_;
     bool settingText_ = false;
 };
@@ -236,7 +277,7 @@ ChildPeer::~ChildPeer()
     // Forget the window first: what it sends while it is destroyed (a tree's
     // deletion notices, ...) must not reach this half-destroyed peer.
     form_.Unregister(*this);
-    if (hwnd_) Unhook();
+    if (hwnd_) Unsubclass(hwnd_.Get());
     hwnd_.Reset();
 }
 
@@ -253,26 +294,15 @@ void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyl
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ModuleInstance(), nullptr);
     if (!hwnd) throw Exception(u"The window of the control " + control_.Name() + u" could not be created");
     hwnd_.Reset(hwnd);
-    // Subclassed by replacing the window procedure rather than with
-    // SetWindowSubclass: that one looks its chain up in a window property on every
-    // message, which under Wine is a round trip to the server and made loading a
-    // large tree a hundred times slower.
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    original_ = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildPeer::ChildWindowProc)));
+    Subclass(hwnd);
     form_.Register(*this);
     ApplyFont();
 }
 
-void ChildPeer::Unhook() noexcept
+void ChildPeer::Detach() noexcept
 {
-    HWND hwnd = hwnd_.Get();
-    // Put the control's own procedure back, unless someone subclassed it after us
-    // (then ours stays in the chain and forwards by the class's procedure).
-    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == &ChildPeer::ChildWindowProc) {
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_));
-    }
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    OnWindowGone();
+    (void)hwnd_.Release();
 }
 
 void ChildPeer::Update(PeerProp what)
@@ -293,6 +323,9 @@ void ChildPeer::Update(PeerProp what)
     case PeerProp::TabOrder: form_.ApplyTabOrder(); break;
     case PeerProp::Text:
     case PeerProp::Checked:
+    case PeerProp::Selection:
+    case PeerProp::Default:
+    case PeerProp::ActiveControl:
     case PeerProp::Hint: break;  // hints are the application's
     }
 }
@@ -334,33 +367,9 @@ void ChildPeer::ApplyFont()
     ::InvalidateRect(hwnd_.Get(), nullptr, TRUE);
 }
 
-LRESULT CALLBACK ChildPeer::ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT ChildPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* peer = reinterpret_cast<ChildPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!peer) {
-        // The peer let go while another subclass kept this procedure in the chain.
-        auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
-        return ::CallWindowProcW(classProc, hwnd, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        // The form's window is being destroyed with its children.
-        const WNDPROC original = peer->original_;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        peer->OnWindowGone();
-        (void)peer->hwnd_.Release();
-        return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    bool done = false;
-    Application->HandleEvent([&] {
-        result = peer->OwnMessage(hwnd, message, wParam, lParam);
-        done = true;
-    });
-    return done ? result : ::CallWindowProcW(peer->original_, hwnd, message, wParam, lParam);
-}
-
-LRESULT ChildPeer::OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+    HWND hwnd = hwnd_.Get();
     switch (message) {
     case WM_MOUSEMOVE:
         if (!trackingMouse_) {
@@ -391,12 +400,17 @@ LRESULT ChildPeer::OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         break;
     }
     case WM_KEYUP: control_.KeyUp(static_cast<std::uint16_t>(wParam), KeyShift()); break;
-    case WM_SETFOCUS: form_.Form().PeerSetActiveControl(&control_); break;
+    case WM_SETFOCUS: {
+        form_.Form().PeerSetActiveControl(&control_);
+        const LRESULT result = DefaultMessage(hwnd, message, wParam, lParam);
+        form_.FocusMoved();
+        return result;
+    }
     default:
         if (std::optional<LRESULT> result = OnOwnMessage(message, wParam, lParam)) return *result;
         break;
     }
-    return ::CallWindowProcW(original_, hwnd, message, wParam, lParam);
+    return DefaultMessage(hwnd, message, wParam, lParam);
 }
 
 std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control)

@@ -13,6 +13,7 @@
 
 #include "platform/forms/win32/GdiSurface.h"
 #include "platform/forms/win32/Win32Peers.h"
+#include "platform/system/System.h"
 #include "platform/win32/WideText.h"
 
 namespace NativeForms {
@@ -24,33 +25,10 @@ constexpr wchar_t kHintClassName[] = L"KontekstorHint";
 ATOM g_formClass = 0;
 ATOM g_hintClass = 0;
 
-// The one window procedure of our top-level windows: the peer given at creation
-// gets every message.
-LRESULT CALLBACK PeerWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The peer a window's messages go to; null for none (yet, or any more).
+WindowPeer* PeerOf(HWND hwnd) noexcept
 {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* peer = static_cast<WindowPeer*>(create->lpCreateParams);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
-        if (peer) peer->Attach(hwnd);
-    }
-    auto* peer = reinterpret_cast<WindowPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!peer) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        peer->Detach();
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-
-    // Event handlers run under the application's exception display already; this
-    // catches whatever else might escape, so nothing crosses the window procedure.
-    LRESULT result = 0;
-    bool done = false;
-    Application->HandleEvent([&] {
-        result = peer->HandleMessage(message, wParam, lParam);
-        done = true;
-    });
-    return done ? result : ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return reinterpret_cast<WindowPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
 ATOM RegisterPeerClass(const wchar_t* name, UINT style)
@@ -58,7 +36,7 @@ ATOM RegisterPeerClass(const wchar_t* name, UINT style)
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = style;
-    windowClass.lpfnWndProc = PeerWindowProc;
+    windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = ModuleInstance();
     windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
@@ -100,6 +78,71 @@ struct FontKey {
 };
 
 }  // namespace
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        // A window of our classes: its peer comes with the creation.
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* peer = static_cast<WindowPeer*>(create->lpCreateParams);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+        if (peer) peer->Attach(hwnd);
+    }
+    WindowPeer* peer = PeerOf(hwnd);
+    if (!peer) {
+        // No peer: a window of our classes before it has one, or a control whose
+        // peer let go while a later subclass kept this procedure in its chain.
+        const auto atom = static_cast<ATOM>(::GetClassLongPtrW(hwnd, GCW_ATOM));
+        if (atom == g_formClass || atom == g_hintClass) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+        const auto classProc = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+        return ::CallWindowProcW(classProc, hwnd, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        // The window's last message: what the window sends while it goes must not
+        // reach the peer.
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        peer->Detach();
+        return peer->DefaultMessage(hwnd, message, wParam, lParam);
+    }
+
+    // Event handlers run under the application's exception display already; this
+    // catches whatever else might escape, so nothing crosses the window procedure.
+    LRESULT result = 0;
+    bool done = false;
+    Application->HandleEvent([&] {
+        result = peer->HandleMessage(message, wParam, lParam);
+        done = true;
+    });
+    return done ? result : peer->DefaultMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT WindowPeer::DefaultMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return next_ ? ::CallWindowProcW(next_, hwnd, message, wParam, lParam)
+                 : ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void WindowPeer::Subclass(HWND hwnd) noexcept
+{
+    // By replacing the window procedure rather than with SetWindowSubclass: that
+    // one looks its chain up in a window property on every message, which under
+    // Wine is a round trip to the server and made loading a large tree a hundred
+    // times slower.
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    next_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+}
+
+void WindowPeer::Unsubclass(HWND hwnd) noexcept
+{
+    // The window's own procedure comes back, unless someone subclassed it after us
+    // (then ours stays in the chain and, without a peer, passes everything on to
+    // the class's procedure).
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == &WindowProc) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
+    }
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+}
 
 ATOM FormClass()
 {
@@ -174,6 +217,7 @@ FormPeer::~FormPeer()
 DWORD FormPeer::Style() const noexcept
 {
     DWORD style = WS_CLIPCHILDREN;
+    if (form_.BorderStyle() == TBorderStyle::bsDialog) return style | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     if (form_.BorderStyle() == TBorderStyle::bsSingle) {
         style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     } else {
@@ -187,17 +231,25 @@ DWORD FormPeer::Style() const noexcept
     return style;
 }
 
+DWORD FormPeer::ExStyle() const noexcept
+{
+    return form_.BorderStyle() == TBorderStyle::bsDialog ? WS_EX_DLGMODALFRAME : 0;
+}
+
 void FormPeer::Create(ATOM windowClass)
 {
     ApplyBackground();
-    // Made at the system's scale, which is the primary monitor's; the window then
-    // tells the scale of the monitor it is on, and is laid out for that one.
-    dpi_ = static_cast<int>(::GetDpiForSystem());
+    // Made at the system's scale, which is the primary monitor's (a modal form's
+    // at its owner's); the window then tells the scale of the monitor it is on,
+    // and is laid out for that one.
+    TForm* owner = form_.ModalOwner();
+    HWND ownerWindow = owner ? static_cast<HWND>(owner->Handle()) : nullptr;
+    dpi_ = ownerWindow ? owner->CurrentPPI() : static_cast<int>(::GetDpiForSystem());
     const SIZE outer = OuterSize(form_, Style(), ExStyle(), dpi_, dpi_);
     // WM_NCCREATE attaches the window to this peer.
     HWND hwnd = ::CreateWindowExW(ExStyle(), MAKEINTATOM(windowClass), WidePtr(form_.Caption()), Style(),
-                                  form_.Left(), form_.Top(), outer.cx, outer.cy, nullptr, nullptr, ModuleInstance(),
-                                  static_cast<WindowPeer*>(this));
+                                  form_.Left(), form_.Top(), outer.cx, outer.cy, ownerWindow, nullptr,
+                                  ModuleInstance(), static_cast<WindowPeer*>(this));
     if (!hwnd) throw Exception(u"The window of the form " + form_.Name() + u" could not be created");
     if (const UINT dpi = ::GetDpiForWindow(hwnd)) dpi_ = static_cast<int>(dpi);
     form_.PeerSetCurrentPPI(dpi_);
@@ -235,11 +287,21 @@ void FormPeer::Update(PeerProp what)
         ::RedrawWindow(hwnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
         break;
     case PeerProp::Font: ApplyFont(); break;
+    case PeerProp::ActiveControl: ApplyActiveControl(); break;
     case PeerProp::Text:
     case PeerProp::Checked:
     case PeerProp::Hint:
+    case PeerProp::Selection:
+    case PeerProp::Default:
     case PeerProp::TabOrder: break;
     }
+}
+
+std::optional<TRect> FormPeer::WindowRect() const
+{
+    RECT rect{};
+    if (!hwnd_ || !::GetWindowRect(hwnd_.Get(), &rect)) return std::nullopt;
+    return TRect{rect.left, rect.top, rect.right, rect.bottom};
 }
 
 void FormPeer::ApplyBounds() noexcept
@@ -362,6 +424,45 @@ void FormPeer::ApplyTabOrder() noexcept
     }
 }
 
+void FormPeer::ApplyActiveControl() noexcept
+{
+    TControl* control = form_.ActiveControl();
+    HWND target = control && control->Peer() ? static_cast<HWND>(control->Peer()->NativeHandle()) : nullptr;
+    if (!target || !::IsChild(hwnd_.Get(), target)) return;
+    lastFocus_ = target;
+    if (::GetActiveWindow() == hwnd_.Get()) ::SetFocus(target);
+}
+
+ChildPeer* FormPeer::ButtonForEnter() const noexcept
+{
+    const TButton* preferred = form_.DefaultButton();
+    if (!preferred) return nullptr;
+    ChildPeer* focused = FindChild(::GetFocus());
+    if (focused && dynamic_cast<const TButton*>(&focused->Control())) return focused;
+    for (ChildPeer* child : children_) {
+        if (&child->Control() == preferred) return child;
+    }
+    return nullptr;
+}
+
+void FormPeer::ShowDefaultButton() noexcept
+{
+    const ChildPeer* shown = ButtonForEnter();
+    if (!shown) return;
+    for (ChildPeer* child : children_) {
+        if (!dynamic_cast<const TButton*>(&child->Control())) continue;
+        const auto style = static_cast<DWORD>(::GetWindowLongPtrW(child->Hwnd(), GWL_STYLE)) & BS_TYPEMASK;
+        const DWORD wanted = child == shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if (style != wanted) ::SendMessageW(child->Hwnd(), BM_SETSTYLE, wanted, TRUE);
+    }
+}
+
+void FormPeer::FocusMoved() noexcept
+{
+    ShowDefaultButton();
+    if (form_.DefaultButton()) ::PostMessageW(hwnd_.Get(), kShowDefaultButton, 0, 0);
+}
+
 void FormPeer::FocusChild() noexcept
 {
     HWND hwnd = hwnd_.Get();
@@ -380,12 +481,17 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_ERASEBKGND: return EraseBackground(hwnd, wParam, background_.Get());
     case WM_CLOSE:
-        // Close asks OnCloseQuery (and ends the application for the main form).
-        if (form_.Close()) ::DestroyWindow(hwnd);
+        // Close asks OnCloseQuery (and ends the application for the main form); a
+        // modal form's ShowModal ends and hides it, keeping the window.
+        if (form_.Close() && !form_.Modal()) ::DestroyWindow(hwnd);
         return 0;
     case WM_COMMAND:
         if (lParam != 0) {
             if (ChildPeer* child = FindChild(reinterpret_cast<HWND>(lParam))) child->OnCommand(HIWORD(wParam));
+        } else if (HIWORD(wParam) == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+            // Enter or Esc, as the message loop's dialog keys report them when no
+            // button of the form's own took Enter.
+            form_.DialogKey(LOWORD(wParam) == IDOK ? Win::VkReturn : Win::VkEscape);
         }
         return 0;
     case WM_NOTIFY: {
@@ -439,6 +545,14 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS: FocusChild(); return 0;
+    case DM_GETDEFID:
+        // The dialog keys ask which button Enter clicks (and which keeps the
+        // default button's frame when the focus moves).
+        if (const ChildPeer* button = ButtonForEnter()) {
+            return MAKELRESULT(static_cast<WORD>(button->Id()), DC_HASDEFID);
+        }
+        break;
+    case kShowDefaultButton: ShowDefaultButton(); return 0;
     case WM_WINDOWPOSCHANGED: {
         // Moved by the user or the system: the form knows where it is.
         const auto& pos = *reinterpret_cast<const WINDOWPOS*>(lParam);
@@ -460,7 +574,7 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefaultMessage(hwnd, message, wParam, lParam);
 }
 
 void FormPeer::ShowPopupMenu(int x, int y)
@@ -470,35 +584,8 @@ void FormPeer::ShowPopupMenu(int x, int y)
     menu->DoPopup();
     UniqueMenu native(::CreatePopupMenu());
     if (!native) return;
-    UINT position = 0;
-    for (int i = 0; i < menu->Count(); ++i) {
-        TMenuItem* item = menu->Item(i);
-        if (!item->Visible()) continue;
-        // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
-        const auto id = static_cast<UINT>(i) + 1;
-        if (menu->OwnerDraw()) {
-            // Measured and painted by the item (WM_MEASUREITEM, WM_DRAWITEM), which
-            // the menu hands back as the item data. The caption goes in as the
-            // item's text as well, which the system does not draw but screen readers
-            // read (and GetMenuStringW returns); so does the check mark.
-            std::wstring text = ToWide(item->Caption());
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_DATA | MIIM_STRING;
-            info.fType = MFT_OWNERDRAW | (item->IsSeparator() ? MFT_SEPARATOR : 0);
-            info.fState = item->Checked() ? MFS_CHECKED : MFS_UNCHECKED;
-            info.wID = id;
-            info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
-            info.dwTypeData = text.data();
-            info.cch = static_cast<UINT>(text.size());
-            if (::InsertMenuItemW(native.Get(), position, TRUE, &info)) ++position;
-        } else if (item->IsSeparator()) {
-            if (::AppendMenuW(native.Get(), MF_SEPARATOR, 0, nullptr)) ++position;
-        } else {
-            const UINT checked = item->Checked() ? MF_CHECKED : MF_UNCHECKED;
-            if (::AppendMenuW(native.Get(), MF_STRING | checked, id, WidePtr(item->Caption()))) ++position;
-        }
-    }
+    std::vector<TMenuItem*> commands;
+    FillMenu(native.Get(), menu->Items(), menu->OwnerDraw(), commands);
     if (x == -1 && y == -1) {
         // Opened from the keyboard: at the top left corner of the client area.
         POINT origin{0, 0};
@@ -507,10 +594,50 @@ void FormPeer::ShowPopupMenu(int x, int y)
         y = origin.y;
     }
     trackedMenu_ = menu;
-    const int chosen = static_cast<int>(::TrackPopupMenu(native.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
-                                                         x, y, 0, hwnd_.Get(), nullptr));
+    const auto chosen = static_cast<std::size_t>(::TrackPopupMenu(
+        native.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN, x, y, 0, hwnd_.Get(), nullptr));
     trackedMenu_ = nullptr;
-    if (chosen > 0 && chosen <= menu->Count()) menu->Item(chosen - 1)->Click();
+    if (chosen > 0 && chosen <= commands.size()) commands[chosen - 1]->Click();
+}
+
+void FormPeer::FillMenu(HMENU native, const TMenuItem& items, bool ownerDraw, std::vector<TMenuItem*>& commands)
+{
+    UINT position = 0;
+    for (int i = 0; i < items.Count(); ++i) {
+        TMenuItem* item = items.Item(i);
+        if (!item->Visible()) continue;
+        // An owner-drawn item is measured and painted by the item (WM_MEASUREITEM,
+        // WM_DRAWITEM), which the menu hands back as the item data. The caption
+        // goes in as the item's text as well, which the system does not draw but
+        // screen readers read (and GetMenuStringW returns); so does the check mark.
+        std::wstring text = ToWide(item->Caption());
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_DATA | MIIM_STRING;
+        info.fType = (ownerDraw ? MFT_OWNERDRAW : MFT_STRING) | (item->IsSeparator() ? MFT_SEPARATOR : 0);
+        info.fState = item->Checked() ? MFS_CHECKED : MFS_UNCHECKED;
+        info.dwItemData = reinterpret_cast<ULONG_PTR>(item);
+        info.dwTypeData = text.data();
+        info.cch = static_cast<UINT>(text.size());
+        UniqueMenu submenu;
+        if (item->Count() > 0) {
+            // The item opens its items; the system draws the arrow that says so.
+            submenu.Reset(::CreatePopupMenu());
+            if (!submenu) continue;
+            FillMenu(submenu.Get(), *item, ownerDraw, commands);
+            info.fMask |= MIIM_SUBMENU;
+            info.hSubMenu = submenu.Get();
+        } else if (!item->IsSeparator()) {
+            // Command ids count from 1: TrackPopupMenu answers 0 for "nothing chosen".
+            commands.push_back(item);
+            info.wID = static_cast<UINT>(commands.size());
+        }
+        // The menu owns its submenus once they are in it.
+        if (::InsertMenuItemW(native, position, TRUE, &info)) {
+            ++position;
+            (void)submenu.Release();
+        }
+    }
 }
 
 bool FormPeer::MeasureMenuItem(MEASUREITEMSTRUCT& measure)
@@ -553,6 +680,8 @@ void Win32Backend::CreatePeers(TForm& form)
         if (std::unique_ptr<ChildPeer> child = MakeChildPeer(formPeer, *control)) control->AttachPeer(std::move(child));
     }
     formPeer.ApplyTabOrder();
+    formPeer.ApplyActiveControl();
+    formPeer.ShowDefaultButton();
 }
 
 void Win32Backend::CreateHintPeer(THintWindow& window)
@@ -589,6 +718,21 @@ void Win32Backend::RunMessageLoop(TApplication& app)
     while (!app.Terminated()) {
         const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;  // WM_QUIT, or no queue to read
+        NativeForms::HandleQueuedMessage(msg);
+    }
+}
+
+void Win32Backend::RunModalLoop(TApplication& app, TForm& form)
+{
+    MSG msg;
+    while (form.Modal() && form.ModalResult() == mrNone && !app.Terminated()) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // A quit request ends the main loop too: put it back for that one.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
         NativeForms::HandleQueuedMessage(msg);
     }
 }

@@ -12,6 +12,8 @@ public:
     // QuitMessageLoop.
     void RunMessageLoop(TApplication& app) override;
     void QuitMessageLoop() override;
+    // The same loop for a modal form, until it has a modal result.
+    void RunModalLoop(TApplication& app, TForm& form) override;
     void CreateHintPeer(THintWindow& window) override;
     void ScheduleHintTimer(int delayMs) override;
 };

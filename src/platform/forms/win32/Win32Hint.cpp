@@ -97,7 +97,7 @@ LRESULT HintPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
     default: break;
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefaultMessage(hwnd, message, wParam, lParam);
 }
 
 }  // namespace NativeForms

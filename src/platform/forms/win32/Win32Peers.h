@@ -1,10 +1,15 @@
 #pragma once
 // The native peers behind the forms: one window per form, one child window per
-// control, and the hint window. The form's and the hint's windows are served by the
-// one window procedure, which hands each message to the window's peer. The form's window receives the notifications of its children
-// (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*) and hands
-// them to the child's peer; each child window is subclassed (its window procedure
-// replaced by one that forwards to it) for the mouse and key events of its control.
+// control, and the hint window. Every one of these windows is served by the one
+// window procedure, WindowProc, which hands each message to the window's peer: the
+// windows of forms and hints are made in classes of ours that have it, and each
+// control's window, made in a class of the system, is subclassed (its window
+// procedure replaced by WindowProc, which passes on what the peer leaves to the
+// control's own). The form's window receives the notifications of its children
+// (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM, WM_CTLCOLOR*) and hands them
+// to the child's peer; the child's own messages (mouse, keys, focus) come to the
+// child's peer straight. A form shown modally is one more form window: the same
+// procedure, the same routing.
 //
 // The model lays out in pixels at 96 DPI. A form's window shows at the scale of its
 // monitor (the program is aware of it per monitor): the form's client size, every
@@ -28,6 +33,10 @@ namespace NativeForms {
 // A private message a tree posts to itself to run its click after the native
 // control has finished handling the click (and moved its selection).
 inline constexpr UINT kDeferredClick = WM_APP + 0x41;
+// A private message a form posts to itself to show its default button again once
+// the system is done moving the focus (the dialog keys take the default button's
+// frame off every button after the focus has moved).
+inline constexpr UINT kShowDefaultButton = WM_APP + 0x42;
 
 HINSTANCE ModuleInstance() noexcept;
 // WM_ERASEBKGND of our windows: the client area filled with `brush`.
@@ -40,18 +49,38 @@ std::shared_ptr<const UniqueFont> SharedFont(const TFont& font);
 
 class ChildPeer;
 
-// A top-level window of ours: the one window procedure hands its messages here.
+// The one window procedure of the forms' windows.
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A window of ours, of any kind: WindowProc hands its messages here.
 class WindowPeer {
 public:
     virtual ~WindowPeer() = default;
+    // A message of the window. What the peer does not take it passes on to
+    // DefaultMessage, and so does WindowProc when the handling threw.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
-    // WM_NCCREATE and WM_NCDESTROY, seen by the window procedure itself.
+    // WindowProc gives a window of our classes to its peer at WM_NCCREATE, and
+    // takes every window from its peer at WM_NCDESTROY (the system destroys it).
     virtual void Attach(HWND hwnd) noexcept = 0;
     virtual void Detach() noexcept = 0;
+
+    // What the window does with a message by itself: the system's default handling
+    // in our classes, the control's own window procedure for a subclassed control.
+    LRESULT DefaultMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+protected:
+    // Routes the messages of a window made in a class of the system through
+    // WindowProc to this peer; the window's own procedure gets what the peer leaves.
+    void Subclass(HWND hwnd) noexcept;
+    // Gives the window back to its own procedure; no message reaches the peer after.
+    void Unsubclass(HWND hwnd) noexcept;
+
+private:
+    WNDPROC next_ = nullptr;  // a subclassed window's own procedure
 };
 
-// The window class of forms, and the one of hint windows; both have the one window
-// procedure. Registered when first asked for.
+// The window class of forms, and the one of hint windows; both have WindowProc.
+// Registered when first asked for.
 ATOM FormClass();
 ATOM HintClass();
 
@@ -67,6 +96,7 @@ public:
 
     void Update(PeerProp what) override;
     void* NativeHandle() const override { return hwnd_.Get(); }
+    std::optional<TRect> WindowRect() const override;
 
     HWND Hwnd() const noexcept { return hwnd_.Get(); }
     TForm& Form() const noexcept { return form_; }
@@ -79,6 +109,16 @@ public:
     int NextControlId() noexcept { return nextId_++; }
     // Puts the children into the Z-order (which is the tab order) of their TabOrder.
     void ApplyTabOrder() noexcept;
+    // The control the form names as its active one gets the focus (now, when the
+    // window is active, else when it gets the focus).
+    void ApplyActiveControl() noexcept;
+    // In a form with a default button: the button that has the focus shows the
+    // default button's frame, or when none has it, the default button does, as
+    // Enter would click it (and as DM_GETDEFID answers the dialog keys).
+    void ShowDefaultButton() noexcept;
+    // The focus moved to one of the form's controls: the same, once the system is
+    // done with the move.
+    void FocusMoved() noexcept;
 
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Attach(HWND hwnd) noexcept override;
@@ -86,6 +126,9 @@ public:
 
 private:
     ChildPeer* FindChild(HWND hwnd) const noexcept;
+    // The button Enter clicks: the one with the focus, else the default button;
+    // null in a form without a default button.
+    ChildPeer* ButtonForEnter() const noexcept;
     ChildPeer* FindChildById(UINT id) const noexcept;
     void ApplyBounds() noexcept;
     // The window's outer size: the client size at its scale with its frame.
@@ -97,11 +140,15 @@ private:
     void ApplyFont();
     void FocusChild() noexcept;
     void ShowPopupMenu(int x, int y);
+    // Puts the visible items of `items` into `native`, each with its items as a
+    // submenu; `commands` gets the items that can be chosen, command id i + 1 for
+    // commands[i].
+    void FillMenu(HMENU native, const TMenuItem& items, bool ownerDraw, std::vector<TMenuItem*>& commands);
     // Owner drawing of the popup menu's items; false leaves them to the system.
     bool MeasureMenuItem(MEASUREITEMSTRUCT& measure);
     bool DrawMenuItem(const DRAWITEMSTRUCT& draw);
     DWORD Style() const noexcept;
-    DWORD ExStyle() const noexcept { return 0; }
+    DWORD ExStyle() const noexcept;
 
     TForm& form_;
     UniqueHwnd hwnd_;
@@ -115,7 +162,7 @@ private:
     int nextId_ = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 };
 
-class ChildPeer : public ControlPeer {
+class ChildPeer : public ControlPeer, public WindowPeer {
 public:
     ChildPeer(FormPeer& form, TControl& control) noexcept : form_(form), control_(control) {}
     ~ChildPeer() override;
@@ -145,6 +192,12 @@ public:
     // control sizes again.
     virtual void ApplyDpi();
 
+    // The control's own messages (WindowProc brings them).
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) final;
+    void Attach(HWND hwnd) noexcept final { hwnd_.Reset(hwnd); }
+    // The form's window is being destroyed with its children.
+    void Detach() noexcept final;
+
 protected:
     // Creates the window with the common styles added (child, visible, disabled,
     // tab stop) and hooks it up: subclass, font.
@@ -167,12 +220,7 @@ protected:
     TControl& control_;
 
 private:
-    static LRESULT CALLBACK ChildWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OwnMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void Unhook() noexcept;
-
     UniqueHwnd hwnd_;
-    WNDPROC original_ = nullptr;  // the control's own window procedure
     std::shared_ptr<const UniqueFont> font_;
     int id_ = 0;
     bool trackingMouse_ = false;

@@ -1,0 +1,42 @@
+#include "app/FileTypeForm.h"
+
+#include "ops/MessageBoxes.h"
+#include "platform/system/System.h"
+#include "registry/FileType.h"
+
+TFileTypeForm::TFileTypeForm(TObject* /*owner*/) : TForm(u"FileTypeForm")
+{
+    CreateLayout();
+}
+
+void TFileTypeForm::Button1Click(TObject* /*sender*/)
+{
+    const String typed = Edit1->Text();
+    if (std::optional<String> type = FileType::Parse(typed)) {
+        FileType = std::move(*type);
+        SetModalResult(mrOk);
+        return;
+    }
+    ShowMessageBox(u"Nieznany typ pliku !",
+                   u"\nTo nie jest typ pliku: \"" + typed +
+                       u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
+                       u"video, document, compressed, system.\n",
+                   Win::MbIconWarning);
+    Edit1->SelectAll();
+    SetActiveControl(Edit1);
+}
+
+void TFileTypeForm::StartWith(StringView current)
+{
+    Edit1->SetText(String(current));
+    Edit1->SelectAll();
+    SetActiveControl(Edit1);
+}
+
+std::optional<String> AskFileType(StringView current)
+{
+    TFileTypeForm form(nullptr);
+    form.StartWith(current);
+    if (form.ShowModal() != mrOk) return std::nullopt;
+    return form.FileType;
+}
