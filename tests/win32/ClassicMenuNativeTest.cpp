@@ -118,7 +118,7 @@ protected:
     {
         std::vector<NativeMenuItem> items;
         WhileTheMenuIsOpen(window, {}, [&](HWND menu) {
-            items = ItemsOfOpenMenu(menu);
+            items = ItemsOf(MenuOf(menu));
             return !items.empty();
         });
         return items;
@@ -168,7 +168,8 @@ TEST_F(NativeClassicMenuTest, WineReportsAnOlderSystemAndTheItemIsNotThere)
               ERROR_SUCCESS);
 
     const std::vector<NativeMenuItem> items = MenuItems();
-    ASSERT_EQ(items.size(), 9u) << "the menu never showed, or more than its nine items";
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()) - 2)
+        << "the menu never showed, or not without the classic menu's two rows";
     EXPECT_EQ(items.back().text, L"Pokaż kopie zapasowe");
     for (const NativeMenuItem& item : items) EXPECT_NE(item.text, L"Klasyczne menu Windows 11");
     // The last item chosen with the keyboard is the backups'.
@@ -188,11 +189,12 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     ASSERT_EQ(owner.kind, ShellOwnerKind::NoShell);
 
     std::vector<NativeMenuItem> items = MenuItems();
-    ASSERT_EQ(items.size(), 11u) << "the menu never showed, or not with the classic menu's rows";
-    EXPECT_TRUE(items[9].type & MFT_SEPARATOR);
-    EXPECT_EQ(items[10].text, L"Klasyczne menu Windows 11");
-    EXPECT_TRUE(items[10].type & MFT_OWNERDRAW);
-    EXPECT_FALSE(items[10].state & MFS_CHECKED);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()))
+        << "the menu never showed, or not with the classic menu's rows";
+    EXPECT_TRUE(items[items.size() - 2].type & MFT_SEPARATOR);
+    EXPECT_EQ(items.back().text, L"Klasyczne menu Windows 11");
+    EXPECT_TRUE(items.back().type & MFT_OWNERDRAW);
+    EXPECT_FALSE(items.back().state & MFS_CHECKED);
 
     // No: nothing changes.
     std::vector<AnsweredBox> boxes = ChooseTheLastItem({IDNO});
@@ -209,8 +211,8 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     EXPECT_EQ(boxes[1].text, AskRestart);
     EXPECT_EQ(SwitchValue(), (RawValue{REG_SZ, {0, 0}}));
     items = MenuItems();
-    ASSERT_EQ(items.size(), 11u);
-    EXPECT_TRUE(items[10].state & MFS_CHECKED);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
+    EXPECT_TRUE(items.back().state & MFS_CHECKED);
 
     // Yes, and a restart: there is no shell to start again.
     boxes = ChooseTheLastItem({IDYES, IDYES, IDOK});
@@ -222,8 +224,8 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     EXPECT_EQ(system.shellRestarts, 0);
     EXPECT_FALSE(ClassKeyExists());
     items = MenuItems();
-    ASSERT_EQ(items.size(), 11u);
-    EXPECT_FALSE(items[10].state & MFS_CHECKED);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
+    EXPECT_FALSE(items.back().state & MFS_CHECKED);
 
     // No backup, nothing to undo, no word to Explorer.
     EXPECT_TRUE(system.writeAttempts.empty());

@@ -21,8 +21,8 @@
 
 #include "app/FileTypeForm.h"
 #include "app/Form5.h"
-#include "platform/forms/SurfaceContract.h"
 #include "ops/ClassicMenu.h"
+#include "platform/forms/SurfaceContract.h"
 #include "platform/forms/win32/GdiSurface.h"
 #include "platform/registry/MemoryStore.h"
 #include "ui/HintWindow.h"
@@ -431,8 +431,10 @@ TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
 
 // ------------------------------------------------------------------------ the menu
 
-// The items the menu shows, in order: those it did not leave out when it opened.
-std::vector<const TMenuItem*> ShownItems(const TPopupMenu& menu)
+// The items a menu shows, in order: those it did not leave out when it opened. `menu`
+// is a TPopupMenu or a TMenuItem's submenu.
+template <class Menu>
+std::vector<const TMenuItem*> ShownItems(const Menu& menu)
 {
     std::vector<const TMenuItem*> shown;
     for (int i = 0; i < menu.Count(); ++i) {
@@ -441,16 +443,12 @@ std::vector<const TMenuItem*> ShownItems(const TPopupMenu& menu)
     return shown;
 }
 
-// A screen reader reads the items of the open menu by their text: every owner-drawn
-// item carries its caption, and stays owner-drawn; a check mark is the item's state.
-TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
+// Each native item carries the caption of the item of `menu` shown at its place, is
+// owner-drawn, and is checked as that item is.
+template <class Menu>
+void ExpectCaptionsAsText(const std::vector<NativeMenuItem>& items, const Menu& menu)
 {
-    std::vector<NativeMenuItem> items;
-    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
-        items = ItemsOfOpenMenu(menuWindow);
-        return !items.empty();
-    });
-    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    const std::vector<const TMenuItem*> shown = ShownItems(menu);
     ASSERT_EQ(items.size(), shown.size()) << "the menu never showed";
     for (std::size_t i = 0; i < items.size(); ++i) {
         const TMenuItem& item = *shown[i];
@@ -460,6 +458,20 @@ TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
         EXPECT_EQ((items[i].type & MFT_SEPARATOR) != 0, item.IsSeparator());
         EXPECT_EQ((items[i].state & MFS_CHECKED) != 0, item.Checked());
     }
+}
+
+// A screen reader reads the items of the open menu by their text: every owner-drawn
+// item carries its caption, and stays owner-drawn; a check mark is the item's state.
+TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
+{
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
+        HMENU menu = MenuOf(menuWindow);
+        if (!menu) return false;
+        items = ItemsOf(menu);
+        return true;
+    });
+    ExpectCaptionsAsText(items, *form->PopupMenu1);
 }
 
 // The highlighted tile of a menu on the screen: the rectangle its frame encloses
@@ -544,90 +556,115 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
     EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
 }
 
-// ------------------------------------------------------------ on Windows 11
-
-// The system as Windows 11 says it is, its desktop shell the user's own.
-class Windows11 final : public VersionService, public ShellOwnerService {
-public:
-    SystemVersion RealVersion() override { return {10, 0, 22631}; }
-    ShellOwner DesktopShellOwner() override { return {ShellOwnerKind::ThisAccount, u"S-1-5-21-1-2-3-1001"}; }
-};
-
-class PresentationOnWindows11Test : public PresentationTest {
-protected:
-    Windows11 windows11;
-    // Installed before SetUp makes the window, which takes its services then.
-    ScopedServices services{[this] {
-        SystemServices replaced;
-        replaced.version = &windows11;
-        replaced.shellOwner = &windows11;
-        return replaced;
-    }()};
-};
-
-// The classic menu's item, its switch on: a tick in the caption's colour in the tile's
-// left 20 pixels, the caption where every item has it, and the check mark told to the
-// system.
-TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCaption)
+// The menus open on the screen, the submenu last: Down to "Pokaż inne menu" (past
+// the separator) and Right open it.
+std::vector<HWND> OpenMenuWindows()
 {
-    const ScopedKey classes(store, DesktopUserClasses(windows11.DesktopShellOwner()), RegAccess::Read, true);
-    ASSERT_TRUE(classes.Status() == RegStatus::Ok);
-    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true) == RegStatus::Ok);
-    const TColor litText = RGBColor(50, 50, 50);
-    // Up highlights the last item: the classic menu's.
-    Shot lit;
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(hwnd, name, 16);
+            if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
+                reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+const std::initializer_list<WPARAM> ToOtherMenus = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT};
+
+// The items of "Pokaż inne menu" carry their captions too, owner-drawn.
+TEST_F(PresentationTest, EverySubmenuItemCarriesItsCaptionAsItsText)
+{
     std::vector<NativeMenuItem> items;
-    WhileTheMenuIsOpen(window, {VK_UP}, [&](HWND menu) {
-        RECT r{};
-        GetWindowRect(menu, &r);
-        lit = TakeShot(r);
-        items = ItemsOfOpenMenu(menu);
-        return HasColour(lit, r, RGBColor(230, 207, 136)) && HasColour(lit, r, litText);
+    WhileTheMenuIsOpen(window, ToOtherMenus, [&](HWND) {
+        for (HWND menuWindow : OpenMenuWindows()) {
+            HMENU menu = MenuOf(menuWindow);
+            if (!menu || GetMenuItemCount(menu) != form->Pokainnemenu1->Count()) continue;
+            items = ItemsOf(menu);
+            return true;
+        }
+        return false;
     });
-    ASSERT_FALSE(lit.pixels.empty()) << "the menu never showed";
-    Keep(lit, PictureName("menu-windows11").c_str());
-    ASSERT_EQ(items.size(), 11u);
-    EXPECT_EQ(items[10].text, L"Klasyczne menu Windows 11");
-    EXPECT_TRUE(items[10].state & MFS_CHECKED);
-    EXPECT_TRUE(items[9].type & MFT_SEPARATOR);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_FALSE(items[i].state & MFS_CHECKED) << i;
+    ExpectCaptionsAsText(items, *form->Pokainnemenu1);
+}
 
-    const RECT tile = HighlightedTile(lit);
-    ASSERT_GE(tile.left, 0) << "no frame";
-    EXPECT_EQ(tile.bottom - tile.top, S(35));
-    // Inside the frame: the tick left of 20, nothing up to the caption, the caption
-    // one pixel right and down of its place, as every highlighted caption.
-    const int top = tile.top + 1, bottom = tile.bottom - 1;
-    EXPECT_TRUE(HasColour(lit, RECT{tile.left + 1, top, tile.left + S(20), bottom}, litText)) << "no tick";
-    EXPECT_FALSE(HasColour(lit, RECT{tile.left + S(20), top, tile.left + S(25) + 1, bottom}, litText));
-    EXPECT_TRUE(HasColour(lit, RECT{tile.left + S(25) + 1, top, tile.right - 1, bottom}, litText)) << "no caption";
-    // The whole caption: its tile is wide enough.
-    EXPECT_FALSE(HasColour(lit, RECT{tile.right - S(8), top, tile.right - 1, bottom}, litText))
-        << "the caption runs into the tile's edge";
-
-    // Not highlighted: Down highlights the first item, whose frame gives the tiles'
-    // left side; the classic menu's tile is the last, below every other shown item.
-    Shot plain;
-    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
-        RECT r{};
-        GetWindowRect(menu, &r);
-        plain = TakeShot(r);
-        return HasColour(plain, r, RGBColor(230, 207, 136)) && HasColour(plain, r, HintText);
+// The submenu "Pokaż inne menu" opened with the keys: its first tile highlighted
+// (the keys open it on its first item), the other five plain tiles below it, nothing
+// after the last; the item that opened it stays highlighted in the menu. The system
+// draws the submenu's arrow over that item's tile.
+TEST_F(PresentationTest, OpenSubmenuShowsItsSixTilesBesideTheMenu)
+{
+    const TColor frame = RGBColor(230, 207, 136);
+    Shot shot;
+    RECT menuRect{}, subRect{};
+    WhileTheMenuIsOpen(window, ToOtherMenus, [&](HWND) {
+        const std::vector<HWND> menus = OpenMenuWindows();
+        if (menus.size() != 2) return false;
+        HWND sub = GetMenuItemCount(MenuOf(menus[0])) == form->Pokainnemenu1->Count() ? menus[0] : menus[1];
+        HWND top = sub == menus[0] ? menus[1] : menus[0];
+        GetWindowRect(top, &menuRect);
+        GetWindowRect(sub, &subRect);
+        RECT both{};
+        UnionRect(&both, &menuRect, &subRect);
+        shot = TakeShot(both);
+        return HasColour(shot, subRect, frame) && HasColour(shot, menuRect, frame) &&
+               HasColour(shot, subRect, HintText);
     });
-    ASSERT_FALSE(plain.pixels.empty()) << "the menu never showed";
-    const RECT first = HighlightedTile(plain);
-    ASSERT_GE(first.left, 0) << "no frame";
-    int y = first.top;
-    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
-    ASSERT_EQ(shown.back(), form->KlasycznemenuWindows111);
-    for (std::size_t i = 0; i + 1 < shown.size(); ++i) y += shown[i]->IsSeparator() ? S(5) : S(35);
-    ASSERT_LE(y + S(35), plain.rect.bottom);
-    EXPECT_TRUE(HasColour(plain, RECT{first.left, y, first.left + S(20), y + S(35)}, HintText)) << "no tick";
-    EXPECT_FALSE(HasColour(plain, RECT{first.left + S(20), y, first.left + S(25), y + S(35)}, HintText));
-    EXPECT_TRUE(HasColour(plain, RECT{first.left + S(25), y + S(6), first.right, y + S(35)}, HintText))
-        << "no caption";
-    // The tile before it, an item unchecked, has nothing left of its caption.
-    EXPECT_FALSE(HasColour(plain, RECT{first.left, y - S(40), first.left + S(25), y - S(5)}, HintText));
+    ASSERT_FALSE(shot.pixels.empty()) << "the submenu never showed";
+    Keep(shot, PictureName("submenu").c_str());
+    EXPECT_GE(subRect.left, menuRect.right - S(10)) << "the submenu opens beside the menu";
+
+    // The highlighted first tile of the submenu, found by its frame.
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = subRect.top; y < subRect.bottom; ++y) {
+        for (int x = subRect.left; x < subRect.right; ++x) {
+            if (shot.At(x, y) != frame) continue;
+            if (left < 0 || x < left) left = x;
+            if (top < 0) top = y;
+            right = std::max(right, x + 1);
+            bottom = y + 1;
+        }
+    }
+    ASSERT_GE(left, 0) << "no highlighted tile in the submenu";
+    std::printf("submenu tile on screen: %d x %d (asked for %d x %d)\n", right - left, bottom - top, S(210), S(35));
+    EXPECT_GE(right - left, S(210));
+    EXPECT_EQ(bottom - top, S(35));
+    EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
+    EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
+    int y = bottom;
+    for (int i = 1; i < form->Pokainnemenu1->Count(); ++i) {
+        SCOPED_TRACE(StringToUtf8(form->Pokainnemenu1->Item(i)->Name()));
+        ASSERT_LE(y + S(35), subRect.bottom) << "the submenu ends before the item";
+        const int end = y + S(35);
+        EXPECT_EQ(shot.At(left, y), HintBack);
+        EXPECT_EQ(shot.At(right - 1, end - 1), HintBack);
+        EXPECT_TRUE(HasColour(shot, RECT{left + S(25), y + S(6), right, end}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{left, y, left + S(25), end}, HintText));
+        y = end;
+    }
+    ASSERT_LT(y, subRect.bottom);
+    EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
+
+    // In the menu, the one highlighted tile is that of "Pokaż inne menu": the sixth
+    // tile after the separator of 5 pixels.
+    int frameTop = -1;
+    for (int yy = menuRect.top; yy < menuRect.bottom && frameTop < 0; ++yy) {
+        for (int x = menuRect.left; x < menuRect.right; ++x) {
+            if (shot.At(x, yy) == frame) {
+                frameTop = yy;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(frameTop, 0) << "the item of the submenu is not highlighted";
+    // The first tile's top: the first row of the tiles' colour, well inside the menu.
+    const int inside = menuRect.left + (left - subRect.left) + 50;
+    int firstTop = menuRect.top;
+    while (firstTop < menuRect.bottom && shot.At(inside, firstTop) != HintBack) ++firstTop;
+    EXPECT_EQ(frameTop - firstTop, S(35) * 5 + S(5));
 }
 
 // ------------------------------------------------------------------ the type window
@@ -677,6 +714,92 @@ TEST_F(PresentationTest, TheTypeWindowHasTheMainWindowsColourAndItsLabelOnTwoLin
     const TColor editInside = shot.At(origin.x + S(400), origin.y + S(66));
     EXPECT_EQ(editInside, static_cast<TColor>(GetSysColor(COLOR_WINDOW)));
     dialog.DestroyPeers();
+}
+
+// ------------------------------------------------------------ on Windows 11
+
+// The system as Windows 11 says it is, its desktop shell the user's own.
+class Windows11 final : public VersionService, public ShellOwnerService {
+public:
+    SystemVersion RealVersion() override { return {10, 0, 22631}; }
+    ShellOwner DesktopShellOwner() override { return {ShellOwnerKind::ThisAccount, u"S-1-5-21-1-2-3-1001"}; }
+};
+
+class PresentationOnWindows11Test : public PresentationTest {
+protected:
+    Windows11 windows11;
+    // Installed before SetUp makes the window, which takes its services then.
+    ScopedServices services{[this] {
+        SystemServices replaced;
+        replaced.version = &windows11;
+        replaced.shellOwner = &windows11;
+        return replaced;
+    }()};
+};
+
+// The classic menu's item, its switch on: a tick in the caption's colour in the tile's
+// left 20 pixels, the caption where every item has it, and the check mark told to the
+// system.
+TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCaption)
+{
+    const ScopedKey classes(store, DesktopUserClasses(windows11.DesktopShellOwner()), RegAccess::Read, true);
+    ASSERT_TRUE(classes.Status() == RegStatus::Ok);
+    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true) == RegStatus::Ok);
+    const TColor litText = RGBColor(50, 50, 50);
+    // Up highlights the last item: the classic menu's.
+    Shot lit;
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, {VK_UP}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        lit = TakeShot(r);
+        items = ItemsOf(MenuOf(menu));
+        return HasColour(lit, r, RGBColor(230, 207, 136)) && HasColour(lit, r, litText);
+    });
+    ASSERT_FALSE(lit.pixels.empty()) << "the menu never showed";
+    Keep(lit, PictureName("menu-windows11").c_str());
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
+    EXPECT_EQ(items.back().text, L"Klasyczne menu Windows 11");
+    EXPECT_TRUE(items.back().state & MFS_CHECKED);
+    EXPECT_TRUE(items[items.size() - 2].type & MFT_SEPARATOR);
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) EXPECT_FALSE(items[i].state & MFS_CHECKED) << i;
+
+    const RECT tile = HighlightedTile(lit);
+    ASSERT_GE(tile.left, 0) << "no frame";
+    EXPECT_EQ(tile.bottom - tile.top, S(35));
+    // Inside the frame: the tick left of 20, nothing up to the caption, the caption
+    // one pixel right and down of its place, as every highlighted caption.
+    const int top = tile.top + 1, bottom = tile.bottom - 1;
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + 1, top, tile.left + S(20), bottom}, litText)) << "no tick";
+    EXPECT_FALSE(HasColour(lit, RECT{tile.left + S(20), top, tile.left + S(25) + 1, bottom}, litText));
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + S(25) + 1, top, tile.right - 1, bottom}, litText)) << "no caption";
+    // The whole caption: its tile is wide enough.
+    EXPECT_FALSE(HasColour(lit, RECT{tile.right - S(8), top, tile.right - 1, bottom}, litText))
+        << "the caption runs into the tile's edge";
+
+    // Not highlighted: Down highlights the first item, whose frame gives the tiles'
+    // left side; the classic menu's tile is the last, below every other shown item.
+    Shot plain;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        plain = TakeShot(r);
+        return HasColour(plain, r, RGBColor(230, 207, 136)) && HasColour(plain, r, HintText);
+    });
+    ASSERT_FALSE(plain.pixels.empty()) << "the menu never showed";
+    const RECT first = HighlightedTile(plain);
+    ASSERT_GE(first.left, 0) << "no frame";
+    int y = first.top;
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    ASSERT_EQ(shown.back(), form->KlasycznemenuWindows111);
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) y += shown[i]->IsSeparator() ? S(5) : S(35);
+    ASSERT_LE(y + S(35), plain.rect.bottom);
+    EXPECT_TRUE(HasColour(plain, RECT{first.left, y, first.left + S(20), y + S(35)}, HintText)) << "no tick";
+    EXPECT_FALSE(HasColour(plain, RECT{first.left + S(20), y, first.left + S(25), y + S(35)}, HintText));
+    EXPECT_TRUE(HasColour(plain, RECT{first.left + S(25), y + S(6), first.right, y + S(35)}, HintText))
+        << "no caption";
+    // The tile before it, an item unchecked, has nothing left of its caption.
+    EXPECT_FALSE(HasColour(plain, RECT{first.left, y - S(40), first.left + S(25), y - S(5)}, HintText));
 }
 
 }  // namespace

@@ -234,10 +234,9 @@ void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::fu
     g_menuCheck = nullptr;
 }
 
-std::vector<NativeMenuItem> ItemsOfOpenMenu(HWND menuWindow)
+std::vector<NativeMenuItem> ItemsOf(HMENU menu)
 {
     std::vector<NativeMenuItem> items;
-    auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
     if (!menu) return items;
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         wchar_t text[64] = {};
@@ -249,6 +248,11 @@ std::vector<NativeMenuItem> ItemsOfOpenMenu(HWND menuWindow)
         items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType, info.fState});
     }
     return items;
+}
+
+HMENU MenuOf(HWND menuWindow)
+{
+    return reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
 }
 
 }  // namespace NativeTest

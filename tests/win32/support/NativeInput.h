@@ -62,16 +62,17 @@ std::vector<COLORREF> ClientPixels(HWND window);
 // menu to read.
 void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check);
 
-// One item of an open menu as the system holds it: its text (what screen readers
+// One item of a native menu as the system holds it: its text (what screen readers
 // read), its type (MFT_...) and its state (MFS_...).
 struct NativeMenuItem {
     std::wstring text;
     UINT type = 0;
     UINT state = 0;
 };
-// The items of the menu shown in the menu window `menuWindow`, in order; empty while
-// the window has no menu.
-std::vector<NativeMenuItem> ItemsOfOpenMenu(HWND menuWindow);
+// The items of `menu`, in order (none for no menu).
+std::vector<NativeMenuItem> ItemsOf(HMENU menu);
+// The menu a menu window shows; null while it has none.
+HMENU MenuOf(HWND menuWindow);
 
 // Installs the Win32 backend for the scope and puts the one before back. Claims
 // the desktop meanwhile.
