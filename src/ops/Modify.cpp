@@ -58,12 +58,7 @@ StoredEntry ReadStored(RegistryStore& store, const KeyRef& key)
     stored.defaultExpands = stored.defaultExists && line.type == RegType::ExpandSz;
     stored.iconExpands = Expands(entry, Schema::IconValue);
     RegValue flags;
-    if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok && flags.type == RegType::Dword &&
-        flags.data.size() == 4) {
-        stored.commandFlags = static_cast<std::uint32_t>(flags.data[0]) | (static_cast<std::uint32_t>(flags.data[1]) << 8) |
-                              (static_cast<std::uint32_t>(flags.data[2]) << 16) |
-                              (static_cast<std::uint32_t>(flags.data[3]) << 24);
-    }
+    if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok) stored.commandFlags = flags.AsDword();
     static_cast<void>(entry.ValueNames(stored.valueNames));  // unread: none known
     return stored;
 }

@@ -177,13 +177,9 @@ String RegValueLine(StringView name, const RegValue& value)
         line += u'"';
         return line;
     }
-    if (value.type == RegType::Dword && value.data.size() == 4) {
-        const std::uint32_t number = static_cast<std::uint32_t>(value.data[0]) |
-                                     (static_cast<std::uint32_t>(value.data[1]) << 8) |
-                                     (static_cast<std::uint32_t>(value.data[2]) << 16) |
-                                     (static_cast<std::uint32_t>(value.data[3]) << 24);
+    if (const std::optional<std::uint32_t> number = value.AsDword()) {
         line += u"dword:";
-        AppendHexDigits(line, number, 8);
+        AppendHexDigits(line, *number, 8);
         return line;
     }
     if (value.type == RegType::Binary) {

@@ -1,8 +1,8 @@
 #pragma once
 // The views of the key tree: each menu of Explorer the window can show, with the key
-// its entries live in (a hive and a path; the three views of today lie below
-// HKEY_CLASSES_ROOT), the title Label3 shows for it, the
-// caption of its item in the window's context menu and the kind of menu it is. A new
+// its entries live in (a hive and a path; every view lies below HKEY_CLASSES_ROOT),
+// the title Label3 shows for it, the caption of its item in the window's context
+// menu and the kind of menu it is. A new
 // view is a row of this table (plus, when it has an item, that item's row in the
 // layout and its member in TForm5).
 #include <cstdint>

@@ -63,6 +63,13 @@ RegValue RegValue::Dword(std::uint32_t number)
     return value;
 }
 
+std::optional<std::uint32_t> RegValue::AsDword() const
+{
+    if (type != RegType::Dword || data.size() != 4) return std::nullopt;
+    return static_cast<std::uint32_t>(data[0]) | (static_cast<std::uint32_t>(data[1]) << 8) |
+           (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
+}
+
 String NormaliseRegistryPath(StringView path)
 {
     String out;

@@ -12,6 +12,7 @@
 // Every call reports a status; none throws.
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "platform/String.h"
@@ -91,6 +92,8 @@ struct RegValue {
 
     static RegValue String(std::uint32_t type, StringView text);  // adds the terminating null
     static RegValue Dword(std::uint32_t number);
+    // The number of a REG_DWORD of exactly four bytes; nothing for any other value.
+    std::optional<std::uint32_t> AsDword() const;
     bool operator==(const RegValue&) const = default;
 };
 

@@ -178,12 +178,9 @@ std::int32_t TRegistry::ReadInteger(StringView name)
     RegValue value;
     if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) ThrowGetFailed(name);
     if (value.type != RegType::Dword) ThrowInvalidType(name);
-    if (value.data.size() != 4) ThrowGetFailed(name);
-    const std::uint32_t number = static_cast<std::uint32_t>(value.data[0]) |
-                                 (static_cast<std::uint32_t>(value.data[1]) << 8) |
-                                 (static_cast<std::uint32_t>(value.data[2]) << 16) |
-                                 (static_cast<std::uint32_t>(value.data[3]) << 24);
-    return static_cast<std::int32_t>(number);
+    const std::optional<std::uint32_t> number = value.AsDword();
+    if (!number) ThrowGetFailed(name);
+    return static_cast<std::int32_t>(*number);
 }
 
 void TRegistry::WriteString(StringView name, StringView value)
