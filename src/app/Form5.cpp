@@ -11,7 +11,8 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5(TObject* /*owner*/)
     : TForm(u"Form5"),
       Store(DefaultRegistryStore()),
-      Changes(Store, *Services().shell, BackupServicesOf(Services()))
+      Changes(Store, *Services().shell, BackupServicesOf(Services())),
+      ClassicMenuSystem(ClassicMenuServicesOf(Services()))
 {
     CreateLayout();
 

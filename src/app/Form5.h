@@ -16,6 +16,7 @@
 #include "platform/registry/TRegistry.h"
 #include "registry/EntryControls.h"
 #include "ops/Change.h"
+#include "ops/ClassicMenu.h"
 #include "ui/MenuStyle.h"
 
 class TForm5 : public TForm {
@@ -67,6 +68,8 @@ public:
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
     TMenuItem* Pokakopiezapasowe1 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* KlasycznemenuWindows111 = nullptr;
 
     // ---- fields, in declaration order
     std::unique_ptr<TRegistry> Registry;
@@ -95,6 +98,8 @@ public:
     RegistryStore& Store;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
+    // What the switch of Windows 11's classic menu is read and turned with.
+    ClassicMenuServices ClassicMenuSystem;
     // The control whose mouse move set the hint box in HintStyle; null once it left.
     TObject* HintBoxOwner = nullptr;
 
@@ -142,6 +147,13 @@ public:
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
 
+    // ---- Windows 11's classic menu (ops/ClassicMenu.cpp)
+    // Before the context menu opens: the classic menu's rows on Windows 11 only, its
+    // check mark as the registry holds the switch now.
+    void PopupMenu1Popup(TObject* sender);
+    // Asks, turns the switch, and offers to start Explorer again.
+    void KlasycznemenuWindows111Click(TObject* sender);
+
     // ---- hints (ui/Hints.cpp)
     void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Edit2MouseMove(TObject* sender, TShiftState shift, int x, int y);
@@ -168,6 +180,7 @@ public:
     void Pokamenudlafolderw1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void Pokamenudlafolderw1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
     void N1MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
+    void KlasycznemenuWindows111MeasureItem(TObject* sender, TCanvas* canvas, int& width, int& height);
     void N1DrawItem(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
 
 private:

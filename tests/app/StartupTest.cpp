@@ -107,7 +107,7 @@ void ExpectItemOf(const TForm5& form, const TMenuItem* item, const MenuRow& row)
     EXPECT_TRUE(item->OnDrawItem);
 }
 
-TEST_F(StartupTest, PopupMenuHasItsTenItemsInOrder)
+TEST_F(StartupTest, PopupMenuHasItsTwelveItemsInOrder)
 {
     auto form = Create();
     const std::vector<MenuRow> expected = {
@@ -121,6 +121,8 @@ TEST_F(StartupTest, PopupMenuHasItsTenItemsInOrder)
         {u"N2", u"-", &TForm5::N2},
         {u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę", &TForm5::Cofnijostatnizmian1},
         {u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe", &TForm5::Pokakopiezapasowe1},
+        {u"N3", u"-", &TForm5::N3},
+        {u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11", &TForm5::KlasycznemenuWindows111},
     };
     ASSERT_EQ(form->PopupMenu1->Count(), static_cast<int>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -133,6 +135,9 @@ TEST_F(StartupTest, PopupMenuHasItsTenItemsInOrder)
     }
     EXPECT_TRUE(form->N1->IsSeparator());
     EXPECT_TRUE(form->N2->IsSeparator());
+    EXPECT_TRUE(form->N3->IsSeparator());
+    // What the menu shows of them is set each time it opens.
+    EXPECT_TRUE(form->PopupMenu1->OnPopup);
 }
 
 TEST_F(StartupTest, ShowOtherMenusOpensTheSixItemsInOrder)

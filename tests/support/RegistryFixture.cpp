@@ -112,15 +112,15 @@ void DumpValues(RegistryStore& store, RegistryStore::Handle handle, const String
     }
 }
 
-void DumpInto(RegistryStore& store, const String& path, const String& shownAs, std::string& out)
+void DumpInto(RegistryStore& store, const KeyRef& key, const String& shownAs, std::string& out)
 {
     std::vector<String> subkeys;
     {
-        const ScopedKey handle(store, Classes(path), RegAccess::Read, false);
+        const ScopedKey handle(store, key, RegAccess::Read, false);
         if (handle.Status() != RegStatus::Ok) return;
         DumpValues(store, handle, shownAs, subkeys, out);
     }
-    for (const String& name : subkeys) DumpInto(store, path + u"\\" + name, shownAs + u"\\" + name, out);
+    for (const String& name : subkeys) DumpInto(store, key.Child(name), shownAs + u"\\" + name, out);
 }
 
 }  // namespace
@@ -128,7 +128,14 @@ void DumpInto(RegistryStore& store, const String& path, const String& shownAs, s
 std::string DumpKey(RegistryStore& store, StringView path)
 {
     std::string out;
-    DumpInto(store, String(path), String(path), out);
+    DumpInto(store, Classes(path), String(path), out);
+    return out;
+}
+
+std::string DumpKey(RegistryStore& store, const KeyRef& key)
+{
+    std::string out;
+    DumpInto(store, key, RegistryEditorPath(key), out);
     return out;
 }
 

@@ -49,6 +49,9 @@ std::optional<RegValue> ReadValue(RegistryStore& store, StringView keyPath, Stri
 // keys depth first, values and subkeys sorted by name without regard to case, each
 // value with its type and every byte. Empty when the key is missing.
 std::string DumpKey(RegistryStore& store, StringView path);
+// The same for a key of any hive (a hive's root with the empty path), each key shown
+// by its full name ("HKEY_CURRENT_USER\Software").
+std::string DumpKey(RegistryStore& store, const KeyRef& key);
 // DumpKey of `path` in a registry that holds `path` and the fixture only.
 std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys);
 

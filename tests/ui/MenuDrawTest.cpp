@@ -2,6 +2,7 @@
 // puts on the canvas, through the handlers the layout gives each item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
                           {form->Pokamenudlaplikw1, 210, 35},  {form->Pokamenudlafolderw1, 210, 35},
                           {form->Pokainnemenu1, 210, 35},      {form->N2, 210, 5},
                           {form->Cofnijostatnizmian1, 210, 35}, {form->Pokakopiezapasowe1, 210, 35},
+                          {form->N3, 210, 5},
+                          // Its caption's offset and shift, 25 characters of 8 pixels (the
+                          // recording surface's estimate at 12 points) and a margin.
+                          {form->KlasycznemenuWindows111, 25 + 1 + 25 * 8 + 10, 35},
                           {form->Menupulpitu1, 210, 35},       {form->Menufolderwnadysku1, 210, 35},
                           {form->Menudyskw1, 210, 35},         {form->Menuplikwifolderw1, 210, 35},
                           {form->Menutabiblioteki1, 210, 35},  {form->Menutypupliku1, 210, 35}};
@@ -220,6 +225,93 @@ TEST_F(MenuDrawTest, AtAnotherScaleTilesAndOffsetsScaleAndLinesStayOnePixel)
         EXPECT_EQ(draw(*form->UruchomRegedit1, tile, true), c.highlighted);
         EXPECT_EQ(canvas.Font.Height, MulDivRounded(12, c.dpi, 72));  // 12 points at this scale
         EXPECT_EQ(draw(*form->N1, TRect{0, 0, c.tileWidth, c.separatorHeight}, false), c.separator);
+    }
+}
+
+// The classic menu's caption is longer than a tile of 210: its tile grows to hold it,
+// at every scale; a short caption keeps the tile's width.
+TEST_F(MenuDrawTest, TheClassicMenuTileIsAsWideAsItsCaptionNeeds)
+{
+    for (const int dpi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        TCanvas canvas(&surface, MenuFont(), dpi);
+        int width = 0, height = 0;
+        form->KlasycznemenuWindows111->MeasureItem(canvas, width, height);
+        TCanvas probe(&surface, MenuFont(), dpi);
+        probe.Font.SetSize(12);
+        const int caption = probe.TextExtent(u"Klasyczne menu Windows 11").cx;
+        EXPECT_EQ(width, canvas.ScaleValue(25) + 1 + caption + canvas.ScaleValue(10));
+        EXPECT_GT(width, canvas.ScaleValue(210));
+        EXPECT_EQ(height, canvas.ScaleValue(35));
+
+        TMenuItem shortOne(u"Test1", u"Krótki");
+        EXPECT_EQ(MenuItemWidth(*form->MenuStyle, shortOne, canvas, 210), canvas.ScaleValue(210));
+    }
+    EXPECT_TRUE(surface.Calls().empty()) << "measuring draws nothing";
+}
+
+// A checked item: a tick in the caption's colour in the tile's left 20 pixels, drawn
+// before the caption, which stays where an unchecked item has it.
+TEST_F(MenuDrawTest, ACheckedItemHasATickLeftOfItsCaptionInTheTextColour)
+{
+    TMenuItem& item = *form->KlasycznemenuWindows111;
+    const TRect tile{0, 0, 210, 35};
+    const Calls plain = Draw(item, tile, false);
+    const Calls plainLit = Draw(item, tile, true);
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(plainLit.size(), 3u);
+    item.SetChecked(true);
+    const std::string text = "rgb(68,102,136) width 1", lit = "rgb(50,50,50) width 1";
+    EXPECT_EQ(Draw(item, tile, false),
+              (Calls{plain[0], "Line (5,17)-(8,20) " + text, "Line (8,20)-(16,12) " + text,
+                     "Line (5,18)-(8,21) " + text, "Line (8,21)-(16,13) " + text, plain[1]}));
+    // Highlighted, it moves with the caption.
+    EXPECT_EQ(Draw(item, tile, true),
+              (Calls{plainLit[0], plainLit[1], "Line (6,18)-(9,21) " + lit, "Line (9,21)-(17,13) " + lit,
+                     "Line (6,19)-(9,22) " + lit, "Line (9,22)-(17,14) " + lit, plainLit[2]}));
+}
+
+TEST_F(MenuDrawTest, TheTickStaysInTheLeftTwentyPixelsAtEveryScale)
+{
+    form->KlasycznemenuWindows111->SetChecked(true);
+    for (const int dpi : {96, 120, 144, 192}) {
+        for (const bool selected : {false, true}) {
+            SCOPED_TRACE(std::to_string(dpi) + (selected ? " highlighted" : " plain"));
+            RecordingSurface sheet(500, 100);
+            TCanvas canvas(&sheet, MenuFont(), dpi);
+            const TRect tile{0, 0, canvas.ScaleValue(210), canvas.ScaleValue(35)};
+            form->KlasycznemenuWindows111->DrawItem(canvas, tile, selected);
+            const TColor ink = selected ? RGBColor(50, 50, 50) : RGBColor(68, 102, 136);
+            int inked = 0, left = tile.Right, right = -1, top = tile.Bottom, bottom = -1;
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 500; ++x) {
+                    if (sheet.Pixel(x, y) != ink) continue;
+                    ++inked;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            // A tick two scaled pixels thick and about ten wide, inside the frame and left of
+            // the caption's place; the caption itself is not rasterised here.
+            EXPECT_GE(inked, canvas.ScaleValue(2) * canvas.ScaleValue(10));
+            EXPECT_GT(left, 0);
+            EXPECT_LT(right, canvas.ScaleValue(20));
+            EXPECT_GT(top, 0);
+            EXPECT_LT(bottom, tile.Bottom - 1);
+            // The mark is as high as it is wide, give or take a pixel of rounding.
+            EXPECT_NEAR(right - left, canvas.ScaleValue(10), 2);
+            const std::string caption = "\"Klasyczne menu Windows 11\"";
+            ASSERT_FALSE(sheet.Calls().empty());
+            const std::string& last = sheet.Calls().back();
+            EXPECT_EQ(last.rfind("DrawText (" + std::to_string(canvas.ScaleValue(25) + (selected ? 1 : 0)) + "," +
+                                     std::to_string(canvas.ScaleValue(6) + (selected ? 1 : 0)) + ")",
+                                 0),
+                      0u)
+                << last;
+            EXPECT_NE(last.find(caption), std::string::npos) << last;
+        }
     }
 }
 

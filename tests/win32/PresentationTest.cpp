@@ -22,6 +22,7 @@
 
 #include "app/FileTypeForm.h"
 #include "app/Form5.h"
+#include "ops/ClassicMenu.h"
 #include "platform/forms/SurfaceContract.h"
 #include "platform/forms/win32/GdiSurface.h"
 #include "platform/registry/MemoryStore.h"
@@ -435,74 +436,37 @@ TEST_F(PresentationTest, AHintOpensAfterOneStepFromANeighbour)
 
 // ------------------------------------------------------------------------ the menu
 
-std::function<bool(HWND)>* g_menuCheck = nullptr;
-
-// Opens the context menu over the window and runs `check` on the menu's window,
-// inside the menu's own loop, until it answers true (or a generous limit passes);
-// then closes the menu. `keys` wait in the queue for the menu to read.
-void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check)
+// The items a menu shows, in order: those it did not leave out when it opened. `menu`
+// is a TPopupMenu or a TMenuItem's submenu.
+template <class Menu>
+std::vector<const TMenuItem*> ShownItems(const Menu& menu)
 {
-    for (WPARAM key : keys) {
-        PostMessageW(window, WM_KEYDOWN, key, 0);
-        PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    std::vector<const TMenuItem*> shown;
+    for (int i = 0; i < menu.Count(); ++i) {
+        if (menu.Item(i)->Visible()) shown.push_back(menu.Item(i));
     }
-    g_menuCheck = &check;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
-        static int ticks = 0;
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        if ((menu && IsWindowVisible(menu) && (*g_menuCheck)(menu)) || ++ticks > 250) {
-            ticks = 0;
-            EndMenu();
-        }
-    });
-    const POINT at = ScreenPoint(window, 100, 100);
-    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
-    KillTimer(nullptr, timer);
-    g_menuCheck = nullptr;
+    return shown;
 }
 
-// The text and type of each item of a native menu.
-struct NativeMenuItem {
-    std::wstring text;
-    UINT type;
-};
-std::vector<NativeMenuItem> ItemsOf(HMENU menu)
-{
-    std::vector<NativeMenuItem> items;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        wchar_t text[64] = {};
-        const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE;
-        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-        items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
-    }
-    return items;
-}
-
-HMENU MenuOf(HWND menuWindow)
-{
-    return reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-}
-
-// Each native item carries the caption of the item of `menu` at its place (a
-// TPopupMenu or a TMenuItem's submenu), and is owner-drawn.
+// Each native item carries the caption of the item of `menu` shown at its place, is
+// owner-drawn, and is checked as that item is.
 template <class Menu>
 void ExpectCaptionsAsText(const std::vector<NativeMenuItem>& items, const Menu& menu)
 {
-    ASSERT_EQ(items.size(), static_cast<std::size_t>(menu.Count())) << "the menu never showed";
+    const std::vector<const TMenuItem*> shown = ShownItems(menu);
+    ASSERT_EQ(items.size(), shown.size()) << "the menu never showed";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const TMenuItem& item = *menu.Item(static_cast<int>(i));
+        const TMenuItem& item = *shown[i];
         SCOPED_TRACE(StringToUtf8(item.Name()));
         EXPECT_EQ(items[i].text, ToWide(item.Caption()));
         EXPECT_TRUE(items[i].type & MFT_OWNERDRAW);
         EXPECT_EQ((items[i].type & MFT_SEPARATOR) != 0, item.IsSeparator());
+        EXPECT_EQ((items[i].state & MFS_CHECKED) != 0, item.Checked());
     }
 }
 
 // A screen reader reads the items of the open menu by their text: every owner-drawn
-// item carries its caption, and stays owner-drawn.
+// item carries its caption, and stays owner-drawn; a check mark is the item's state.
 TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
 {
     std::vector<NativeMenuItem> items;
@@ -513,6 +477,88 @@ TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
         return true;
     });
     ExpectCaptionsAsText(items, *form->PopupMenu1);
+}
+
+// The highlighted tile of a menu on the screen: the rectangle its frame encloses
+// (frame included); left is -1 when there is no frame.
+RECT HighlightedTile(const Shot& shot)
+{
+    const TColor frame = RGBColor(230, 207, 136);
+    int left = -1, top = -1, right = -1, bottom = -1;
+    for (int y = shot.rect.top; y < shot.rect.bottom; ++y) {
+        for (int x = shot.rect.left; x < shot.rect.right; ++x) {
+            if (shot.At(x, y) != frame) continue;
+            if (left < 0 || x < left) left = x;
+            if (top < 0) top = y;
+            right = std::max(right, x + 1);
+            bottom = y + 1;
+        }
+    }
+    return RECT{left, top, right, bottom};
+}
+
+TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+{
+    // Down highlights the first item; the check runs inside the menu's own loop
+    // until the highlighted tile is on the screen, then closes the menu.
+    Shot shot;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        shot = TakeShot(r);
+        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
+    });
+    ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
+    Keep(shot, PictureName("menu").c_str());
+
+    // The highlighted first tile: its frame gives its rectangle.
+    const RECT tile = HighlightedTile(shot);
+    const int left = tile.left, top = tile.top, right = tile.right, bottom = tile.bottom;
+    ASSERT_GE(left, 0) << "no frame";
+    const int width = right - left;
+    std::printf("menu item tile on screen: %d x %d (asked for %d x %d)\n", width, bottom - top, S(210), S(35));
+    // The system may add to the width; the height is the tile's.
+    EXPECT_GE(width, S(210));
+    EXPECT_EQ(bottom - top, S(35));
+    // A one-pixel frame around the highlight's background.
+    EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
+    EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
+    EXPECT_FALSE(HasColour(shot, RECT{left + 1, top + 1, left + S(25) + 1, bottom - 1}, RGBColor(50, 50, 50)));
+    // Below the highlighted tile, every other item in its order down to the last:
+    // plain tiles, and separators of 5 pixels with the black line 2 down, 10 short
+    // of either side, one pixel thick at every scale.
+    const auto expectPlainTile = [&](int y) {
+        const int end = y + S(35);
+        EXPECT_EQ(shot.At(left, y), HintBack);
+        EXPECT_EQ(shot.At(right - 1, end - 1), HintBack);
+        EXPECT_TRUE(HasColour(shot, RECT{left + S(25), y + S(6), right, end}, HintText));
+        EXPECT_FALSE(HasColour(shot, RECT{left, y, left + S(25), end}, HintText));
+        return end;
+    };
+    const auto expectSeparator = [&](int y) {
+        const int line = y + S(2);
+        EXPECT_EQ(shot.At(left + S(10), line), clBlack);
+        EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
+        EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
+        EXPECT_EQ(shot.At(right - S(10), line), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
+        EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
+        EXPECT_NE(shot.At(left + 50, y + S(5) - 1), clBlack);
+        return y + S(5);
+    };
+    int y = bottom;
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const TMenuItem& item = *shown[i];
+        SCOPED_TRACE(StringToUtf8(item.Name()));
+        ASSERT_LE(y + (item.IsSeparator() ? S(5) : S(35)), shot.rect.bottom) << "the menu ends before the item";
+        y = item.IsSeparator() ? expectSeparator(y) : expectPlainTile(y);
+    }
+    std::printf("menu on screen: %ld x %ld; its items end %d pixels above its bottom\n", shot.rect.right - shot.rect.left,
+                shot.rect.bottom - shot.rect.top, static_cast<int>(shot.rect.bottom - y));
+    // The last tile ends the menu: what follows it is the menu's border.
+    ASSERT_LT(y, shot.rect.bottom);
+    EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
 }
 
 // The menus open on the screen, the submenu last: Down to "Pokaż inne menu" (past
@@ -673,6 +719,92 @@ TEST_F(PresentationTest, TheTypeWindowHasTheMainWindowsColourAndItsLabelOnTwoLin
     const TColor editInside = shot.At(origin.x + S(400), origin.y + S(66));
     EXPECT_EQ(editInside, static_cast<TColor>(GetSysColor(COLOR_WINDOW)));
     dialog.DestroyPeers();
+}
+
+// ------------------------------------------------------------ on Windows 11
+
+// The system as Windows 11 says it is, its desktop shell the user's own.
+class Windows11 final : public VersionService, public ShellOwnerService {
+public:
+    SystemVersion RealVersion() override { return {10, 0, 22631}; }
+    ShellOwner DesktopShellOwner() override { return {ShellOwnerKind::ThisAccount, u"S-1-5-21-1-2-3-1001"}; }
+};
+
+class PresentationOnWindows11Test : public PresentationTest {
+protected:
+    Windows11 windows11;
+    // Installed before SetUp makes the window, which takes its services then.
+    ScopedServices services{[this] {
+        SystemServices replaced;
+        replaced.version = &windows11;
+        replaced.shellOwner = &windows11;
+        return replaced;
+    }()};
+};
+
+// The classic menu's item, its switch on: a tick in the caption's colour in the tile's
+// left 20 pixels, the caption where every item has it, and the check mark told to the
+// system.
+TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCaption)
+{
+    const ScopedKey classes(store, DesktopUserClasses(windows11.DesktopShellOwner()), RegAccess::Read, true);
+    ASSERT_TRUE(classes.Status() == RegStatus::Ok);
+    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true) == RegStatus::Ok);
+    const TColor litText = RGBColor(50, 50, 50);
+    // Up highlights the last item: the classic menu's.
+    Shot lit;
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, {VK_UP}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        lit = TakeShot(r);
+        items = ItemsOf(MenuOf(menu));
+        return HasColour(lit, r, RGBColor(230, 207, 136)) && HasColour(lit, r, litText);
+    });
+    ASSERT_FALSE(lit.pixels.empty()) << "the menu never showed";
+    Keep(lit, PictureName("menu-windows11").c_str());
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
+    EXPECT_EQ(items.back().text, L"Klasyczne menu Windows 11");
+    EXPECT_TRUE(items.back().state & MFS_CHECKED);
+    EXPECT_TRUE(items[items.size() - 2].type & MFT_SEPARATOR);
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) EXPECT_FALSE(items[i].state & MFS_CHECKED) << i;
+
+    const RECT tile = HighlightedTile(lit);
+    ASSERT_GE(tile.left, 0) << "no frame";
+    EXPECT_EQ(tile.bottom - tile.top, S(35));
+    // Inside the frame: the tick left of 20, nothing up to the caption, the caption
+    // one pixel right and down of its place, as every highlighted caption.
+    const int top = tile.top + 1, bottom = tile.bottom - 1;
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + 1, top, tile.left + S(20), bottom}, litText)) << "no tick";
+    EXPECT_FALSE(HasColour(lit, RECT{tile.left + S(20), top, tile.left + S(25) + 1, bottom}, litText));
+    EXPECT_TRUE(HasColour(lit, RECT{tile.left + S(25) + 1, top, tile.right - 1, bottom}, litText)) << "no caption";
+    // The whole caption: its tile is wide enough.
+    EXPECT_FALSE(HasColour(lit, RECT{tile.right - S(8), top, tile.right - 1, bottom}, litText))
+        << "the caption runs into the tile's edge";
+
+    // Not highlighted: Down highlights the first item, whose frame gives the tiles'
+    // left side; the classic menu's tile is the last, below every other shown item.
+    Shot plain;
+    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
+        RECT r{};
+        GetWindowRect(menu, &r);
+        plain = TakeShot(r);
+        return HasColour(plain, r, RGBColor(230, 207, 136)) && HasColour(plain, r, HintText);
+    });
+    ASSERT_FALSE(plain.pixels.empty()) << "the menu never showed";
+    const RECT first = HighlightedTile(plain);
+    ASSERT_GE(first.left, 0) << "no frame";
+    int y = first.top;
+    const std::vector<const TMenuItem*> shown = ShownItems(*form->PopupMenu1);
+    ASSERT_EQ(shown.back(), form->KlasycznemenuWindows111);
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) y += shown[i]->IsSeparator() ? S(5) : S(35);
+    ASSERT_LE(y + S(35), plain.rect.bottom);
+    EXPECT_TRUE(HasColour(plain, RECT{first.left, y, first.left + S(20), y + S(35)}, HintText)) << "no tick";
+    EXPECT_FALSE(HasColour(plain, RECT{first.left + S(20), y, first.left + S(25), y + S(35)}, HintText));
+    EXPECT_TRUE(HasColour(plain, RECT{first.left + S(25), y + S(6), first.right, y + S(35)}, HintText))
+        << "no caption";
+    // The tile before it, an item unchecked, has nothing left of its caption.
+    EXPECT_FALSE(HasColour(plain, RECT{first.left, y - S(40), first.left + S(25), y - S(5)}, HintText));
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ void TForm5::CreateLayout()
         Wire(item->OnDrawItem, *this, entry.draw);
     }
     PopupMenu1->SetOwnerDraw(true);
+    Wire(PopupMenu1->OnPopup, *this, &TForm5::PopupMenu1Popup);
     SetPopupMenu(PopupMenu1);
 
     // The form sees the keys first; its own handler is there for Ctrl+Z alone.

@@ -159,6 +159,12 @@ std::span<const MenuItemEntry> PopupItems()
                 &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
         Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
                 &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
+        // On Windows 11 only (TForm5::PopupMenu1Popup); the item's tile is as wide as its
+        // caption needs.
+        Separator(u"N3", &TForm5::N3),
+        {u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11", &TForm5::KlasycznemenuWindows111,
+         &TForm5::KlasycznemenuWindows111Click, &TForm5::KlasycznemenuWindows111MeasureItem,
+         &TForm5::Pokamenudlafolderw1DrawItem},
     };
     return items;
 }

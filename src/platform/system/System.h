@@ -13,6 +13,7 @@ namespace Win {
 inline constexpr std::uint32_t MbOk = 0x0;
 inline constexpr std::uint32_t MbYesNo = 0x4;
 inline constexpr std::uint32_t MbIconError = 0x10;
+inline constexpr std::uint32_t MbIconQuestion = 0x20;
 inline constexpr std::uint32_t MbIconWarning = 0x30;
 inline constexpr std::uint32_t MbIconInformation = 0x40;
 inline constexpr int IdOk = 1;

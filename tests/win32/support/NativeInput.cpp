@@ -1,5 +1,7 @@
 #include "win32/support/NativeInput.h"
 
+#include <algorithm>
+
 #include "platform/forms/win32/Win32Forms.h"
 #include "platform/win32/Handles.h"
 
@@ -205,6 +207,52 @@ ScopedWin32Forms::ScopedWin32Forms() : previous_(CurrentFormsBackend())
 ScopedWin32Forms::~ScopedWin32Forms()
 {
     SetFormsBackend(previous_);
+}
+
+namespace {
+std::function<bool(HWND)>* g_menuCheck = nullptr;
+}  // namespace
+
+void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check)
+{
+    for (WPARAM key : keys) {
+        PostMessageW(window, WM_KEYDOWN, key, 0);
+        PostMessageW(window, WM_KEYUP, key, 0xC0000000);
+    }
+    g_menuCheck = &check;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        static int ticks = 0;
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if ((menu && IsWindowVisible(menu) && (*g_menuCheck)(menu)) || ++ticks > 250) {
+            ticks = 0;
+            EndMenu();
+        }
+    });
+    const POINT at = ScreenPoint(window, 100, 100);
+    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), MAKELPARAM(at.x, at.y));
+    KillTimer(nullptr, timer);
+    g_menuCheck = nullptr;
+}
+
+std::vector<NativeMenuItem> ItemsOf(HMENU menu)
+{
+    std::vector<NativeMenuItem> items;
+    if (!menu) return items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_STATE;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType, info.fState});
+    }
+    return items;
+}
+
+HMENU MenuOf(HWND menuWindow)
+{
+    return reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
 }
 
 }  // namespace NativeTest

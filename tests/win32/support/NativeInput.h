@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,24 @@ COLORREF ScreenPixel(POINT screen);
 COLORREF PixelOnceItIs(POINT screen, COLORREF expected);
 // The colours of every pixel of a window's client area on the screen, row by row.
 std::vector<COLORREF> ClientPixels(HWND window);
+
+// Opens the window's context menu (WM_CONTEXTMENU at a point of its client area) and
+// runs `check` on the menu's window, inside the menu's own loop, until it answers true
+// (or a generous limit passes); then closes the menu. `keys` wait in the queue for the
+// menu to read.
+void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::function<bool(HWND)> check);
+
+// One item of a native menu as the system holds it: its text (what screen readers
+// read), its type (MFT_...) and its state (MFS_...).
+struct NativeMenuItem {
+    std::wstring text;
+    UINT type = 0;
+    UINT state = 0;
+};
+// The items of `menu`, in order (none for no menu).
+std::vector<NativeMenuItem> ItemsOf(HMENU menu);
+// The menu a menu window shows; null while it has none.
+HMENU MenuOf(HWND menuWindow);
 
 // Installs the Win32 backend for the scope and puts the one before back. Claims
 // the desktop meanwhile.

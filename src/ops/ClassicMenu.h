@@ -1,0 +1,57 @@
+#pragma once
+// Windows 11's classic context menu. Windows 11 shows the static verbs this program
+// edits only after "Pokaż więcej opcji"; a known setting of the system, which
+// Microsoft does not document, brings the old menu back at once: an empty in-process
+// server for the new menu's class, the key
+// CLSID\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\InprocServer32 with an empty REG_SZ
+// default value, in the classes of the user signed in to the desktop. Explorer reads
+// it when it starts.
+//
+// The switch is not a change of the journal: it writes no backup and is not undone
+// ("Klasyczne menu Windows 11" itself turns it back), but it is still made whole or not
+// at all.
+#include "platform/registry/RegistryStore.h"
+#include "platform/system/System.h"
+
+// The class whose in-process server the setting empties.
+inline constexpr StringView ClassicMenuClsid = u"{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+
+// The system services the switch is read and made with.
+struct ClassicMenuServices {
+    VersionService& version;            // whether the system is Windows 11
+    ShellOwnerService& shellOwner;      // whose classes hold the switch
+    ShellRestartService& shellRestart;  // Explorer started again to read it
+};
+// The classic menu's services among `services`.
+ClassicMenuServices ClassicMenuServicesOf(const SystemServices& services);
+
+// Whether the system has the new menu, and so the switch: Windows 11 or later, by the
+// version it really runs.
+bool ClassicMenuOffered(VersionService& version);
+
+// The classes of the user the desktop shell runs for: another account's
+// (HKEY_USERS\<SID>_Classes) when the program was elevated with an administrator's
+// password; else, the shell being the program's own, none, or of an account that
+// could not be read, the program's own (HKEY_CURRENT_USER\Software\Classes).
+KeyRef DesktopUserClasses(const ShellOwner& owner);
+// The class's key there, and its InprocServer32 key: the switch.
+KeyRef ClassicMenuKey(const ShellOwner& owner);
+KeyRef ClassicMenuSwitchKey(const ShellOwner& owner);
+
+// On when the switch key exists and its default value is an empty REG_SZ (its text
+// ends before its first character). Anything that cannot be read counts as off.
+bool ClassicMenuIsOn(RegistryStore& store, const ShellOwner& owner);
+
+// Turns the classic menu on (the switch key, and the keys missing above it, made, with
+// an empty REG_SZ default value) or off (the class's key deleted with everything below
+// it), and changes nothing else. Whole or not at all: when a write or a deletion fails
+// part-way, the keys are put back as they were. Ok, or the status that ended it. The
+// user's classes themselves are never made: HKEY_USERS holds another user's only while
+// that user is signed in.
+RegStatus SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on);
+
+// Starts Explorer again, so that it reads the switch: only a shell of the program's own
+// account. One of another account would come back under the program's account, and so
+// might one whose account could not be read; without a shell there is nothing to
+// start. True when the shell is back.
+bool RestartDesktopShell(const ShellOwner& owner, ShellRestartService& restart);
