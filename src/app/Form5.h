@@ -56,6 +56,13 @@ public:
     TMenuItem* Pokamenugwne1 = nullptr;
     TMenuItem* Pokamenudlaplikw1 = nullptr;
     TMenuItem* Pokamenudlafolderw1 = nullptr;
+    TMenuItem* Pokainnemenu1 = nullptr;
+    TMenuItem* Menupulpitu1 = nullptr;
+    TMenuItem* Menufolderwnadysku1 = nullptr;
+    TMenuItem* Menudyskw1 = nullptr;
+    TMenuItem* Menuplikwifolderw1 = nullptr;
+    TMenuItem* Menutabiblioteki1 = nullptr;
+    TMenuItem* Menutypupliku1 = nullptr;
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
     TMenuItem* Pokakopiezapasowe1 = nullptr;
@@ -74,6 +81,9 @@ public:
     // The key whose node path Label1 shows (set and emptied with it): what the editing
     // operations act on.
     KeyRef SelectedKey;
+    // The file type of the view of a file type's menu (Views::FileTypeMenu) last
+    // loaded in this run, as FileType::Parse keeps it; empty before.
+    String CurrentFileType;
     // What the entry view showed in the property controls for the entry in Label1;
     // Modify writes only what differs from it.
     TEntryControls ShownControls;
@@ -126,6 +136,8 @@ public:
     void UruchomRegedit1Click(TObject* sender);
     void Cofnijostatnizmian1Click(TObject* sender);
     void Pokakopiezapasowe1Click(TObject* sender);
+    // Asks for a file type in the window "Menu typu pliku" and shows its view.
+    void Menutypupliku1Click(TObject* sender);
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
 
@@ -159,8 +171,9 @@ public:
 private:
     // Builds the controls, menu and images from the layout table (app/layout/).
     void CreateLayout();
-    // Shows the view `view` of the view table: its title, CurrentView, its tree. The
-    // view items of the context menu and "Pokaż" call it.
+    // Shows the view `view` of the view table: its title, CurrentView, its tree (a
+    // file type's view for CurrentFileType). The view items of the context menu,
+    // "Pokaż" and the type window call it.
     void SwitchView(std::int32_t view);
 };
 

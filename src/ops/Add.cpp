@@ -72,7 +72,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
 
     // Into the submenu shown, else into the root of the view.
     const bool intoShown = AsciiLower(LastPathComponent(Label1->Caption())) == Schema::ShellKey;
-    const KeyRef entry = (intoShown ? SelectedKey : view->RootKey({})).Child(name);
+    const KeyRef entry = (intoShown ? SelectedKey : view->RootKey(CurrentFileType)).Child(name);
     const bool submenu = CheckBox6->Checked();
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

@@ -1,11 +1,14 @@
 // The commands of the window's context menu: help, the registry editor, the undo of
-// the last change (also on Ctrl+Z) and the folder of the backups. Its view items
-// show their view of the view table (SwitchView, registry/KeyTree.cpp).
+// the last change (also on Ctrl+Z), the folder of the backups and the view of a file
+// type's menu. Its view items show their view of the view table (SwitchView,
+// registry/KeyTree.cpp).
+#include "app/FileTypeForm.h"
 #include "app/Form5.h"
 #include "ops/Backup.h"
 #include "ops/HelpText.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
+#include "registry/Views.h"
 #include "util/Shell.h"
 
 void TForm5::InfooDodajmenu1Click(TObject* /*sender*/)
@@ -35,6 +38,15 @@ void TForm5::Pokakopiezapasowe1Click(TObject* /*sender*/)
     const String folder = BackupFolder(*Services().knownFolders);
     Services().files->CreateFolders(folder);
     ShellOpen(Handle(), folder, nullptr);
+}
+
+void TForm5::Menutypupliku1Click(TObject* /*sender*/)
+{
+    // The window starts with the type last shown; a cancelled one changes nothing.
+    std::optional<String> type = AskFileType(CurrentFileType);
+    if (!type) return;
+    CurrentFileType = std::move(*type);
+    SwitchView(Views::FileTypeMenu);
 }
 
 void TForm5::FormKeyDown(TObject* /*sender*/, std::uint16_t& key, TShiftState shift)

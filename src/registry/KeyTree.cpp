@@ -35,7 +35,7 @@ void TForm5::Button1Click(TObject* /*sender*/)
 void TForm5::SwitchView(std::int32_t view)
 {
     const View* shown = Views::Find(view);
-    Label3->SetCaption(shown ? shown->title.Of({}) : String());
+    Label3->SetCaption(shown ? shown->title.Of(CurrentFileType) : String());
     CurrentView = view;
     ReloadTree(CurrentView);
 }
@@ -56,7 +56,7 @@ void TForm5::ReloadTree(std::int32_t view)
         // the view's hive.
         if (const View* loaded = Views::Find(view)) {
             Registry->SetRootKey(loaded->hive);
-            FillBranch(loaded->root.Of({}), nullptr);
+            FillBranch(loaded->root.Of(CurrentFileType), nullptr);
         }
         // Node i and KeyPaths item i name the same key: walk both in order.
         int i = 0;

@@ -3,6 +3,22 @@
 namespace Views {
 namespace {
 
+// The longest type the title of a file type's view shows whole; a longer one is
+// cut to this many characters and "…".
+constexpr std::size_t TitleTypeLength = 12;
+
+String FileTypeRoot(StringView type)
+{
+    return u"\\SystemFileAssociations\\" + String(type) + u"\\shell\\";
+}
+
+String FileTypeTitle(StringView type)
+{
+    String shown(type.substr(0, TitleTypeLength));
+    if (type.size() > TitleTypeLength) shown += u"…";
+    return u"Menu typu " + shown + u" ....";
+}
+
 // clang-format off
 constexpr View kViews[] = {
     // number, hive, root, title, item caption, menu
@@ -11,6 +27,12 @@ constexpr View kViews[] = {
     {2, Hive::ClassesRoot, {u"\\*\\shell\\"}, {u"Menu pliku ...."}, u"Pokaż menu dla plików", MenuKind::Items},
     {3, Hive::ClassesRoot, {u"\\Folder\\shell\\"}, {u"Menu folderu ...."}, u"Pokaż menu dla folderów",
      MenuKind::Items},
+    {4, Hive::ClassesRoot, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
+    {5, Hive::ClassesRoot, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
+    {6, Hive::ClassesRoot, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Items},
+    {7, Hive::ClassesRoot, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
+    {8, Hive::ClassesRoot, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
+    {9, Hive::ClassesRoot, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
 };
 // clang-format on
 

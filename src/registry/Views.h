@@ -46,6 +46,8 @@ namespace Views {
 inline constexpr std::int32_t None = 0;
 // The view "Pokaż" loads.
 inline constexpr std::int32_t MainMenu = 1;
+// The view of one file type's menu: its root and title are made from the type.
+inline constexpr std::int32_t FileTypeMenu = 9;
 
 // Every view, by number.
 std::span<const View> All();

@@ -88,20 +88,34 @@ TEST_F(StartupTest, MenuStyleIsCompleteWhenTheConstructorEnds)
     EXPECT_TRUE(s.SelectedStyle.Empty());
 }
 
-TEST_F(StartupTest, PopupMenuHasTheNineItemsInOrder)
+// An item of the context menu as the layout makes it.
+struct MenuRow {
+    String name, caption;
+    TMenuItem* TForm5::*member;
+};
+
+// `item` is the row's item, in its member, measured and drawn by the program.
+void ExpectItemOf(const TForm5& form, const TMenuItem* item, const MenuRow& row)
+{
+    SCOPED_TRACE(StringToUtf8(row.name));
+    EXPECT_EQ(item->Name(), row.name);
+    EXPECT_EQ(item->Caption(), row.caption);
+    EXPECT_EQ(item, form.*row.member);
+    EXPECT_TRUE(item->OnMeasureItem);
+    EXPECT_TRUE(item->OnDrawItem);
+}
+
+TEST_F(StartupTest, PopupMenuHasItsTenItemsInOrder)
 {
     auto form = Create();
-    struct Row {
-        String name, caption;
-        TMenuItem* TForm5::*member;
-    };
-    const std::vector<Row> expected = {
+    const std::vector<MenuRow> expected = {
         {u"InfooDodajmenu1", u"Podstawowe informacje", &TForm5::InfooDodajmenu1},
         {u"UruchomRegedit1", u"Uruchom Regedit", &TForm5::UruchomRegedit1},
         {u"N1", u"-", &TForm5::N1},
         {u"Pokamenugwne1", u"Pokaż menu główne", &TForm5::Pokamenugwne1},
         {u"Pokamenudlaplikw1", u"Pokaż menu dla plików", &TForm5::Pokamenudlaplikw1},
         {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów", &TForm5::Pokamenudlafolderw1},
+        {u"Pokainnemenu1", u"Pokaż inne menu", &TForm5::Pokainnemenu1},
         {u"N2", u"-", &TForm5::N2},
         {u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę", &TForm5::Cofnijostatnizmian1},
         {u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe", &TForm5::Pokakopiezapasowe1},
@@ -110,16 +124,38 @@ TEST_F(StartupTest, PopupMenuHasTheNineItemsInOrder)
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(StringToUtf8(expected[i].name));
         TMenuItem* item = form->PopupMenu1->Item(static_cast<int>(i));
-        EXPECT_EQ(item->Name(), expected[i].name);
-        EXPECT_EQ(item->Caption(), expected[i].caption);
-        EXPECT_EQ(item, (*form).*expected[i].member);
-        // Every item is measured and drawn by the program; the separators do nothing.
-        EXPECT_TRUE(item->OnMeasureItem);
-        EXPECT_TRUE(item->OnDrawItem);
-        EXPECT_EQ(static_cast<bool>(item->OnClick), !item->IsSeparator());
+        // Every item is measured and drawn by the program; the separators do nothing,
+        // and the item of a submenu opens it instead.
+        ExpectItemOf(*form, item, expected[i]);
+        EXPECT_EQ(static_cast<bool>(item->OnClick), !item->IsSeparator() && item->Count() == 0);
     }
     EXPECT_TRUE(form->N1->IsSeparator());
     EXPECT_TRUE(form->N2->IsSeparator());
+}
+
+TEST_F(StartupTest, ShowOtherMenusOpensTheSixItemsInOrder)
+{
+    auto form = Create();
+    const std::vector<MenuRow> expected = {
+        {u"Menupulpitu1", u"Menu pulpitu", &TForm5::Menupulpitu1},
+        {u"Menufolderwnadysku1", u"Menu folderów na dysku", &TForm5::Menufolderwnadysku1},
+        {u"Menudyskw1", u"Menu dysków", &TForm5::Menudyskw1},
+        {u"Menuplikwifolderw1", u"Menu plików i folderów", &TForm5::Menuplikwifolderw1},
+        {u"Menutabiblioteki1", u"Menu tła biblioteki", &TForm5::Menutabiblioteki1},
+        {u"Menutypupliku1", u"Menu typu pliku ....", &TForm5::Menutypupliku1},
+    };
+    TMenuItem* other = form->Pokainnemenu1;
+    ASSERT_EQ(other->Count(), static_cast<int>(expected.size()));
+    EXPECT_FALSE(other->OnClick);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(StringToUtf8(expected[i].name));
+        TMenuItem* item = other->Item(static_cast<int>(i));
+        ExpectItemOf(*form, item, expected[i]);
+        EXPECT_EQ(item->Parent(), other);
+        EXPECT_EQ(form->PopupMenu1->Find(expected[i].name), item);
+        EXPECT_TRUE(item->OnClick);
+        EXPECT_EQ(item->Count(), 0);
+    }
 }
 
 TEST_F(StartupTest, EveryLayoutRowFillsItsOwnMemberWithAControlOfItsKind)

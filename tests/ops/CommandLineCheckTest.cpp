@@ -156,6 +156,22 @@ TEST_F(CommandLineCheckTest, FolderMenu)
     });
 }
 
+// Every row of the view table: its kind of menu picks the lines about placeholders.
+TEST_F(CommandLineCheckTest, EachViewChecksAsItsKindOfMenu)
+{
+    for (const View& view : Views::All()) {
+        SCOPED_TRACE(view.number);
+        if (view.menu == MenuKind::Background) {
+            Check(view.number, {{"%1 in the background", u"notepad.exe \"%1\"", Plain, {NotInBackground(u"%1")}},
+                                {"%V unquoted", u"notepad.exe %V", Plain, {}}});
+        } else {
+            Check(view.number, {{"%1 unquoted", u"notepad.exe %1", Plain, {Unquoted(u"%1")}},
+                                {"%1 quoted", u"notepad.exe \"%1\"", Plain, {}},
+                                {"%V unquoted", u"notepad.exe %V", Plain, {Unquoted(u"%V")}}});
+        }
+    }
+}
+
 TEST_F(CommandLineCheckTest, AViewNotInTheTableHasNoPlaceholderRules)
 {
     Check(0, {

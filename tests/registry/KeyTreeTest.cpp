@@ -176,7 +176,7 @@ TEST_P(KeyTreeTest, AnyOtherViewNumberEmptiesEverythingAndBeeps)
     Seed(MainMenuFixture());
     form->Button1->Click();
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\cmd"));
-    for (int view : {0, 4, -1}) {
+    for (int view : {0, 10, -1}) {
         form->ReloadTree(view);
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
         EXPECT_EQ(form->KeyPaths->Count(), 0);

@@ -3,39 +3,86 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
 
 #include "registry/Views.h"
 
 namespace {
 
-TEST(Views, TheThreeViewsAreTheFirstRows)
+struct Row {
+    std::int32_t number;
+    String root, title, itemCaption;
+    MenuKind menu;
+};
+
+// The rows of the table from `first` on are `expected`, their texts made for `type`.
+void ExpectRows(std::span<const Row> expected, std::size_t first, StringView type)
 {
-    struct Row {
-        std::int32_t number;
-        String root, title, itemCaption;
-        MenuKind menu;
-    };
-    const Row expected[] = {
-        {1, u"\\Directory\\Background\\shell\\", u"Menu główne ....", u"Pokaż menu główne", MenuKind::Background},
-        {2, u"\\*\\shell\\", u"Menu pliku ....", u"Pokaż menu dla plików", MenuKind::Items},
-        {3, u"\\Folder\\shell\\", u"Menu folderu ....", u"Pokaż menu dla folderów", MenuKind::Items},
-    };
-    ASSERT_GE(Views::All().size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
+    ASSERT_GE(Views::All().size(), first + expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
         const Row& e = expected[i];
         SCOPED_TRACE(e.number);
-        const View& view = Views::All()[i];
+        const View& view = Views::All()[first + i];
         EXPECT_EQ(view.number, e.number);
-        EXPECT_EQ(view.root.Of({}), e.root);
-        EXPECT_EQ(view.hive, Hive::ClassesRoot) << "the views of today lie below HKEY_CLASSES_ROOT";
-        EXPECT_EQ(view.RootKey({}), (KeyRef{Hive::ClassesRoot, e.root}));
-        EXPECT_EQ(view.title.Of({}), e.title);
+        EXPECT_EQ(view.root.Of(type), e.root);
+        EXPECT_EQ(view.hive, Hive::ClassesRoot) << "every view lies below HKEY_CLASSES_ROOT";
+        EXPECT_EQ(view.RootKey(type), (KeyRef{Hive::ClassesRoot, e.root}));
+        EXPECT_EQ(view.title.Of(type), e.title);
         EXPECT_EQ(view.itemCaption, e.itemCaption);
         EXPECT_EQ(view.menu, e.menu);
         EXPECT_EQ(Views::Find(e.number), &view);
         EXPECT_EQ(Views::MenuOf(e.number), e.menu);
     }
+}
+
+TEST(Views, TheThreeViewsAreTheFirstRows)
+{
+    const Row expected[] = {
+        {1, u"\\Directory\\Background\\shell\\", u"Menu główne ....", u"Pokaż menu główne", MenuKind::Background},
+        {2, u"\\*\\shell\\", u"Menu pliku ....", u"Pokaż menu dla plików", MenuKind::Items},
+        {3, u"\\Folder\\shell\\", u"Menu folderu ....", u"Pokaż menu dla folderów", MenuKind::Items},
+    };
+    ExpectRows(expected, 0, {});
     EXPECT_EQ(Views::MainMenu, 1);
+}
+
+TEST(Views, TheOtherMenusFollowInTheirOrder)
+{
+    const Row expected[] = {
+        {4, u"\\DesktopBackground\\Shell\\", u"Menu pulpitu ....", u"Menu pulpitu", MenuKind::Background},
+        {5, u"\\Directory\\shell\\", u"Menu folderu na dysku ....", u"Menu folderów na dysku", MenuKind::Items},
+        {6, u"\\Drive\\shell\\", u"Menu dysku ....", u"Menu dysków", MenuKind::Items},
+        {7, u"\\AllFilesystemObjects\\shell\\", u"Menu pliku i folderu ....", u"Menu plików i folderów",
+         MenuKind::Items},
+        {8, u"\\LibraryFolder\\background\\shell\\", u"Menu tła biblioteki ....", u"Menu tła biblioteki",
+         MenuKind::Background},
+        {9, u"\\SystemFileAssociations\\.txt\\shell\\", u"Menu typu .txt ....", u"Menu typu pliku ....",
+         MenuKind::Items},
+    };
+    ASSERT_EQ(Views::All().size(), 3 + std::size(expected));
+    ExpectRows(expected, 3, u".txt");
+    EXPECT_EQ(Views::FileTypeMenu, 9);
+}
+
+// The file type's view: its root holds the whole type, its title at most twelve
+// characters of it.
+TEST(Views, AFileTypesViewIsMadeFromTheType)
+{
+    const View& view = *Views::Find(Views::FileTypeMenu);
+    const struct {
+        StringView type;
+        StringView root, title;
+    } cases[] = {
+        {u"image", u"\\SystemFileAssociations\\image\\shell\\", u"Menu typu image ...."},
+        {u".abcdefghijk", u"\\SystemFileAssociations\\.abcdefghijk\\shell\\", u"Menu typu .abcdefghijk ...."},
+        {u".abcdefghijkl", u"\\SystemFileAssociations\\.abcdefghijkl\\shell\\", u"Menu typu .abcdefghijk… ...."},
+        {u".żółćgęśląjaźń", u"\\SystemFileAssociations\\.żółćgęśląjaźń\\shell\\", u"Menu typu .żółćgęśląja… ...."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.type));
+        EXPECT_EQ(view.root.Of(c.type), c.root);
+        EXPECT_EQ(view.title.Of(c.type), c.title);
+    }
 }
 
 TEST(Views, EveryRowHasItsOwnNumberAndARootBetweenSeparators)

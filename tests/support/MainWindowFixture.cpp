@@ -8,6 +8,7 @@ namespace {
 void EmptyViewRoots(RegistryStore& store)
 {
     for (const String* root : {&MainRoot, &FileRoot, &FolderRoot}) DeleteTree(store, *root);
+    for (const String& key : OtherViewKeys) DeleteTree(store, key);
 }
 }  // namespace
 

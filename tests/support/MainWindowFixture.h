@@ -14,6 +14,14 @@
 inline const String MainRoot = u"Directory\\Background\\shell";
 inline const String FileRoot = u"*\\shell";
 inline const String FolderRoot = u"Folder\\shell";
+// The keys of the other views the tests write below, emptied with the three: the
+// fixed roots, and the keys of the file types the tests use.
+inline const String OtherViewKeys[] = {
+    u"DesktopBackground\\Shell",           u"Directory\\shell",
+    u"Drive\\shell",                       u"AllFilesystemObjects\\shell",
+    u"LibraryFolder\\background\\shell",   u"SystemFileAssociations\\.txt",
+    u"SystemFileAssociations\\image",      u"SystemFileAssociations\\.kxnew",
+};
 
 class MainWindowTest : public ::testing::TestWithParam<StoreKind> {
 protected:

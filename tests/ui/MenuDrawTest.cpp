@@ -56,9 +56,14 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
     const Case cases[] = {{form->InfooDodajmenu1, 210, 35},    {form->UruchomRegedit1, 210, 35},
                           {form->N1, 210, 5},                  {form->Pokamenugwne1, 210, 35},
                           {form->Pokamenudlaplikw1, 210, 35},  {form->Pokamenudlafolderw1, 210, 35},
-                          {form->N2, 210, 5},                  {form->Cofnijostatnizmian1, 210, 35},
-                          {form->Pokakopiezapasowe1, 210, 35}};
-    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(form->PopupMenu1->Count())) << "every item of the menu";
+                          {form->Pokainnemenu1, 210, 35},      {form->N2, 210, 5},
+                          {form->Cofnijostatnizmian1, 210, 35}, {form->Pokakopiezapasowe1, 210, 35},
+                          {form->Menupulpitu1, 210, 35},       {form->Menufolderwnadysku1, 210, 35},
+                          {form->Menudyskw1, 210, 35},         {form->Menuplikwifolderw1, 210, 35},
+                          {form->Menutabiblioteki1, 210, 35},  {form->Menutypupliku1, 210, 35}};
+    ASSERT_EQ(std::size(cases),
+              static_cast<std::size_t>(form->PopupMenu1->Count() + form->Pokainnemenu1->Count()))
+        << "every item of the menu and of its submenu";
     for (const Case& c : cases) {
         SCOPED_TRACE(StringToUtf8(c.item->Name()));
         TCanvas canvas(&surface, MenuFont());

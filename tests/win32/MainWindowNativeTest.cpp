@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FileTypeForm.h"
 #include "platform/system/win32/Win32System.h"
+#include "registry/Views.h"
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
 #include "win32/support/RunToEnd.h"
@@ -703,5 +705,200 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);
 INSTANTIATE_FOR_STORES(NativeEditingTest);
+
+// ------------------------------------------------------------ the other menus
+
+// The other views, chosen from the submenu "Pokaż inne menu" with the keyboard; the
+// file type's view through the type window, typed into and confirmed with Enter.
+class NativeOtherMenusTest : public NativeEditingTest {
+protected:
+    // Opens the context menu from the Applications key, goes down to "Pokaż inne
+    // menu" (the sixth item, past the separator), into its submenu and down to item
+    // `index`, and chooses it.
+    void ChooseOtherMenu(int index)
+    {
+        SetFocus(NativeOf(form->TreeView1));
+        SendKey(VK_APPS);
+        for (int i = 0; i < 6; ++i) SendKey(VK_DOWN);
+        SendKey(VK_RIGHT);
+        for (int i = 0; i < index; ++i) SendKey(VK_DOWN);
+        SendKey(VK_RETURN);
+    }
+
+    // Chooses "Menu typu pliku ...." and, once the type window is up with the focus in
+    // its line, runs `user` in it; the window is closed after, should `user` leave it
+    // open. True when the window came up.
+    bool InTheTypeWindow(const std::function<void(TFileTypeForm&)>& user)
+    {
+        bool opened = false;
+        ScopedModalDriver driver([&](TForm& shown) {
+            auto& types = dynamic_cast<TFileTypeForm&>(shown);
+            const auto handle = static_cast<HWND>(types.Handle());
+            opened = PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(types.Edit1); });
+            if (opened) user(types);
+            if (types.ModalResult() == mrNone) types.Close();
+        });
+        ChooseOtherMenu(5);
+        PumpUntil([&] { return opened; });
+        PumpQueued();
+        return opened;
+    }
+
+    // Types `typed` over the type window's line and presses Enter.
+    static void TypeAndEnter(TFileTypeForm& types, const std::wstring& typed)
+    {
+        SendKey(VK_END);
+        for (std::size_t i = 0; i < types.Edit1->Text().size(); ++i) SendKey(VK_BACK);
+        SendText(typed);
+        const String expected(typed.begin(), typed.end());
+        EXPECT_TRUE(PumpUntil([&] { return types.Edit1->Text() == expected; }));
+        SendKey(VK_RETURN);
+    }
+
+    // Waits for the view `number` and its reload.
+    bool Shown(std::int32_t number, std::size_t beeps)
+    {
+        return PumpUntil([&] { return form->CurrentView == number && system.beeps.size() > beeps; });
+    }
+};
+
+String EntryName(std::int32_t number)
+{
+    return u"Wpis" + String(1, static_cast<char16_t>(u'0' + number));
+}
+
+// Entries below every root of the table, one each: each view shows its own and its
+// title, in the label and on the screen.
+TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
+{
+    std::vector<FixtureKey> everywhere;
+    for (const View& view : Views::All()) {
+        const String root = view.root.Of(u".txt");
+        everywhere.push_back({root.substr(1, root.size() - 2) + u"\\" + EntryName(view.number) + u"\\command",
+                              {{u"", Sz(u"notepad.exe \"%1\"")}}});
+    }
+    Seed(everywhere);
+    for (std::int32_t number = 4; number <= Views::FileTypeMenu; ++number) {
+        SCOPED_TRACE(number);
+        const std::size_t beeps = system.beeps.size();
+        if (number == Views::FileTypeMenu) {
+            ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+                TypeAndEnter(types, L".TXT");
+                EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+            })) << "the type window did not come up";
+        } else {
+            ChooseOtherMenu(number - 4);
+        }
+        ASSERT_TRUE(Shown(number, beeps)) << "the view was not loaded";
+        const View& view = *Views::Find(number);
+        const String entry = view.root.Of(u".txt") + u"\\" + EntryName(number);
+        EXPECT_EQ(Paths(), (std::vector<String>{entry, entry + u"\\command"}));
+        EXPECT_EQ(form->Label3->Caption(), view.title.Of(u".txt"));
+        EXPECT_EQ(TextOf(NativeOf(form->Label3)), ToWide(view.title.Of(u".txt")));
+        EXPECT_TRUE(IsWindowEnabled(window));
+    }
+    EXPECT_EQ(form->Label3->Caption(), u"Menu typu .txt ....");
+    EXPECT_EQ(form->CurrentFileType, u".txt");
+}
+
+// "Image" is a kind of file; "a b" is no type: the box, and the window stays open with
+// the text selected; Esc then changes nothing.
+TEST_P(NativeOtherMenusTest, TheTypeWindowAcceptsAKindAndRefusesAnythingElse)
+{
+    Seed({{u"SystemFileAssociations\\image\\shell\\Pokaz\\command", {{u"", Sz(u"viewer.exe \"%1\"")}}}});
+    std::size_t beeps = system.beeps.size();
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        TypeAndEnter(types, L"Image");
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+    }));
+    ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps));
+    EXPECT_EQ(form->CurrentFileType, u"image");
+    EXPECT_EQ(form->Label3->Caption(), u"Menu typu image ....");
+    const String root = u"\\SystemFileAssociations\\image\\shell\\";
+    EXPECT_EQ(Paths(), (std::vector<String>{root + u"\\Pokaz", root + u"\\Pokaz\\command"}));
+
+    beeps = system.beeps.size();
+    BoxAnswerer answerer({IDOK});
+    bool stayed = false;
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        EXPECT_EQ(types.Edit1->Text(), u"image") << "the last type";
+        TypeAndEnter(types, L"a b");
+        ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; })) << "no box";
+        ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(types.Edit1); }));
+        DWORD start = 1, end = 0;
+        SendMessageW(NativeOf(types.Edit1), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 3u);
+        stayed = types.Modal() && types.ModalResult() == mrNone && IsWindowVisible(static_cast<HWND>(types.Handle()));
+        SendKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrCancel; }));
+    }));
+    EXPECT_TRUE(stayed) << "the window closed after the box";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Nieznany typ pliku !");
+    EXPECT_EQ(answerer.Boxes()[0].text,
+              u"\nTo nie jest typ pliku: \"a b\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: "
+              u"text, image, audio, video, document, compressed, system.\n");
+    EXPECT_EQ(form->CurrentFileType, u"image");
+    EXPECT_EQ(form->CurrentView, Views::FileTypeMenu);
+    EXPECT_EQ(system.beeps.size(), beeps) << "nothing reloaded";
+    EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+// Add in the view of a type that has no key yet makes every key on the way; the
+// check of a command line asks about %1 as the kind of each menu says.
+TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMenu)
+{
+    std::size_t beeps = system.beeps.size();
+    ASSERT_FALSE(KeyPresent(*store, u"SystemFileAssociations\\.kxnew"));
+    ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+        TypeAndEnter(types, L".kxnew");
+        EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+    }));
+    ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps));
+    EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
+    {
+        BoxAnswerer answerer({IDYES, IDYES});
+        ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"Nowe"));
+        beeps = system.beeps.size();
+        ClickControl(form->Button4);
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after Add";
+    }
+    EXPECT_TRUE(KeyPresent(*store, u"SystemFileAssociations\\.kxnew\\shell\\Nowe\\command"));
+    const String root = u"\\SystemFileAssociations\\.kxnew\\shell\\";
+    EXPECT_EQ(Paths(), (std::vector<String>{root + u"\\Nowe", root + u"\\Nowe\\command"}));
+
+    Seed({{u"DesktopBackground\\Shell\\Wpis\\command", {{u"", Sz(u"notepad.exe \"%V\"")}}},
+          {u"Drive\\shell\\Wpis\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}}});
+    const String background = u"W menu tła folderu zamiast %1 użyj %V (bieżący folder).";
+    const String quoting = u"Parametr %1 powinien być w cudzysłowie";
+    struct Case {
+        int index;
+        std::int32_t number;
+        const String& asked;
+        const String& notAsked;
+    };
+    for (const Case& c : {Case{0, 4, background, quoting}, Case{2, 6, quoting, background}}) {
+        SCOPED_TRACE(c.number);
+        beeps = system.beeps.size();
+        ChooseOtherMenu(c.index);
+        ASSERT_TRUE(Shown(c.number, beeps));
+        const String entry = Views::Find(c.number)->root.Of({}) + u"\\Wpis";
+        ClickTreeNode(entry);
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry; }));
+        SendKey(VK_RIGHT);
+        SendKey(VK_DOWN);
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry + u"\\command"; }));
+        ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), L"notepad.exe %1"));
+        BoxAnswerer answerer({IDYES, IDNO});
+        ClickControl(form->Button3);
+        ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; })) << "the check did not ask";
+        EXPECT_EQ(answerer.Boxes()[1].caption, u"Sprawdź polecenie");
+        EXPECT_NE(answerer.Boxes()[1].text.find(c.asked), String::npos) << StringToUtf8(answerer.Boxes()[1].text);
+        EXPECT_EQ(answerer.Boxes()[1].text.find(c.notAsked), String::npos);
+    }
+}
+
+INSTANTIATE_FOR_STORES(NativeOtherMenusTest);
 
 }  // namespace

@@ -456,33 +456,39 @@ void WhileTheMenuIsOpen(HWND window, std::initializer_list<WPARAM> keys, std::fu
     g_menuCheck = nullptr;
 }
 
-// A screen reader reads the items of the open menu by their text: every owner-drawn
-// item carries its caption, and stays owner-drawn.
-TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
+// The text and type of each item of a native menu.
+struct NativeMenuItem {
+    std::wstring text;
+    UINT type;
+};
+std::vector<NativeMenuItem> ItemsOf(HMENU menu)
 {
-    struct Item {
-        std::wstring text;
-        UINT type;
-    };
-    std::vector<Item> items;
-    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
-        auto menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
-        if (!menu) return false;
-        items.clear();
-        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-            wchar_t text[64] = {};
-            const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
-            MENUITEMINFOW info{};
-            info.cbSize = sizeof(info);
-            info.fMask = MIIM_FTYPE;
-            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
-            items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
-        }
-        return true;
-    });
-    ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count())) << "the menu never showed";
+    std::vector<NativeMenuItem> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        const int length = GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        items.push_back({std::wstring(text, static_cast<std::size_t>(std::max(length, 0))), info.fType});
+    }
+    return items;
+}
+
+HMENU MenuOf(HWND menuWindow)
+{
+    return reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+}
+
+// Each native item carries the caption of the item of `menu` at its place (a
+// TPopupMenu or a TMenuItem's submenu), and is owner-drawn.
+template <class Menu>
+void ExpectCaptionsAsText(const std::vector<NativeMenuItem>& items, const Menu& menu)
+{
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(menu.Count())) << "the menu never showed";
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const TMenuItem& item = *form->PopupMenu1->Item(static_cast<int>(i));
+        const TMenuItem& item = *menu.Item(static_cast<int>(i));
         SCOPED_TRACE(StringToUtf8(item.Name()));
         EXPECT_EQ(items[i].text, ToWide(item.Caption()));
         EXPECT_TRUE(items[i].type & MFT_OWNERDRAW);
@@ -490,25 +496,85 @@ TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
     }
 }
 
-TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
+// A screen reader reads the items of the open menu by their text: every owner-drawn
+// item carries its caption, and stays owner-drawn.
+TEST_F(PresentationTest, EveryMenuItemCarriesItsCaptionAsItsText)
 {
-    // Down highlights the first item; the check runs inside the menu's own loop
-    // until the highlighted tile is on the screen, then closes the menu.
-    Shot shot;
-    WhileTheMenuIsOpen(window, {VK_DOWN}, [&](HWND menu) {
-        RECT r{};
-        GetWindowRect(menu, &r);
-        shot = TakeShot(r);
-        return HasColour(shot, r, RGBColor(230, 207, 136)) && HasColour(shot, r, RGBColor(68, 102, 136));
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, {}, [&](HWND menuWindow) {
+        HMENU menu = MenuOf(menuWindow);
+        if (!menu) return false;
+        items = ItemsOf(menu);
+        return true;
     });
-    ASSERT_FALSE(shot.pixels.empty()) << "the menu never showed";
-    Keep(shot, PictureName("menu").c_str());
+    ExpectCaptionsAsText(items, *form->PopupMenu1);
+}
 
-    // The highlighted first tile: its frame gives its rectangle.
+// The menus open on the screen, the submenu last: Down to "Pokaż inne menu" (past
+// the separator) and Right open it.
+std::vector<HWND> OpenMenuWindows()
+{
+    std::vector<HWND> found;
+    EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(hwnd, name, 16);
+            if (std::wstring(name) == L"#32768" && IsWindowVisible(hwnd)) {
+                reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+const std::initializer_list<WPARAM> ToOtherMenus = {VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT};
+
+// The items of "Pokaż inne menu" carry their captions too, owner-drawn.
+TEST_F(PresentationTest, EverySubmenuItemCarriesItsCaptionAsItsText)
+{
+    std::vector<NativeMenuItem> items;
+    WhileTheMenuIsOpen(window, ToOtherMenus, [&](HWND) {
+        for (HWND menuWindow : OpenMenuWindows()) {
+            HMENU menu = MenuOf(menuWindow);
+            if (!menu || GetMenuItemCount(menu) != form->Pokainnemenu1->Count()) continue;
+            items = ItemsOf(menu);
+            return true;
+        }
+        return false;
+    });
+    ExpectCaptionsAsText(items, *form->Pokainnemenu1);
+}
+
+// The submenu "Pokaż inne menu" opened with the keys: its first tile highlighted
+// (the keys open it on its first item), the other five plain tiles below it, nothing
+// after the last; the item that opened it stays highlighted in the menu. The system
+// draws the submenu's arrow over that item's tile.
+TEST_F(PresentationTest, OpenSubmenuShowsItsSixTilesBesideTheMenu)
+{
     const TColor frame = RGBColor(230, 207, 136);
+    Shot shot;
+    RECT menuRect{}, subRect{};
+    WhileTheMenuIsOpen(window, ToOtherMenus, [&](HWND) {
+        const std::vector<HWND> menus = OpenMenuWindows();
+        if (menus.size() != 2) return false;
+        HWND sub = GetMenuItemCount(MenuOf(menus[0])) == form->Pokainnemenu1->Count() ? menus[0] : menus[1];
+        HWND top = sub == menus[0] ? menus[1] : menus[0];
+        GetWindowRect(top, &menuRect);
+        GetWindowRect(sub, &subRect);
+        RECT both{};
+        UnionRect(&both, &menuRect, &subRect);
+        shot = TakeShot(both);
+        return HasColour(shot, subRect, frame) && HasColour(shot, menuRect, frame) &&
+               HasColour(shot, subRect, HintText);
+    });
+    ASSERT_FALSE(shot.pixels.empty()) << "the submenu never showed";
+    Keep(shot, PictureName("submenu").c_str());
+    EXPECT_GE(subRect.left, menuRect.right - S(10)) << "the submenu opens beside the menu";
+
+    // The highlighted first tile of the submenu, found by its frame.
     int left = -1, top = -1, right = -1, bottom = -1;
-    for (int y = shot.rect.top; y < shot.rect.bottom; ++y) {
-        for (int x = shot.rect.left; x < shot.rect.right; ++x) {
+    for (int y = subRect.top; y < subRect.bottom; ++y) {
+        for (int x = subRect.left; x < subRect.right; ++x) {
             if (shot.At(x, y) != frame) continue;
             if (left < 0 || x < left) left = x;
             if (top < 0) top = y;
@@ -516,50 +582,43 @@ TEST_F(PresentationTest, OpenMenuShowsItsTilesFrameSeparatorAndColours)
             bottom = y + 1;
         }
     }
-    ASSERT_GE(left, 0) << "no frame";
-    const int width = right - left;
-    std::printf("menu item tile on screen: %d x %d (asked for %d x %d)\n", width, bottom - top, S(210), S(35));
-    // The system may add to the width; the height is the tile's.
-    EXPECT_GE(width, S(210));
+    ASSERT_GE(left, 0) << "no highlighted tile in the submenu";
+    std::printf("submenu tile on screen: %d x %d (asked for %d x %d)\n", right - left, bottom - top, S(210), S(35));
+    EXPECT_GE(right - left, S(210));
     EXPECT_EQ(bottom - top, S(35));
-    // A one-pixel frame around the highlight's background.
     EXPECT_EQ(shot.At(left + 1, top + 1), RGBColor(250, 251, 235));
     EXPECT_TRUE(HasColour(shot, RECT{left + S(25) + 1, top + S(6) + 1, right, bottom}, RGBColor(50, 50, 50)));
-    EXPECT_FALSE(HasColour(shot, RECT{left + 1, top + 1, left + S(25) + 1, bottom - 1}, RGBColor(50, 50, 50)));
-    // Below the highlighted tile, every other item in its order down to the last:
-    // plain tiles, and separators of 5 pixels with the black line 2 down, 10 short
-    // of either side, one pixel thick at every scale.
-    const auto expectPlainTile = [&](int y) {
+    int y = bottom;
+    for (int i = 1; i < form->Pokainnemenu1->Count(); ++i) {
+        SCOPED_TRACE(StringToUtf8(form->Pokainnemenu1->Item(i)->Name()));
+        ASSERT_LE(y + S(35), subRect.bottom) << "the submenu ends before the item";
         const int end = y + S(35);
         EXPECT_EQ(shot.At(left, y), HintBack);
         EXPECT_EQ(shot.At(right - 1, end - 1), HintBack);
         EXPECT_TRUE(HasColour(shot, RECT{left + S(25), y + S(6), right, end}, HintText));
         EXPECT_FALSE(HasColour(shot, RECT{left, y, left + S(25), end}, HintText));
-        return end;
-    };
-    const auto expectSeparator = [&](int y) {
-        const int line = y + S(2);
-        EXPECT_EQ(shot.At(left + S(10), line), clBlack);
-        EXPECT_EQ(shot.At(right - S(10) - 1, line), clBlack);
-        EXPECT_EQ(shot.At(left + S(10) - 1, line), HintBack);
-        EXPECT_EQ(shot.At(right - S(10), line), HintBack);
-        EXPECT_EQ(shot.At(left + 50, line - 1), HintBack);
-        EXPECT_EQ(shot.At(left + 50, line + 1), HintBack);
-        EXPECT_NE(shot.At(left + 50, y + S(5) - 1), clBlack);
-        return y + S(5);
-    };
-    int y = bottom;
-    for (int i = 1; i < form->PopupMenu1->Count(); ++i) {
-        const TMenuItem& item = *form->PopupMenu1->Item(i);
-        SCOPED_TRACE(StringToUtf8(item.Name()));
-        ASSERT_LE(y + (item.IsSeparator() ? S(5) : S(35)), shot.rect.bottom) << "the menu ends before the item";
-        y = item.IsSeparator() ? expectSeparator(y) : expectPlainTile(y);
+        y = end;
     }
-    std::printf("menu on screen: %ld x %ld; its items end %d pixels above its bottom\n", shot.rect.right - shot.rect.left,
-                shot.rect.bottom - shot.rect.top, static_cast<int>(shot.rect.bottom - y));
-    // The last tile ends the menu: what follows it is the menu's border.
-    ASSERT_LT(y, shot.rect.bottom);
+    ASSERT_LT(y, subRect.bottom);
     EXPECT_NE(shot.At(left + 50, y), HintBack) << "more below the last item";
+
+    // In the menu, the one highlighted tile is that of "Pokaż inne menu": the sixth
+    // tile after the separator of 5 pixels.
+    int frameTop = -1;
+    for (int yy = menuRect.top; yy < menuRect.bottom && frameTop < 0; ++yy) {
+        for (int x = menuRect.left; x < menuRect.right; ++x) {
+            if (shot.At(x, yy) == frame) {
+                frameTop = yy;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(frameTop, 0) << "the item of the submenu is not highlighted";
+    // The first tile's top: the first row of the tiles' colour, well inside the menu.
+    const int inside = menuRect.left + (left - subRect.left) + 50;
+    int firstTop = menuRect.top;
+    while (firstTop < menuRect.bottom && shot.At(inside, firstTop) != HintBack) ++firstTop;
+    EXPECT_EQ(frameTop - firstTop, S(35) * 5 + S(5));
 }
 
 // ------------------------------------------------------------------ the type window

@@ -68,7 +68,8 @@ void TForm5::CreateLayout()
 
     PopupMenu1 = Own<TPopupMenu>(u"PopupMenu1");
     for (const Layout::MenuItemEntry& entry : Layout::PopupItems()) {
-        TMenuItem* item = PopupMenu1->Add(String(entry.name), String(entry.caption));
+        TMenuItem* item = entry.parent ? (this->*entry.parent)->Add(String(entry.name), String(entry.caption))
+                                       : PopupMenu1->Add(String(entry.name), String(entry.caption));
         this->*entry.member = item;
         if (entry.view != Views::None) {
             item->OnClick = [this, view = entry.view](TObject*) { SwitchView(view); };

@@ -48,6 +48,13 @@ MenuItemEntry ViewCommand(StringView name, TMenuItem* TForm5::*member, std::int3
     return entry;
 }
 
+// The same row as an item of the submenu of `parent`.
+MenuItemEntry InSubmenu(MenuItemEntry entry, TMenuItem* TForm5::*parent)
+{
+    entry.parent = parent;
+    return entry;
+}
+
 const ControlEntry kControls[] = {
     // name, the member it lives in, left, top, width, height, caption, hint, font, tab order,
     // enabled, checked, events
@@ -135,6 +142,15 @@ std::span<const MenuItemEntry> PopupItems()
         ViewCommand(u"Pokamenugwne1", &TForm5::Pokamenugwne1, 1),
         ViewCommand(u"Pokamenudlaplikw1", &TForm5::Pokamenudlaplikw1, 2),
         ViewCommand(u"Pokamenudlafolderw1", &TForm5::Pokamenudlafolderw1, 3),
+        Command(u"Pokainnemenu1", u"Pokaż inne menu", &TForm5::Pokainnemenu1, nullptr),
+        InSubmenu(ViewCommand(u"Menupulpitu1", &TForm5::Menupulpitu1, 4), &TForm5::Pokainnemenu1),
+        InSubmenu(ViewCommand(u"Menufolderwnadysku1", &TForm5::Menufolderwnadysku1, 5), &TForm5::Pokainnemenu1),
+        InSubmenu(ViewCommand(u"Menudyskw1", &TForm5::Menudyskw1, 6), &TForm5::Pokainnemenu1),
+        InSubmenu(ViewCommand(u"Menuplikwifolderw1", &TForm5::Menuplikwifolderw1, 7), &TForm5::Pokainnemenu1),
+        InSubmenu(ViewCommand(u"Menutabiblioteki1", &TForm5::Menutabiblioteki1, 8), &TForm5::Pokainnemenu1),
+        InSubmenu(Command(u"Menutypupliku1", Views::Find(Views::FileTypeMenu)->itemCaption, &TForm5::Menutypupliku1,
+                          &TForm5::Menutypupliku1Click),
+                  &TForm5::Pokainnemenu1),
         Separator(u"N2", &TForm5::N2),
         Command(u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę",
                 &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),

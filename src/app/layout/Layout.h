@@ -60,6 +60,8 @@ struct MenuItemEntry {
     // A view item: a click shows this view of the view table (registry/Views.h),
     // whose row gives the caption; Views::None: none.
     std::int32_t view = Views::None;
+    // The item whose submenu holds this one (an earlier row); null: the menu itself.
+    TMenuItem* TForm5::*parent = nullptr;
 };
 
 namespace Detail {

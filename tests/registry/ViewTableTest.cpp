@@ -1,0 +1,141 @@
+// Every row of the view table, shown as the user shows it (its item of the context
+// menu, or the type window for a file type's view): the title, the entries below its
+// root and no other, and Add below that root; against the in-memory registry and,
+// under Windows, the real one.
+#include <gtest/gtest.h>
+
+#include "app/FileTypeForm.h"
+#include "app/layout/Layout.h"
+#include "platform/system/System.h"
+#include "registry/Views.h"
+#include "support/MainWindowFixture.h"
+
+namespace {
+
+// A view's root as fixtures name keys: without the separators around it.
+String KeyOf(const String& root)
+{
+    return root.substr(1, root.size() - 2);
+}
+
+class ViewTableTest : public MainWindowTest {
+protected:
+    // Shows the view `number` as the user does; a file type's view through the type
+    // window, with `typed` typed into it and Enter.
+    void Show(std::int32_t number, StringView typed)
+    {
+        if (number == Views::FileTypeMenu) {
+            ScopedModalDriver driver([&](TForm& window) {
+                auto& types = dynamic_cast<TFileTypeForm&>(window);
+                types.Edit1->SetText(String(typed));
+                types.DialogKey(Win::VkReturn);
+            });
+            form->Menutypupliku1->Click();
+            return;
+        }
+        for (const Layout::MenuItemEntry& row : Layout::PopupItems()) {
+            if (row.view == number) {
+                (form.get()->*row.member)->Click();
+                return;
+            }
+        }
+        FAIL() << "no item shows view " << number;
+    }
+};
+
+// The type view 9 is shown for in these tests, as typed and as kept.
+constexpr StringView Typed = u".TXT";
+constexpr StringView Type = u".txt";
+
+TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
+{
+    std::vector<FixtureKey> everywhere;
+    for (const View& view : Views::All()) {
+        const String key = KeyOf(view.root.Of(Type)) + u"\\Entry" + String(1, char16_t(u'0' + view.number));
+        everywhere.push_back({key + u"\\command", {{u"", Sz(u"notepad.exe")}}});
+    }
+    Seed(everywhere);
+    for (const View& view : Views::All()) {
+        SCOPED_TRACE(view.number);
+        const std::size_t beeps = system.beeps.size();
+        ASSERT_NO_FATAL_FAILURE(Show(view.number, Typed));
+        const String root = view.root.Of(Type);
+        const String entry = root + u"\\Entry" + String(1, char16_t(u'0' + view.number));
+        EXPECT_EQ(form->CurrentView, view.number);
+        EXPECT_EQ(form->Label3->Caption(), view.title.Of(Type));
+        EXPECT_EQ(Paths(), (std::vector<String>{entry, entry + u"\\command"}));
+        EXPECT_EQ(system.beeps.size(), beeps + 1);
+    }
+    EXPECT_EQ(form->CurrentFileType, Type);
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_P(ViewTableTest, AMissingRootShowsAnEmptyTreeAndAddMakesTheKeysOnTheWay)
+{
+    for (const View& view : Views::All()) {
+        SCOPED_TRACE(view.number);
+        ASSERT_NO_FATAL_FAILURE(Show(view.number, u".kxnew"));
+        EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
+        EXPECT_EQ(form->Label3->Caption(), view.title.Of(u".kxnew"));
+        const String key = KeyOf(view.root.Of(u".kxnew"));
+        ASSERT_FALSE(KeyPresent(*store, key));
+
+        form->Edit3->SetText(u"Nowe");
+        form->Button4->Click();
+        EXPECT_EQ(DumpKey(*store, key), DumpFixture(key, {{key + u"\\Nowe\\command", {}}}));
+        EXPECT_EQ(Paths(), (std::vector<String>{view.root.Of(u".kxnew") + u"\\Nowe",
+                                                view.root.Of(u".kxnew") + u"\\Nowe\\command"}));
+        DeleteTree(*store, key);
+    }
+    EXPECT_TRUE(KeyPresent(*store, u"SystemFileAssociations")) << "the type's key goes, the hive's stays";
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+// After an edit the view shown is reloaded, whichever it is, for its own type.
+TEST_P(ViewTableTest, AnEditReloadsTheViewShownForItsType)
+{
+    const String root = u"\\SystemFileAssociations\\image\\shell\\";
+    Seed({{u"SystemFileAssociations\\image\\shell\\Pokaz\\command", {{u"", Sz(u"viewer.exe \"%1\"")}}},
+          {u"SystemFileAssociations\\.txt\\shell\\Inny\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}}});
+    ASSERT_NO_FATAL_FAILURE(Show(Views::FileTypeMenu, u"Image"));
+    EXPECT_EQ(form->CurrentFileType, u"image");
+    EXPECT_EQ(form->Label3->Caption(), u"Menu typu image ....");
+    form->Pokamenudlaplikw1->Click();  // another view between: the type is kept
+    ASSERT_NO_FATAL_FAILURE(Show(Views::FileTypeMenu, u"image"));
+    form->Edit3->SetText(u"Drugie");
+    form->Button4->Click();
+    EXPECT_EQ(form->CurrentView, Views::FileTypeMenu);
+    EXPECT_EQ(Paths(), (std::vector<String>{root + u"\\Drugie", root + u"\\Drugie\\command", root + u"\\Pokaz",
+                                            root + u"\\Pokaz\\command"}));
+}
+
+// "Anuluj", Esc and the close button leave the view shown as it was.
+TEST_P(ViewTableTest, ACancelledTypeWindowChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Show(Views::FileTypeMenu, u".txt"));
+    form->Pokamenudlaplikw1->Click();
+    const std::size_t beeps = system.beeps.size();
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        bool opened = false;
+        ScopedModalDriver driver([&](TForm& window) {
+            auto& types = dynamic_cast<TFileTypeForm&>(window);
+            opened = true;
+            EXPECT_EQ(types.Edit1->Text(), u".txt") << "the window starts with the last type";
+            types.Edit1->SetText(u"image");
+            if (how == 0) types.Button2->Click();
+            if (how == 1) types.DialogKey(Win::VkEscape);
+            if (how == 2) types.Close();
+        });
+        form->Menutypupliku1->Click();
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(form->CurrentView, 2);
+        EXPECT_EQ(form->Label3->Caption(), u"Menu pliku ....");
+        EXPECT_EQ(form->CurrentFileType, u".txt");
+        EXPECT_EQ(system.beeps.size(), beeps);
+    }
+}
+
+INSTANTIATE_FOR_STORES(ViewTableTest);
+
+}  // namespace
