@@ -122,19 +122,13 @@ TModalResult TForm::ShowModal()
     Application->modalForms_.push_back(this);
     // Whatever ends the modal state (a result, or an exception), the owner is
     // enabled first, so that the system activates it when this window hides.
-    struct EndModal {
-        TForm& form;
-        TForm* owner;
-        bool ownerWasEnabled;
-        ~EndModal()
-        {
-            if (owner) owner->SetEnabled(ownerWasEnabled);
-            form.SetVisible(false);
-            form.modal_ = false;
-            auto& modal = Application->modalForms_;
-            modal.erase(std::remove(modal.begin(), modal.end(), &form), modal.end());
-        }
-    } endModal{*this, owner, ownerWasEnabled};
+    const auto endModal = OnScopeExit([this, owner, ownerWasEnabled] {
+        if (owner) owner->SetEnabled(ownerWasEnabled);
+        SetVisible(false);
+        modal_ = false;
+        auto& modal = Application->modalForms_;
+        modal.erase(std::remove(modal.begin(), modal.end(), this), modal.end());
+    });
 
     FormsBackend* backend = CurrentFormsBackend();
     const bool centred = position_ == TPosition::poOwnerFormCenter && owner;
