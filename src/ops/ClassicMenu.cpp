@@ -64,21 +64,22 @@ bool ClassicMenuIsOn(RegistryStore& store, const ShellOwner& owner)
     return value.type == RegType::Sz && IsEmptyText(value.data);
 }
 
-RegStatus SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on)
+ClassicMenuSwitchResult SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on)
 {
     const KeyRef classes = DesktopUserClasses(owner);
-    if (const RegStatus status = RegKey::Exists(store, classes); status != RegStatus::Ok) return status;
+    if (const RegStatus status = RegKey::Exists(store, classes); status != RegStatus::Ok) return {status};
     // The outermost key the change may make or remove: CLSID itself when it is not
     // there yet. Its state before is what a failure puts back.
     KeyRef touched = classes.Child(u"CLSID");
     if (RegKey::Exists(store, touched) == RegStatus::Ok) touched = ClassicMenuKey(owner);
     KeyState before;
-    if (const RegStatus status = ReadKeyState(store, touched, before); status != RegStatus::Ok) return status;
+    if (const RegStatus status = ReadKeyState(store, touched, before); status != RegStatus::Ok) return {status};
     const RegStatus status =
         on ? WriteSwitch(store, ClassicMenuSwitchKey(owner)) : DeleteKeyTree(store, ClassicMenuKey(owner));
-    // The putting back needs no right the change did not use.
-    if (status != RegStatus::Ok) static_cast<void>(RestoreKeyState(store, touched, before));
-    return status;
+    if (status == RegStatus::Ok) return {status};
+    // The putting back needs no right the change did not use, but the registry may
+    // still refuse it (a key's rights changed meanwhile).
+    return {status, RestoreKeyState(store, touched, before) == RegStatus::Ok};
 }
 
 bool RestartDesktopShell(const ShellOwner& owner, ShellRestartService& restart)
@@ -109,10 +110,16 @@ void TForm5::KlasycznemenuWindows111Click(TObject* /*sender*/)
            : u"\nWindows 11 pokazuje wpisy z rejestru dopiero po wybraniu \"Pokaż więcej opcji\".\n\nWłączyć "
              u"klasyczne menu kontekstowe, w którym są widoczne od razu ?\n";
     if (!ConfirmYesNo(u"Potwierdź zmianę menu", question, Win::MbIconQuestion)) return;
-    if (SwitchClassicMenu(Store, owner, !on) != RegStatus::Ok) {
-        ShowMessageBox(u"Klasyczne menu Windows 11",
-                       u"\nNie można zapisać przełącznika w rejestrze użytkownika.\n\nNic nie zostało zmienione.\n",
-                       Win::MbIconWarning);
+    if (const ClassicMenuSwitchResult result = SwitchClassicMenu(Store, owner, !on); result.status != RegStatus::Ok) {
+        // "Nothing changed" only when that is so: a change that could not be put back
+        // names the key it left.
+        const String text =
+            result.restored
+                ? String(u"\nNie można zapisać przełącznika w rejestrze użytkownika.\n\nNic nie zostało zmienione.\n")
+                : u"\nNie można zapisać przełącznika w rejestrze użytkownika, a tego, co zostało już zmienione, nie "
+                  u"udało się w całości przywrócić.\n\nSprawdź klucz:\n" +
+                      RegistryEditorPath(ClassicMenuKey(owner)) + u"\n";
+        ShowMessageBox(u"Klasyczne menu Windows 11", text, Win::MbIconWarning);
         return;
     }
     if (!ConfirmYesNo(u"Potwierdź ponowne uruchomienie",

@@ -42,13 +42,20 @@ KeyRef ClassicMenuSwitchKey(const ShellOwner& owner);
 // ends before its first character). Anything that cannot be read counts as off.
 bool ClassicMenuIsOn(RegistryStore& store, const ShellOwner& owner);
 
+// What turning the switch came to: Ok, or the status that ended it and whether what
+// had been changed until then was put back.
+struct ClassicMenuSwitchResult {
+    RegStatus status;
+    bool restored = true;
+};
+
 // Turns the classic menu on (the switch key, and the keys missing above it, made, with
 // an empty REG_SZ default value) or off (the class's key deleted with everything below
 // it), and changes nothing else. Whole or not at all: when a write or a deletion fails
-// part-way, the keys are put back as they were. Ok, or the status that ended it. The
+// part-way, the keys are put back as they were, as far as the registry lets them. The
 // user's classes themselves are never made: HKEY_USERS holds another user's only while
 // that user is signed in.
-RegStatus SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on);
+ClassicMenuSwitchResult SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on);
 
 // Starts Explorer again, so that it reads the switch: only a shell of the program's own
 // account. One of another account would come back under the program's account, and so

@@ -11,6 +11,7 @@
 #include "app/Form5.h"
 #include "ops/ClassicMenu.h"
 #include "platform/registry/MemoryStore.h"
+#include "platform/registry/RegKey.h"
 #include "support/FakeSystem.h"
 #include "support/RegistryFixture.h"
 #include "support/ScopedApplication.h"
@@ -352,6 +353,36 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
     }
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+// A deletion that stops part-way and whose putting back the registry refuses too (the
+// class's key takes no new subkeys): the box says what was left, not that nothing
+// changed.
+TEST_F(ClassicMenuTest, ASwitchThatCouldNotBePutBackSaysWhatItLeft)
+{
+    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser},
+                              {classic + u"\\Other", {{u"v", Dword(7)}}, Hive::CurrentUser}}));
+    ASSERT_TRUE(CheckedWhenOpened());
+    store.DenyAccess({Hive::CurrentUser, classic}, RegAccess::CreateSubKey);
+    store.FailChange(2);  // the first key goes, the second does not
+    Choose({Win::IdYes});
+    store.FailChange(0);
+    store.ClearDeniedAccess();
+    const RecordedBox leftPart{u"\nNie można zapisać przełącznika w rejestrze użytkownika, a tego, co zostało już "
+                               u"zmienione, nie udało się w całości przywrócić.\n\nSprawdź klucz:\n"
+                               u"HKEY_CURRENT_USER\\" +
+                                   classic + u"\n",
+                               u"Klasyczne menu Windows 11", 0x30};
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, leftPart}));
+    // One of the class's two subkeys went, the other and the class's key stayed.
+    const auto exists = [&](const String& path) {
+        return RegKey::Exists(store, {Hive::CurrentUser, path}) == RegStatus::Ok;
+    };
+    EXPECT_TRUE(exists(classic));
+    EXPECT_NE(exists(OwnSwitch), exists(classic + u"\\Other"));
+    EXPECT_EQ(system.shellRestarts, 0);
+    ExpectNothingBesides();
 }
 
 TEST_F(ClassicMenuTest, YesToTheRestartStartsExplorerAgainOrSaysItDidNot)

@@ -749,7 +749,7 @@ TEST_F(PresentationOnWindows11Test, TheClassicMenuItemShowsItsTickLeftOfItsCapti
 {
     const ScopedKey classes(store, DesktopUserClasses(windows11.DesktopShellOwner()), RegAccess::Read, true);
     ASSERT_TRUE(classes.Status() == RegStatus::Ok);
-    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true) == RegStatus::Ok);
+    ASSERT_TRUE(SwitchClassicMenu(store, windows11.DesktopShellOwner(), true).status == RegStatus::Ok);
     const TColor litText = RGBColor(50, 50, 50);
     // Up highlights the last item: the classic menu's.
     Shot lit;
