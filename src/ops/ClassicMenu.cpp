@@ -35,15 +35,6 @@ KeyRef ClassicMenuSwitchKey(const ShellOwner& owner)
 
 namespace {
 
-// A text value that ends before its first character: no data, or a null first (a
-// single byte counts as half of one).
-bool IsEmptyText(const std::vector<std::uint8_t>& data)
-{
-    if (data.empty()) return true;
-    if (data.size() == 1) return data[0] == 0;
-    return data[0] == 0 && data[1] == 0;
-}
-
 RegStatus WriteSwitch(RegistryStore& store, const KeyRef& switchKey)
 {
     RegKey key;
@@ -61,7 +52,7 @@ bool ClassicMenuIsOn(RegistryStore& store, const ShellOwner& owner)
     if (RegKey::Open(store, ClassicMenuSwitchKey(owner), RegAccess::QueryValue, key) != RegStatus::Ok) return false;
     RegValue value;
     if (key.Read(u"", value) != RegStatus::Ok) return false;
-    return value.type == RegType::Sz && IsEmptyText(value.data);
+    return value.type == RegType::Sz && value.AsText() == String();
 }
 
 ClassicMenuSwitchResult SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on)

@@ -70,6 +70,21 @@ std::optional<std::uint32_t> RegValue::AsDword() const
            (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
 }
 
+std::optional<::String> RegValue::AsText() const
+{
+    if (type != RegType::Sz && type != RegType::ExpandSz) return std::nullopt;
+    ::String text;
+    text.reserve(data.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < data.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+        if (unit == u'\0') return text;
+        text.push_back(unit);
+    }
+    if (i < data.size() && data[i] != 0) return std::nullopt;
+    return text;
+}
+
 String NormaliseRegistryPath(StringView path)
 {
     String out;

@@ -94,6 +94,11 @@ struct RegValue {
     static RegValue Dword(std::uint32_t number);
     // The number of a REG_DWORD of exactly four bytes; nothing for any other value.
     std::optional<std::uint32_t> AsDword() const;
+    // The text of a REG_SZ or REG_EXPAND_SZ: up to the first null code unit or the end
+    // of the data. Data of odd length ends in half a code unit: a zero byte there is
+    // half a terminator and is dropped. Nothing for any other type, or for a last half
+    // unit that is not zero (no text can be read from it).
+    std::optional<::String> AsText() const;
     bool operator==(const RegValue&) const = default;
 };
 

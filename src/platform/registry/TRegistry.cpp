@@ -1,6 +1,8 @@
 #include "platform/registry/TRegistry.h"
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "platform/forms/Exception.h"
 
@@ -155,22 +157,9 @@ String TRegistry::ReadString(StringView name)
     // A value that cannot be read (missing, no key open, no right to query) reads as
     // an empty text.
     if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) return String();
-    if (value.type != RegType::Sz && value.type != RegType::ExpandSz) ThrowInvalidType(name);
-
-    // The text runs to the first null code unit or to the end of the data. Data of
-    // odd length ends in half a code unit: a zero byte there is half a terminator and
-    // is dropped; anything else cannot be read as text.
-    const std::vector<std::uint8_t>& data = value.data;
-    String text;
-    text.reserve(data.size() / 2);
-    std::size_t i = 0;
-    for (; i + 1 < data.size(); i += 2) {
-        const auto unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-        if (unit == u'\0') return text;
-        text.push_back(unit);
-    }
-    if (i < data.size() && data[i] != 0) ThrowInvalidType(name);
-    return text;
+    std::optional<String> text = value.AsText();
+    if (!text) ThrowInvalidType(name);
+    return std::move(*text);
 }
 
 std::int32_t TRegistry::ReadInteger(StringView name)
