@@ -31,20 +31,12 @@ public:
     }
 };
 
-// The process that owns the desktop shell's window, with its id; none without a
-// shell.
-struct ShellProcess {
-    DWORD id = 0;
-    HWND window = nullptr;
-};
-
-ShellProcess FindShellProcess()
+// The id of the process that owns the desktop shell's window; 0 without a shell.
+DWORD ShellProcessId()
 {
-    ShellProcess shell;
-    shell.window = ::GetShellWindow();
-    if (shell.window) ::GetWindowThreadProcessId(shell.window, &shell.id);
-    if (shell.id == 0) return {};
-    return shell;
+    DWORD id = 0;
+    if (const HWND window = ::GetShellWindow()) ::GetWindowThreadProcessId(window, &id);
+    return id;
 }
 
 // The account a process runs under: the TOKEN_USER of its token, kept whole
@@ -89,10 +81,10 @@ class Win32ShellOwner final : public ShellOwnerService {
 public:
     ShellOwner DesktopShellOwner() override
     {
-        const ShellProcess shell = FindShellProcess();
-        if (shell.id == 0) return {ShellOwnerKind::NoShell, {}};
+        const DWORD shell = ShellProcessId();
+        if (shell == 0) return {ShellOwnerKind::NoShell, {}};
         const ShellOwner unreadable{ShellOwnerKind::Unreadable, {}};
-        const UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shell.id));
+        const UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shell));
         if (!process) return unreadable;
         const TokenAccount owner(process.Get());
         const TokenAccount self(::GetCurrentProcess());
@@ -131,15 +123,15 @@ class Win32ShellRestart final : public ShellRestartService {
 public:
     ShellRestartResult RestartShell() override
     {
-        const ShellProcess shell = FindShellProcess();
-        if (shell.id == 0) return ShellRestartResult::NoShell;
+        const DWORD shell = ShellProcessId();
+        if (shell == 0) return ShellRestartResult::NoShell;
 
         // The Restart Manager names a process by its id and its start time, so
         // that a new process that was given the same id is not taken for it.
         RM_UNIQUE_PROCESS target{};
-        target.dwProcessId = shell.id;
+        target.dwProcessId = shell;
         {
-            const UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shell.id));
+            const UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shell));
             FILETIME exited{}, kernel{}, user{};
             if (!process || !::GetProcessTimes(process.Get(), &target.ProcessStartTime, &exited, &kernel, &user)) {
                 return ShellRestartResult::Failed;
@@ -157,8 +149,8 @@ public:
         // The new shell has its window once it has started; the old process is gone.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ShellRestartWaitMs);
         for (;;) {
-            const ShellProcess back = FindShellProcess();
-            if (back.id != 0 && back.id != shell.id) return ShellRestartResult::Restarted;
+            const DWORD back = ShellProcessId();
+            if (back != 0 && back != shell) return ShellRestartResult::Restarted;
             if (std::chrono::steady_clock::now() >= deadline) return ShellRestartResult::NotBack;
             ::Sleep(100);
         }
