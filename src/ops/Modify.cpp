@@ -83,7 +83,8 @@ RegStatus DeleteStoredValue(const RegKey& entry, const StoredEntry& stored, Stri
 RegStatus WriteEntry(const RegKey& entry, const StoredEntry& stored, const TEntryControls& now,
                      const TEntryControls& shown)
 {
-    const bool submenu = now.checked[EntryFlagRow(&TForm5::CheckBox6)];
+    const std::size_t submenuRow = EntryFlagRow(&TForm5::CheckBox6);
+    const SubmenuBox submenu{shown.checked[submenuRow], now.checked[submenuRow]};
     if (const std::optional<EntryTextWrite> text = EntryTextWriteOf(stored.text, shown.text, now.text, submenu)) {
         const RegStatus s = text->remove ? DeleteStoredValue(entry, stored, text->value)
                                          : entry.Write(text->value, TextValue(text->text, text->expands));
@@ -159,7 +160,9 @@ void TForm5::Button3Click(TObject* /*sender*/)
         TEntryControls now = EntryControlsNow();
         // An edit of a text that is never written (a default value of another type)
         // counts as no change.
-        if (!EntryTextWriteOf(stored.text, ShownControls.text, now.text, CheckBox6->Checked())) {
+        const std::size_t submenuRow = EntryFlagRow(&TForm5::CheckBox6);
+        if (!EntryTextWriteOf(stored.text, ShownControls.text, now.text,
+                              {ShownControls.checked[submenuRow], now.checked[submenuRow]})) {
             now.text = ShownControls.text;
         }
         const KeyRef shell = key.Child(Schema::ShellKey);

@@ -40,23 +40,29 @@ EntryTextSource ReadEntryTextSource(const RegKey& entry)
 }
 
 std::optional<EntryTextWrite> EntryTextWriteOf(const EntryTextSource& source, StringView shown, StringView now,
-                                               bool submenu)
+                                               SubmenuBox submenu)
 {
-    if (now == shown) return std::nullopt;
+    const bool intoMUIVerb = submenu.now && !source.otherMUIVerb;
     switch (source.from) {
     case EntryTextSource::From::MUIVerb:
-    case EntryTextSource::From::Default: {
-        const StringView value =
-            source.from == EntryTextSource::From::MUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue;
-        if (now.empty()) return EntryTextWrite{value, true, {}, false};
-        return EntryTextWrite{value, false, String(now), source.expands};
-    }
+        if (now == shown) return std::nullopt;
+        if (now.empty()) return EntryTextWrite{Schema::MUIVerbValue, true, {}, false};
+        return EntryTextWrite{Schema::MUIVerbValue, false, String(now), source.expands};
+    case EntryTextSource::From::Default:
+        if (intoMUIVerb) {
+            // The default value stays as it is. A text copied unchanged keeps the
+            // type it had there, so that it means the same.
+            const bool copied = now == shown;
+            if (now.empty() || (copied && submenu.shown)) return std::nullopt;
+            return EntryTextWrite{Schema::MUIVerbValue, false, String(now), copied && source.expands};
+        }
+        if (now == shown) return std::nullopt;
+        if (now.empty()) return EntryTextWrite{Schema::DefaultValue, true, {}, false};
+        return EntryTextWrite{Schema::DefaultValue, false, String(now), source.expands};
     case EntryTextSource::From::FixedDefault: return std::nullopt;
     case EntryTextSource::From::Neither:
-        if (now.empty()) return std::nullopt;
-        // A "MUIVerb" of another type is never written over: the default value takes the text.
-        return EntryTextWrite{submenu && !source.otherMUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue, false,
-                              String(now), false};
+        if (now == shown || now.empty()) return std::nullopt;
+        return EntryTextWrite{intoMUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue, false, String(now), false};
     }
     return std::nullopt;
 }

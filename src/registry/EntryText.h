@@ -45,8 +45,19 @@ struct EntryTextWrite {
     bool operator==(const EntryTextWrite&) const = default;
 };
 
+// Whether the entry is a submenu ("Menu posiada Sub Menu", CheckBox6): as the view
+// showed it and as it is now.
+struct SubmenuBox {
+    bool shown = false;
+    bool now = false;
+};
+
 // The write that puts `now` (Edit1) into the entry whose text `shown` came from
-// `source`; nothing when Edit1 is as shown or the value is not to be written.
-// `submenu`: CheckBox6 is checked, so an entry with no text gets a "MUIVerb".
+// `source`; nothing when there is nothing to write or the value is not to be
+// written. A submenu's text goes into "MUIVerb", the one Explorer shows for it: an
+// entry that is a submenu (or becomes one) and whose text is only in the default
+// value gets a "MUIVerb", and an entry that becomes one keeps the name it showed even
+// when the text was not edited. A "MUIVerb" that holds no text is never written
+// over: the default value takes the text then.
 std::optional<EntryTextWrite> EntryTextWriteOf(const EntryTextSource& source, StringView shown, StringView now,
-                                               bool submenu);
+                                               SubmenuBox submenu);

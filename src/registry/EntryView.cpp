@@ -1,7 +1,10 @@
 // The selected entry view: the node path, key name, command line, icon and flags of
 // the node selected in the tree.
+#include <exception>
+
 #include "app/Form5.h"
 #include "platform/ScopeExit.h"
+#include "platform/forms/Exception.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "registry/EntryFlags.h"
@@ -34,9 +37,9 @@ TEntryControls TForm5::EntryControlsNow() const
 void TForm5::ShowSelectedEntry()
 {
     ClearEntryView();
-    // When the view is done (also when a read failed half-way), what the property
-    // controls and the command line show is recorded: a value that could not be read
-    // counts as shown unset.
+    // When the view is done (also when a read failed), what the property controls and
+    // the command line show is recorded: a value that could not be read counts as
+    // shown unset.
     const auto record = OnScopeExit([this] {
         ShownControls = EntryControlsNow();
         ShownCommandLine = Edit1->Text();
@@ -52,7 +55,10 @@ void TForm5::ShowSelectedEntry()
     Label1->SetCaption(path);
     SelectedKey = NodeKeys.at(static_cast<std::size_t>(SelectedIndex));
     const String lowerName = AsciiLower(SelectedKeyName);
-    if (lowerName != Schema::ShellKey && lowerName != Schema::CommandKey) Edit3->SetText(SelectedKeyName);
+    const bool entry = lowerName != Schema::ShellKey && lowerName != Schema::CommandKey;
+    if (entry) Edit3->SetText(SelectedKeyName);
+    // The flags are an entry's: on a "command" or "shell" key nothing would write them.
+    for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetEnabled(entry);
 
     // The path is read from the root of the node's hive.
     Registry->SetRootKey(SelectedKey.hive);
@@ -60,35 +66,53 @@ void TForm5::ShowSelectedEntry()
     Registry->SetAccess(Schema::ReadAccess);
     Registry->OpenKey(path, false);
 
-    // The order of the reads is the order of any error they raise.
+    // Every value that can be read is shown. The reads keep their order; the first
+    // one that fails is reported once, after the others.
+    std::exception_ptr firstFailure;
+    const auto read = [&firstFailure](auto&& step) {
+        try {
+            step();
+        } catch (const Exception&) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    };
     // An entry shows its "MUIVerb" when that holds text; a command node its command line.
-    bool muiVerb = false;
-    if (lowerName != Schema::CommandKey) {
-        RegKey entry;
-        muiVerb = RegKey::Open(Store, SelectedKey, RegAccess::QueryValue, entry) == RegStatus::Ok &&
-                  ReadEntryTextSource(entry).from == EntryTextSource::From::MUIVerb;
+    EntryTextSource text;
+    if (entry) {
+        RegKey key;
+        if (RegKey::Open(Store, SelectedKey, RegAccess::QueryValue, key) == RegStatus::Ok) {
+            text = ReadEntryTextSource(key);
+        }
     }
-    Edit1->SetText(Registry->ReadString(muiVerb ? Schema::MUIVerbValue : Schema::DefaultValue));
-    if (Registry->ValueExists(Schema::IconValue)) Edit2->SetText(Registry->ReadString(Schema::IconValue));
+    const bool muiVerb = text.from == EntryTextSource::From::MUIVerb;
+    read([&] { Edit1->SetText(Registry->ReadString(muiVerb ? Schema::MUIVerbValue : Schema::DefaultValue)); });
+    // A text value that holds no text is never written: nothing can be typed over it.
+    Edit1->SetReadOnly(text.from == EntryTextSource::From::FixedDefault);
+    read([&] {
+        if (Registry->ValueExists(Schema::IconValue)) Edit2->SetText(Registry->ReadString(Schema::IconValue));
+    });
     for (const std::span<const EntryFlag> rows : EntryFlagValuesInReadOrder()) {
-        const EntryFlag& first = rows.front();
-        if (!Registry->ValueExists(first.value)) continue;
-        FlagValueRead read;
-        switch (first.kind) {
-        case FlagKind::Presence: break;  // the data is never read
-        case FlagKind::Position:
-            PositionValue = Registry->ReadString(first.value);
-            read.text = PositionValue;
-            break;
-        case FlagKind::CommandFlags:
-            CommandFlagsValue = Registry->ReadInteger(first.value);
-            read.number = static_cast<std::uint32_t>(CommandFlagsValue);
-            break;
-        }
-        // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
-        for (const EntryFlag& flag : rows) {
-            if (ChecksBox(flag, read)) (this->*flag.box)->SetChecked(true);
-        }
+        read([&] {
+            const EntryFlag& first = rows.front();
+            if (!Registry->ValueExists(first.value)) return;
+            FlagValueRead value;
+            switch (first.kind) {
+            case FlagKind::Presence: break;  // the data is never read
+            case FlagKind::Position:
+                PositionValue = Registry->ReadString(first.value);
+                value.text = PositionValue;
+                break;
+            case FlagKind::CommandFlags:
+                CommandFlagsValue = Registry->ReadInteger(first.value);
+                value.number = static_cast<std::uint32_t>(CommandFlagsValue);
+                break;
+            }
+            // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
+            for (const EntryFlag& flag : rows) {
+                if (ChecksBox(flag, value)) (this->*flag.box)->SetChecked(true);
+            }
+        });
     }
     Registry->CloseKey();
+    if (firstFailure) std::rethrow_exception(firstFailure);
 }

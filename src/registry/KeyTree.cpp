@@ -101,9 +101,13 @@ void TForm5::ClearEntryView()
     Edit1->SetText(u"");
     Edit2->SetText(u"");
     Edit3->SetText(u"");
+    Edit1->SetReadOnly(false);
     Label1->SetCaption(u"");
     SelectedKey = {};
-    for (const EntryFlag& flag : EntryFlags()) (this->*flag.box)->SetChecked(false);
+    for (const EntryFlag& flag : EntryFlags()) {
+        (this->*flag.box)->SetChecked(false);
+        (this->*flag.box)->SetEnabled(true);
+    }
     ShownControls = TEntryControls{};
     ShownCommandLine.clear();
 }

@@ -332,6 +332,38 @@ TEST_P(ModifyTest, TheEntrysTextGoesIntoTheValueItWasReadFrom)
     });
 }
 
+TEST_P(ModifyTest, ASubmenusTextGoesIntoMUIVerb)
+{
+    const auto act = [](StringView text, bool makeSubmenu) {
+        return [t = String(text), makeSubmenu](TForm5& f, RegistryStore&) {
+            f.Edit1->SetText(t);
+            if (makeSubmenu) ClickBox(f.CheckBox6);
+        };
+    };
+    const Values submenu = {{u"", Sz(u"Stary")}, {u"subcommands", Sz(u"")}};
+    RunAll({
+        {"a submenu's text in the default value: MUIVerb made, the default value stays",
+         {{u"E", submenu}, {u"E\\shell", {}}}, u"E", act(u"Nowy", false), {}, {},
+         {{u"E", With(submenu, {u"MUIVerb", Sz(u"Nowy")})}, {u"E\\shell", {}}}, {ConfirmModify}, 1, kBackupOfE},
+        {"made a submenu and renamed in one step", {{u"E", {{u"", Sz(u"Stary")}}}}, u"E", act(u"Nowy", true), {}, {},
+         {{u"E", {{u"", Sz(u"Stary")}, {u"MUIVerb", Sz(u"Nowy")}, {u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}},
+         {ConfirmModify}, 1, kBackupOfE},
+        {"made a submenu: it keeps the name it showed", {{u"E", {{u"", ExpandSz(u"%N%")}}}}, u"E", act(u"%N%", true),
+         {}, {},
+         {{u"E", {{u"", ExpandSz(u"%N%")}, {u"MUIVerb", ExpandSz(u"%N%")}, {u"subcommands", Sz(u"")}}},
+          {u"E\\shell", {}}},
+         {ConfirmModify}, 1, kBackupOfE},
+        {"made a submenu over a MUIVerb of its own: its type kept", {{u"E", {{u"MUIVerb", ExpandSz(u"%A%")}}}}, u"E",
+         act(u"%B%", true), {}, {},
+         {{u"E", {{u"MUIVerb", ExpandSz(u"%B%")}, {u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}}, {ConfirmModify},
+         1, kBackupOfE},
+        {"made a submenu over a MUIVerb that holds no text: the default value",
+         {{u"E", {{u"", Sz(u"Stary")}, {u"MUIVerb", Dword(1)}}}}, u"E", act(u"Nowy", true), {}, {},
+         {{u"E", {{u"", Sz(u"Nowy")}, {u"MUIVerb", Dword(1)}, {u"subcommands", Sz(u"")}}}, {u"E\\shell", {}}},
+         {ConfirmModify}, 1, kBackupOfE},
+    });
+}
+
 TEST_P(ModifyTest, PositionBoxesTogether)
 {
     const auto entry = [](Values v) { return std::vector<FixtureKey>{{u"E", std::move(v)}}; };

@@ -218,49 +218,125 @@ TEST_P(EntryViewTest, OnlyUpAndDownRefreshTheView)
     EXPECT_EQ(form->Edit2->Text(), u"a.ico");
 }
 
+// The names of the flag boxes that are enabled, as Checks() names the checked ones.
+std::string EnabledBoxes(const TForm5& form)
+{
+    std::string names;
+    for (const EntryFlag& flag : EntryFlags()) {
+        if (!(form.*flag.box)->Enabled()) continue;
+        if (!names.empty()) names += ' ';
+        names += StringToUtf8((form.*flag.box)->Name());
+    }
+    return names;
+}
+
+std::string AllFlagBoxes(const TForm5& form)
+{
+    std::string names;
+    for (const EntryFlag& flag : EntryFlags()) names += (names.empty() ? "" : " ") + StringToUtf8((form.*flag.box)->Name());
+    return names;
+}
+
 struct BadValueCase {
     const char* label;
-    std::vector<std::pair<String, RegValue>> positionAndFlags;
-    String message;
-    std::string checks;  // the boxes checked before the failing read
+    std::vector<std::pair<String, RegValue>> values;  // beside the icon and every presence flag
+    String message;                                   // the one box: the first read that failed
+    String edit1;
+    bool edit1ReadOnly;
+    std::string checks;
 };
 
-TEST_P(EntryViewTest, UnreadableValueShowsTheErrorAndKeepsWhatWasFilled)
+TEST_P(EntryViewTest, UnreadableValuesAreReportedOnceAndEverythingElseIsShown)
 {
     const BadValueCase cases[] = {
         {"position_not_text",
-         {{u"position", Dword(1)}, {u"CommandFlags", Dword(64)}},
+         {{u"", Sz(u"shown")}, {u"position", Dword(1)}, {u"CommandFlags", Dword(64)}},
          u"Invalid data type for 'position'.",
-         "CheckBox1 CheckBox2 CheckBox6 CheckBox7"},
+         u"shown",
+         false,
+         "CheckBox1 CheckBox2 CheckBox6 CheckBox7 CheckBox9 CheckBox11"},
         {"flags_not_dword",
-         {{u"position", Sz(u"top")}, {u"CommandFlags", Sz(u"32")}},
+         {{u"", Sz(u"shown")}, {u"position", Sz(u"top")}, {u"CommandFlags", Sz(u"32")}},
          u"Invalid data type for 'CommandFlags'.",
-         "CheckBox1 CheckBox2 CheckBox3 CheckBox6 CheckBox7"},
+         u"shown",
+         false,
+         "CheckBox1 CheckBox2 CheckBox3 CheckBox6 CheckBox7 CheckBox11"},
+        {"default_value_a_number",
+         {{u"", Dword(1)}, {u"position", Sz(u"bottom")}, {u"CommandFlags", Dword(32)}},
+         u"Invalid data type for ''.",
+         u"",
+         true,
+         "CheckBox1 CheckBox2 CheckBox5 CheckBox6 CheckBox7 CheckBox8 CheckBox11"},
+        {"default_value_binary_and_position_a_number: the first message only",
+         {{u"", RegValue{RegType::Binary, {1, 2, 3}}}, {u"position", Dword(1)}, {u"CommandFlags", Dword(64)}},
+         u"Invalid data type for ''.",
+         u"",
+         true,
+         "CheckBox1 CheckBox2 CheckBox6 CheckBox7 CheckBox9 CheckBox11"},
     };
     for (const BadValueCase& c : cases) {
         SCOPED_TRACE(c.label);
         DeleteTree(*store, MainRoot + u"\\Bad");
         std::vector<std::pair<String, RegValue>> values = {
-            {u"", Sz(u"shown")},          {u"icon", Sz(u"bad.ico")},   {u"separatorbefore", Sz(u"")},
-            {u"separatorafter", Sz(u"")}, {u"subcommands", Sz(u"")}, {u"extended", Sz(u"")},
+            {u"icon", Sz(u"bad.ico")},    {u"separatorbefore", Sz(u"")}, {u"separatorafter", Sz(u"")},
+            {u"subcommands", Sz(u"")}, {u"extended", Sz(u"")},        {u"LegacyDisable", Sz(u"")},
         };
-        values.insert(values.end(), c.positionAndFlags.begin(), c.positionAndFlags.end());
-        Seed({{MainRoot + u"\\Bad", values}});
+        values.insert(values.end(), c.values.begin(), c.values.end());
+        Seed({{MainRoot + u"\\Bad", values}, {MainRoot + u"\\Fine", {{u"", Sz(u"fine")}}}});
         form->Button1->Click();
         system.boxes.clear();
         ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Bad"));
         ASSERT_EQ(system.boxes.size(), 1u);
         EXPECT_EQ(system.boxes[0].text, c.message);
         EXPECT_EQ(form->Label1->Caption(), R1 + u"\\Bad");
-        EXPECT_EQ(form->Edit1->Text(), u"shown");
+        EXPECT_EQ(form->Edit1->Text(), c.edit1);
+        EXPECT_EQ(form->Edit1->ReadOnly(), c.edit1ReadOnly);
+        EXPECT_TRUE(form->Edit1->Enabled()) << "a read-only line can still be selected and copied";
         EXPECT_EQ(form->Edit2->Text(), u"bad.ico");
         EXPECT_EQ(Checks(), c.checks);
         EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
-        // The program goes on: the next reload and click work as before.
-        form->ReloadTree(form->CurrentView);
+        EXPECT_FALSE(form->Registry->HasCurrentKey());
+        // The next entry can be typed into again, and the program goes on.
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Fine"));
+        EXPECT_FALSE(form->Edit1->ReadOnly());
+        EXPECT_EQ(form->Edit1->Text(), u"fine");
         ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Bad"));
         EXPECT_EQ(system.boxes.size(), 2u);
+        form->ReloadTree(form->CurrentView);
+        EXPECT_FALSE(form->Edit1->ReadOnly());
     }
+}
+
+TEST_P(EntryViewTest, TheFlagBoxesAreAnEntrysOnly)
+{
+    // The command and shell keys hold flag values too, as no tool writes them: the
+    // boxes show nothing of them.
+    Seed({{MainRoot + u"\\Sub", {{u"Extended", Sz(u"")}, {u"subcommands", Sz(u"")}}},
+          {MainRoot + u"\\Sub\\command", {{u"", Sz(u"run.exe")}, {u"Extended", Sz(u"")}, {u"position", Sz(u"top")}}},
+          {MainRoot + u"\\Sub\\shell", {{u"LegacyDisable", Sz(u"")}}}});
+    form->Button1->Click();
+    const std::string all = AllFlagBoxes(*form);
+    EXPECT_EQ(EnabledBoxes(*form), all);
+
+    struct Step {
+        String node;
+        std::string enabled, checks;
+    };
+    const Step steps[] = {
+        {R1 + u"\\Sub\\command", "", ""},
+        {R1 + u"\\Sub", all, "CheckBox6 CheckBox7"},
+        {R1 + u"\\Sub\\shell", "", ""},
+        {R1 + u"\\Sub", all, "CheckBox6 CheckBox7"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(StringToUtf8(step.node));
+        ASSERT_NO_FATAL_FAILURE(ClickNode(step.node));
+        EXPECT_EQ(EnabledBoxes(*form), step.enabled);
+        EXPECT_EQ(Checks(), step.checks);
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\command"));
+    form->ReloadTree(form->CurrentView);
+    EXPECT_EQ(EnabledBoxes(*form), all) << "nothing shown: the boxes are as at start";
 }
 
 INSTANTIATE_FOR_STORES(EntryViewTest);

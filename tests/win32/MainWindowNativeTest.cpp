@@ -14,6 +14,7 @@
 
 #include "app/FileTypeForm.h"
 #include "platform/system/win32/Win32System.h"
+#include "registry/EntryFlags.h"
 #include "registry/TreeImages.h"
 #include "registry/Views.h"
 #include "win32/support/BoxAnswerer.h"
@@ -811,6 +812,79 @@ TEST_P(NativeEditingTest, TheSwitchAndTheEntrysTextThroughTheWindow)
     EXPECT_EQ(ExportMainMenuBytes(), before);
     EXPECT_EQ(ReadValue(*store, code, u"MUIVerb"), Sz(u"Otwórz w Code"));
     EXPECT_EQ(ReadValue(*store, plain, u""), Sz(u"Stary"));
+}
+
+// What the view shows is what the registry holds, and nothing typed is dropped: a
+// default value that holds no text shows the accessor's message once, every other
+// value, and a line that takes no typing; a command node's flag boxes are disabled
+// and Tab passes them by; a submenu made and renamed in one step keeps its text in
+// "MUIVerb".
+TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
+{
+    const String number = MainRoot + u"\\Num", sub = MainRoot + u"\\Sub";
+    Seed({{number, {{u"", Dword(1)}, {u"icon", Sz(u"n.ico")}, {u"Extended", Sz(u"")}, {u"LegacyDisable", Sz(u"")}}},
+          {sub, {{u"", Sz(u"Stary")}}},
+          {sub + u"\\command", {{u"", Sz(u"notepad.exe")}}}});
+    BoxAnswerer answerer({IDOK, IDYES, IDYES});
+    ASSERT_NO_FATAL_FAILURE(ShowEntry(u"Sub"));
+    const HWND edit1 = NativeOf(form->Edit1);
+    EXPECT_EQ(GetWindowLongW(edit1, GWL_STYLE) & ES_READONLY, 0);
+
+    // The number in the default value: its message, the rest of the entry, and a
+    // line that can be selected but not typed into.
+    ASSERT_TRUE(ShownByClick(u"Num"));
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; }));
+    EXPECT_EQ(answerer.Boxes()[0].text, u"Invalid data type for ''.");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit2)), L"n.ico");
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox7), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox11), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_NE(GetWindowLongW(edit1, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_TRUE(IsWindowEnabled(edit1));
+    ClickControl(form->Edit1);
+    SendText(L"typed");
+    ClickControl(form->Edit3);
+    SendKey(VK_END);
+    SendText(L"2");
+    ASSERT_TRUE(PumpUntil([&] { return form->Edit3->Text() == u"Num2"; }));
+    EXPECT_EQ(TextOf(edit1), L"");
+    EXPECT_EQ(form->Edit1->Text(), u"");
+
+    // A command node: every flag box unchecked and disabled, and Tab from the icon's
+    // line goes straight to the key name's.
+    ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Sub"));
+    EXPECT_EQ(GetWindowLongW(edit1, GWL_STYLE) & ES_READONLY, 0) << "a command line can be typed";
+    for (const EntryFlag& flag : EntryFlags()) {
+        const HWND box = NativeOf((*form).*flag.box);
+        EXPECT_FALSE(IsWindowEnabled(box)) << StringToUtf8(((*form).*flag.box)->Name());
+        EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    }
+    SetFocus(NativeOf(form->Edit2));
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit2); }));
+    SendKey(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit3); }));
+
+    // The entry again: its boxes back; made a submenu and renamed in one step.
+    ASSERT_TRUE(ShownByClick(u"Sub"));
+    EXPECT_TRUE(IsWindowEnabled(NativeOf(form->CheckBox6)));
+    ASSERT_TRUE(TypeOver(form->Edit1, 5, L"Nowy"));
+    ClickControl(form->CheckBox6);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox6->Checked(); }));
+    const std::size_t beeps = system.beeps.size();
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; }));
+    EXPECT_EQ(ReadValue(*store, sub, u"MUIVerb"), Sz(u"Nowy"));
+    EXPECT_EQ(ReadValue(*store, sub, u""), Sz(u"Stary"));
+    EXPECT_EQ(ReadValue(*store, sub, u"subcommands"), Sz(u""));
+    EXPECT_TRUE(KeyPresent(*store, Classes(sub + u"\\shell")));
+
+    // One undo takes it all back.
+    SetFocus(NativeOf(form->TreeView1));
+    SendKeyWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 2; }));
+    EXPECT_EQ(ReadValue(*store, sub, u"MUIVerb"), std::nullopt);
+    EXPECT_EQ(ReadValue(*store, sub, u"subcommands"), std::nullopt);
+    EXPECT_FALSE(KeyPresent(*store, Classes(sub + u"\\shell")));
+    EXPECT_EQ(answerer.Boxes().size(), 3u);
 }
 
 INSTANTIATE_FOR_STORES(NativeMainWindowTest);

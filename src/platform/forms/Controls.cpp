@@ -186,6 +186,13 @@ void TEdit::SetText(String text)
     Changed(PeerProp::Text);
 }
 
+void TEdit::SetReadOnly(bool readOnly)
+{
+    if (readOnly_ == readOnly) return;
+    readOnly_ = readOnly;
+    Changed(PeerProp::ReadOnly);
+}
+
 namespace {
 std::pair<int, int> ClampSelection(std::pair<int, int> selection, const String& text) noexcept
 {

@@ -47,7 +47,7 @@ using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 // ActiveControl: the control a form gives the focus to.
 enum class PeerProp {
     Bounds, Caption, Text, Checked, Enabled, Visible, Font, Color, Hint, TabOrder, Selection, Default,
-    ActiveControl
+    ActiveControl, ReadOnly
 };
 
 // What a modal form answers when it closes (Win32's dialog ids): set by a button
@@ -247,6 +247,9 @@ public:
     void SetText(String text);
     // The user edited the native box.
     void PeerSetText(String text) { text_ = std::move(text); }
+    // A read-only edit stays enabled: its text can be selected and copied, not typed over.
+    bool ReadOnly() const noexcept { return readOnly_; }
+    void SetReadOnly(bool readOnly);
 
     // The selected text: where it starts and how long it is (UTF-16 code units);
     // nothing selected is a length of 0 at the caret. The window's own when the
@@ -265,6 +268,7 @@ private:
 
     String text_;
     int selStart_ = 0, selLength_ = 0;
+    bool readOnly_ = false;
 };
 
 class TBevel : public TControl {

@@ -214,6 +214,7 @@ public:
         ::SendMessageW(Hwnd(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
         ApplyText();
         ApplySelection();
+        ApplyReadOnly();
     }
 
     void Update(PeerProp what) override
@@ -224,6 +225,10 @@ public:
         }
         if (what == PeerProp::Selection) {
             ApplySelection();
+            return;
+        }
+        if (what == PeerProp::ReadOnly) {
+            ApplyReadOnly();
             return;
         }
         ChildPeer::Update(what);
@@ -253,6 +258,11 @@ private:
         settingText_ = true;
         ::SetWindowTextW(Hwnd(), WidePtr(edit_.Text()));
         settingText_ = false;
+    }
+
+    void ApplyReadOnly() noexcept
+    {
+        if (Hwnd()) ::SendMessageW(Hwnd(), EM_SETREADONLY, edit_.ReadOnly() ? TRUE : FALSE, 0);
     }
 
     // The model's selection, which it has until the window exists.
@@ -326,6 +336,7 @@ void ChildPeer::Update(PeerProp what)
     case PeerProp::Selection:
     case PeerProp::Default:
     case PeerProp::ActiveControl:
+    case PeerProp::ReadOnly:
     case PeerProp::Hint: break;  // hints are the application's
     }
 }

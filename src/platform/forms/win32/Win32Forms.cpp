@@ -292,6 +292,7 @@ void FormPeer::Update(PeerProp what)
     case PeerProp::Checked:
     case PeerProp::Hint:
     case PeerProp::Selection:
+    case PeerProp::ReadOnly:
     case PeerProp::Default:
     case PeerProp::TabOrder: break;
     }
