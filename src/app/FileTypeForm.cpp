@@ -2,7 +2,7 @@
 
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
-#include "registry/FileType.h"
+#include "menu/FileType.h"
 
 TFileTypeForm::TFileTypeForm(TObject* /*owner*/) : TForm(u"FileTypeForm")
 {

@@ -2,8 +2,8 @@
 
 #include "app/layout/Layout.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
-#include "registry/Views.h"
+#include "menu/Schema.h"
+#include "menu/Views.h"
 #include "ui/HintWindow.h"
 
 TForm5* Form5 = nullptr;

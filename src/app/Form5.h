@@ -1,9 +1,9 @@
 #pragma once
 // The main window: every control, every field of shared state and every operation of
 // the program. Member functions are defined in the folder of their concern:
-//   app/         construction, single instance, close confirmation
+//   app/         construction, single instance, close confirmation, the key tree drawn
+//                from the menu's nodes, the selected entry view
 //   app/layout/  the controls, captions, hints and events
-//   registry/    the key tree and the selected entry view
 //   ops/         the editing operations, the popup menu commands, message boxes
 //   ui/          hints and the owner-drawn menu
 #include <cstdint>
@@ -14,10 +14,13 @@
 #include "platform/forms/TStringList.h"
 #include "platform/registry/KeyRef.h"
 #include "platform/registry/TRegistry.h"
-#include "registry/EntryControls.h"
+#include "menu/EntryControls.h"
+#include "menu/MenuNode.h"
 #include "ops/Change.h"
 #include "ops/ClassicMenu.h"
 #include "ui/MenuStyle.h"
+
+struct EntryFlag;
 
 class TForm5 : public TForm {
 public:
@@ -79,12 +82,13 @@ public:
     String SelectedKeyName;
     std::int32_t CommandFlagsValue = 0;
     std::int32_t SelectedIndex = 0;
-    std::int32_t CurrentView = 0;  // a number of the view table (registry/Views.h); 0 before the first load
-    // The key of every tree node, item i for the node of KeyPaths item i.
-    std::vector<KeyRef> NodeKeys;
-    // The key whose node path Label1 shows (set and emptied with it): what the editing
-    // operations act on.
-    KeyRef SelectedKey;
+    std::int32_t CurrentView = 0;  // a number of the view table (menu/Views.h); 0 before the first load
+    // What the tree shows: node i is the tree's node of absolute index i, and
+    // KeyPaths item i is its node path.
+    std::vector<MenuNode> Nodes;
+    // The index in Nodes of the node whose entry the view shows (the node path in
+    // Label1, set and emptied with it); NoNode when none.
+    std::size_t ShownNodeIndex = NoNode;
     // The file type of the view of a file type's menu (Views::FileTypeMenu) last
     // loaded in this run, as FileType::Parse keeps it; empty before.
     String CurrentFileType;
@@ -108,18 +112,22 @@ public:
     void FormCreate(TObject* sender);
     void FormCloseQuery(TObject* sender, bool& canClose);
 
-    // ---- key tree (registry/KeyTree.cpp)
+    // ---- key tree (app/KeyTree.cpp)
     void Button1Click(TObject* sender);
     void ReloadTree(std::int32_t view);
     void ClearEntryView();
-    void FillBranch(const String& path, TTreeNode* parent);
+    // The node whose entry the view shows, which the editing operations act on: what
+    // it is, in which view, and its key. Null when the view shows none.
+    const MenuNode* SelectedNode() const;
 
-    // ---- selected entry view (registry/EntryView.cpp)
+    // ---- selected entry view (app/EntryView.cpp)
     void TreeView1Click(TObject* sender);
     void TreeView1KeyUp(TObject* sender, std::uint16_t& key, TShiftState shift);
     void ShowSelectedEntry();
     // The property controls as they are now.
     TEntryControls EntryControlsNow() const;
+    // The check box of a row of the flag table (menu/EntryFlags.h).
+    TCheckBox* FlagBox(const EntryFlag& flag) const;
 
     // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp, ops/Add.cpp, ops/Rename.cpp)
     void Button3Click(TObject* sender);

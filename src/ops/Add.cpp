@@ -8,8 +8,8 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
-#include "registry/Views.h"
+#include "menu/Schema.h"
+#include "menu/Views.h"
 #include "util/Text.h"
 
 namespace {
@@ -71,8 +71,9 @@ void TForm5::Button4Click(TObject* /*sender*/)
     }
 
     // Into the submenu shown, else into the root of the view.
-    const bool intoShown = AsciiLower(LastPathComponent(Label1->Caption())) == Schema::ShellKey;
-    const KeyRef entry = (intoShown ? SelectedKey : view->RootKey(CurrentFileType)).Child(name);
+    const MenuNode* selected = SelectedNode();
+    const bool intoShown = selected && selected->kind == NodeKind::Shell;
+    const KeyRef entry = (intoShown ? selected->key : view->RootKey(CurrentFileType)).Child(name);
     const bool submenu = CheckBox6->Checked();
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ops/MessageBoxes.h"
-#include "registry/RegFile.h"
-#include "registry/Schema.h"
+#include "platform/registry/RegFile.h"
+#include "menu/Schema.h"
 #include "util/Text.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/String.h"
-#include "registry/Views.h"
+#include "menu/Views.h"
 
 class KnownFolderService;
 class ProgramSearchService;

@@ -8,7 +8,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
+#include "menu/Schema.h"
 #include "util/Text.h"
 
 namespace {
@@ -74,20 +74,21 @@ void TForm5::Button2Click(TObject* /*sender*/)
     // The lock holds however the click comes: a disabled button still takes a
     // BM_CLICK that another program sends it.
     if (CheckBox10->Checked()) return;
-    const String path = Label1->Caption();
-    if (path.empty()) return;
+    const MenuNode* selected = SelectedNode();
+    if (!selected) return;
+    const MenuNode node = *selected;  // the reload at the end replaces the nodes
     if (!ConfirmYesNo(u"Potwierdź usunięcie",
                       u"\nNa pewno chcesz usunąć tą wartość ? Operacji nie będzie mozna cofnąć !\n\nPamietaj, "
                       u"program musi być uruchomiony jako administrator !\n",
                       Win::MbIconWarning)) {
         return;
     }
-    const KeyRef key = SelectedKey;
+    const KeyRef& key = node.key;
     if (RegKey::Exists(Store, key) != RegStatus::Ok) {
         ReloadTree(CurrentView);
         return;
     }
-    if (IsReservedName(path, GuardedOperation::Delete)) {
+    if (IsReservedName(node.name, GuardedOperation::Delete)) {
         ShowNothingDeleted(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !");
         return;
     }

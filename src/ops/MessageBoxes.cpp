@@ -2,7 +2,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
+#include "menu/Schema.h"
 #include "util/Text.h"
 
 void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags)

@@ -10,11 +10,11 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
-#include "registry/EntryFlags.h"
-#include "registry/EntryText.h"
-#include "registry/Schema.h"
-#include "registry/Views.h"
-#include "util/Text.h"
+#include "menu/EntryFlags.h"
+#include "menu/EntryText.h"
+#include "menu/MenuNode.h"
+#include "menu/Schema.h"
+#include "menu/Views.h"
 
 namespace {
 
@@ -32,158 +32,122 @@ RegValue TextValue(StringView text, bool expand)
     return RegValue::String(expand ? RegType::ExpandSz : RegType::Sz, text);
 }
 
-// What the key holds now and the controls cannot show, read before writing (a
-// KEY_WRITE handle cannot read).
+// What the node's key holds now and the controls cannot show, read before anything
+// is written.
 struct StoredEntry {
     bool defaultExists = false;
     bool defaultExpands = false;
     bool iconExpands = false;
     std::optional<std::uint32_t> commandFlags;  // a four-byte REG_DWORD only
     EntryTextSource text;                       // where the entry's text comes from
-    std::vector<String> valueNames;
+    bool hasShell = false;                      // a "shell" subkey that can be read
 };
 
-bool Expands(const RegKey& key, StringView name)
-{
-    RegValue value;
-    return key.Read(name, value) == RegStatus::Ok && value.type == RegType::ExpandSz;
-}
-
-// What the entry at `key` holds; a key that cannot be read holds nothing.
-StoredEntry ReadStored(RegistryStore& store, const KeyRef& key)
+StoredEntry ReadStored(const RegKey& entry)
 {
     StoredEntry stored;
-    RegKey entry;
-    if (RegKey::Open(store, key, RegAccess::QueryValue, entry) != RegStatus::Ok) return stored;
     RegValue line;
     stored.defaultExists = entry.Read(Schema::DefaultValue, line) == RegStatus::Ok;
     stored.defaultExpands = stored.defaultExists && line.type == RegType::ExpandSz;
-    stored.iconExpands = Expands(entry, Schema::IconValue);
+    RegValue icon;
+    stored.iconExpands = entry.Read(Schema::IconValue, icon) == RegStatus::Ok && icon.type == RegType::ExpandSz;
     RegValue flags;
     if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok) stored.commandFlags = flags.AsDword();
     stored.text = ReadEntryTextSource(entry);
-    static_cast<void>(entry.ValueNames(stored.valueNames));  // unread: none known
+    RegKey shell;
+    stored.hasShell = entry.OpenSubkey(Schema::ShellKey, RegAccess::QueryValue, shell) == RegStatus::Ok;
     return stored;
-}
-
-// Deletes a value of the entry; a value the key did not hold is no failure.
-RegStatus DeleteStoredValue(const RegKey& entry, const StoredEntry& stored, StringView name)
-{
-    const RegStatus status = entry.Delete(name);
-    if (status == RegStatus::Ok) return status;
-    for (const String& held : stored.valueNames) {
-        if (SameRegistryName(held, name)) return status;
-    }
-    return RegStatus::Ok;
 }
 
 // The writes that bring the entry key in line with the controls: the entry's text,
 // the icon and each flag value whose controls differ from what the view showed, in a
-// fixed order (the flag table's for the flags); everything else stays as it is.
-RegStatus WriteEntry(const RegKey& entry, const StoredEntry& stored, const TEntryControls& now,
-                     const TEntryControls& shown)
+// fixed order (the flag table's for the flags), then the "shell" key a submenu keeps
+// its entries in when it is missing; everything else stays as it is.
+std::vector<RegWrite> PlanEntry(const KeyRef& key, const StoredEntry& stored, const TEntryControls& now,
+                                const TEntryControls& shown, bool submenu)
 {
-    const std::size_t submenuRow = EntryFlagRow(&TForm5::CheckBox6);
-    const SubmenuBox submenu{shown.checked[submenuRow], now.checked[submenuRow]};
-    if (const std::optional<EntryTextWrite> text = EntryTextWriteOf(stored.text, shown.text, now.text, submenu)) {
-        const RegStatus s = text->remove ? DeleteStoredValue(entry, stored, text->value)
-                                         : entry.Write(text->value, TextValue(text->text, text->expands));
-        if (s != RegStatus::Ok) return s;
+    std::vector<RegWrite> writes;
+    const auto set = [&](StringView name, RegValue data) { writes.push_back({key, String(name), std::move(data)}); };
+    const auto remove = [&](StringView name) { writes.push_back({key, String(name), std::nullopt}); };
+    const std::size_t submenuRow = EntryFlagRow(SubmenuFlagBox);
+    if (const std::optional<EntryTextWrite> text =
+            EntryTextWriteOf(stored.text, shown.text, now.text, {shown.checked[submenuRow], now.checked[submenuRow]})) {
+        if (text->remove) {
+            remove(text->value);
+        } else {
+            set(text->value, TextValue(text->text, text->expands));
+        }
     }
     if (now.icon != shown.icon) {
-        const RegStatus s = now.icon.empty()
-                                ? DeleteStoredValue(entry, stored, Schema::IconValue)
-                                : entry.Write(Schema::IconValue, TextValue(now.icon, stored.iconExpands));
-        if (s != RegStatus::Ok) return s;
+        if (now.icon.empty()) {
+            remove(Schema::IconValue);
+        } else {
+            set(Schema::IconValue, TextValue(now.icon, stored.iconExpands));
+        }
     }
     for (const FlagWrite& write : FlagWrites(now, shown, stored.commandFlags)) {
-        RegStatus s = RegStatus::Ok;
         switch (write.action) {
-        case FlagWrite::Action::Delete: s = DeleteStoredValue(entry, stored, write.value); break;
-        case FlagWrite::Action::Text: s = entry.Write(write.value, RegValue::String(RegType::Sz, write.text)); break;
-        case FlagWrite::Action::Number: s = entry.Write(write.value, RegValue::Dword(write.number)); break;
+        case FlagWrite::Action::Delete: remove(write.value); break;
+        case FlagWrite::Action::Text: set(write.value, RegValue::String(RegType::Sz, write.text)); break;
+        case FlagWrite::Action::Number: set(write.value, RegValue::Dword(write.number)); break;
         }
-        if (s != RegStatus::Ok) return s;
     }
-    return RegStatus::Ok;
+    if (submenu && !stored.hasShell) writes.push_back({key.Child(Schema::ShellKey), std::nullopt, std::nullopt});
+    return writes;
 }
 
 }  // namespace
 
 void TForm5::Button3Click(TObject* /*sender*/)
 {
-    const String path = Label1->Caption();
-    if (path.empty() ||
-        !ConfirmYesNo(u"Potwierdź modyfikację",
-                      u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być uruchomiony jako "
-                      u"administrator !\n",
-                      Win::MbIconWarning) ||
-        RegKey::Exists(Store, SelectedKey) != RegStatus::Ok) {
+    const MenuNode* selected = SelectedNode();
+    if (!selected || !ConfirmYesNo(u"Potwierdź modyfikację",
+                                   u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być "
+                                   u"uruchomiony jako administrator !\n",
+                                   Win::MbIconWarning)) {
+        ShowNothingModified();
+        return;
+    }
+    const MenuNode node = *selected;  // the reload at the end replaces the nodes
+    // What Modify needs of the key is read once; a key that cannot be read is gone.
+    StoredEntry stored;
+    {
+        RegKey readable;
+        if (RegKey::Open(Store, node.key, RegAccess::QueryValue, readable) != RegStatus::Ok) {
+            ShowNothingModified();
+            return;
+        }
+        stored = ReadStored(readable);
+    }
+    const bool commandKey = node.kind == NodeKind::Command;
+    if (!commandKey && IsReservedName(node.name, GuardedOperation::Modify)) {
         ShowNothingModified();
         return;
     }
 
-    const KeyRef key = SelectedKey;
-    const bool commandKey = AsciiLower(LastPathComponent(path)) == Schema::CommandKey;
-    if (!commandKey && IsReservedName(path, GuardedOperation::Modify)) {
-        ShowNothingModified();
-        return;
-    }
-    const StoredEntry stored = ReadStored(Store, key);
+    // A "command" key: its command line, changed or missing. The line as it was shown
+    // over a value that exists has nothing to write.
     if (commandKey && stored.defaultExists && Edit1->Text() == ShownCommandLine) {
-        ReloadTree(CurrentView);  // the line as it was shown: nothing to write, so nothing to back up
+        ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
-    // A command line that will not run as it stands is written only when the user
-    // says so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(CurrentView))) return;
-    if (RegKey writable; RegKey::Open(Store, key, Schema::WriteAccess, writable) != RegStatus::Ok) {
+    // A command line that will not run as it stands is written only when the user says
+    // so; otherwise Edit1 stays as typed, to be corrected.
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(node.view))) return;
+    if (RegKey writable; RegKey::Open(Store, node.key, Schema::WriteAccess, writable) != RegStatus::Ok) {
         ShowAccessDenied();  // nothing can be written, so nothing is backed up either
         return;
     }
-
-    const ChangeRecord record{ChangeKind::Modify, key, {}, {}};
-    ChangeResult result;
-    if (commandKey) {
-        // A "command" key: its command line, changed or missing.
-        const RegValue line = TextValue(Edit1->Text(), stored.defaultExpands);
-        result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
-            RegKey command;
-            if (const RegStatus s = RegKey::Create(store, key, Schema::WriteAccess, command); s != RegStatus::Ok) {
-                return s;
-            }
-            return command.Write(Schema::DefaultValue, line);
-        });
-    } else {
-        // An entry key. A submenu keeps its entries in the "shell" key, made here when
-        // it is missing.
-        TEntryControls now = EntryControlsNow();
-        // An edit of a text that is never written (a default value of another type)
-        // counts as no change.
-        const std::size_t submenuRow = EntryFlagRow(&TForm5::CheckBox6);
-        if (!EntryTextWriteOf(stored.text, ShownControls.text, now.text,
-                              {ShownControls.checked[submenuRow], now.checked[submenuRow]})) {
-            now.text = ShownControls.text;
-        }
-        const KeyRef shell = key.Child(Schema::ShellKey);
-        const bool makeShell = CheckBox6->Checked() && RegKey::Exists(Store, shell) != RegStatus::Ok;
-        // Every control the view fills is one that Modify writes.
-        if (now == ShownControls && !makeShell) {
-            ReloadTree(CurrentView);  // nothing to write, so nothing to back up
-            return;
-        }
-        result = Changes.Run(record, {key}, BackupOperation::Modify, [&](RegistryStore& store) {
-            {
-                RegKey entry;
-                if (const RegStatus s = RegKey::Create(store, key, Schema::WriteAccess, entry); s != RegStatus::Ok) {
-                    return s;
-                }
-                if (const RegStatus s = WriteEntry(entry, stored, now, ShownControls); s != RegStatus::Ok) return s;
-            }
-            if (!makeShell) return RegStatus(RegStatus::Ok);
-            RegKey made;
-            return RegKey::Create(store, shell, Schema::WriteAccess, made);
-        });
+    const std::vector<RegWrite> writes =
+        commandKey ? std::vector<RegWrite>{{node.key, String(Schema::DefaultValue),
+                                            TextValue(Edit1->Text(), stored.defaultExpands)}}
+                   : PlanEntry(node.key, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
+    // Every control the view fills is one that Modify writes.
+    if (writes.empty()) {
+        ReloadTree(CurrentView);  // nothing to write, so nothing to back up
+        return;
     }
-    ShowChangeResult(result);
+    const ChangeRecord record{ChangeKind::Modify, node.key, {}, {}};
+    ShowChangeResult(Changes.Run(record, {node.key}, BackupOperation::Modify,
+                                 [&](RegistryStore& store) { return ApplyWrites(store, writes); }));
 }

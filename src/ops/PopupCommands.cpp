@@ -1,14 +1,14 @@
 // The commands of the window's context menu: help, the registry editor, the undo of
 // the last change (also on Ctrl+Z), the folder of the backups and the view of a file
 // type's menu. Its view items show their view of the view table (SwitchView,
-// registry/KeyTree.cpp).
+// app/KeyTree.cpp).
 #include "app/FileTypeForm.h"
 #include "app/Form5.h"
 #include "ops/Backup.h"
 #include "ops/HelpText.h"
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
-#include "registry/Views.h"
+#include "menu/Views.h"
 #include "util/Shell.h"
 
 void TForm5::InfooDodajmenu1Click(TObject* /*sender*/)

@@ -5,15 +5,16 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
-#include "registry/Schema.h"
+#include "menu/Schema.h"
 #include "util/Shell.h"
 #include "util/Text.h"
 
 void TForm5::Button5Click(TObject* /*sender*/)
 {
-    const String path = Label1->Caption();
-    if (path.empty()) return;
-    if (IsReservedName(path, GuardedOperation::Rename)) {
+    const MenuNode* selected = SelectedNode();
+    if (!selected) return;
+    const MenuNode node = *selected;  // the reload at the end replaces the nodes
+    if (IsReservedName(node.name, GuardedOperation::Rename)) {
         ShowMessageBox(u"Informacja ....",
                        u"\nŻadna nazwa klucza nie została zmieniona.\n\nEwentualne nazwy shell, command, cmd i "
                        u"Powershell są zastrzeżone i nie mogą zostać zmienione !\n",
@@ -27,7 +28,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
         return;
     }
 
-    const KeyRef key = SelectedKey;
+    const KeyRef& key = node.key;
     {
         // The key must exist and be writable.
         RegKey writable;
@@ -49,7 +50,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
     // other, where the registry makes it.
     const String newName = Edit3->Text();
     const KeyRef renamed = SiblingKey(key, newName);
-    const String oldName = LastPathComponent(path);
+    const String& oldName = node.name;
     const bool caseOnly = SameRegistryName(oldName, newName);
     const bool changes = IsValidKeyName(newName) && newName != oldName &&
                          (caseOnly || RegKey::Exists(Store, renamed) != RegStatus::Ok);

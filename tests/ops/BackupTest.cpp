@@ -4,7 +4,7 @@
 
 #include "ops/Backup.h"
 #include "platform/registry/MemoryStore.h"
-#include "registry/RegFile.h"
+#include "platform/registry/RegFile.h"
 #include "support/FakeSystem.h"
 #include "support/RegistryFixture.h"
 

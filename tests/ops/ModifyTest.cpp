@@ -1,7 +1,7 @@
 // "Modyfikuj": what is written for each change of the controls, and what stays.
 #include <gtest/gtest.h>
 
-#include "registry/EntryFlags.h"
+#include "menu/EntryFlags.h"
 #include "support/EditingFixture.h"
 
 namespace {
@@ -265,8 +265,8 @@ TEST_P(ModifyTest, EveryFlagOfTheTableIsWrittenAndDeletedByItsBox)
         case FlagKind::CommandFlags: stored = Dword(flag.bit); break;
         }
         const std::vector<FixtureKey> with = {{u"E", {{String(flag.value), stored}}}, {u"E\\shell", {}}};
-        const auto click = [box = flag.box](TForm5& f, RegistryStore&) { ClickBox(f.*box); };
-        const std::string name = StringToUtf8((form.get()->*flag.box)->Name());
+        const auto click = [&flag](TForm5& f, RegistryStore&) { ClickBox(f.FlagBox(flag)); };
+        const std::string name = StringToUtf8(flag.box);
         const std::string on = name + " checked", off = name + " unchecked";
         RunAll({
             {on.c_str(), without, u"E", click, {}, {}, with, {ConfirmModify}, 1, kBackupOfE},
@@ -436,7 +436,7 @@ TEST_P(ModifyTest, CommandFlagsAreBits)
 
 TEST_P(ModifyTest, UnreadValuesCountAsShownUnset)
 {
-    // The view stops at the bad "position"; the later controls were never filled.
+    // The bad "position" shows unset; every other value shows as it is held.
     const Values bad = {{u"position", Dword(1)},        {u"CommandFlags", Dword(0x40)}, {u"icon", Sz(u"a.ico")},
                         {u"separatorafter", Sz(u"")}};
     RunAll({

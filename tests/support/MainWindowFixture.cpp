@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "registry/EntryFlags.h"
+#include "menu/EntryFlags.h"
 
 namespace {
 void EmptyViewRoots(RegistryStore& store)
@@ -57,7 +57,7 @@ std::string MainWindowTest::Checks() const
 {
     std::vector<std::string> names;
     for (const EntryFlag& flag : EntryFlags()) {
-        const TCheckBox* box = (*form).*flag.box;
+        const TCheckBox* box = form->FlagBox(flag);
         if (box->Checked()) names.push_back(StringToUtf8(box->Name()));
     }
     // CheckBox2 before CheckBox10: shorter names first.

@@ -14,7 +14,7 @@
 #include "ops/Backup.h"
 #include "platform/registry/win32/SystemStore.h"
 #include "platform/win32/Handles.h"
-#include "registry/RegFile.h"
+#include "platform/registry/RegFile.h"
 #include "platform/registry/StoreTraits.h"
 #include "support/RegistryFixture.h"
 #include "win32/support/RunToEnd.h"

@@ -14,9 +14,9 @@
 
 #include "app/FileTypeForm.h"
 #include "platform/system/win32/Win32System.h"
-#include "registry/EntryFlags.h"
-#include "registry/TreeImages.h"
-#include "registry/Views.h"
+#include "menu/EntryFlags.h"
+#include "menu/TreeImages.h"
+#include "menu/Views.h"
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
 #include "win32/support/RunToEnd.h"
@@ -854,8 +854,8 @@ TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
     ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Sub"));
     EXPECT_EQ(GetWindowLongW(edit1, GWL_STYLE) & ES_READONLY, 0) << "a command line can be typed";
     for (const EntryFlag& flag : EntryFlags()) {
-        const HWND box = NativeOf((*form).*flag.box);
-        EXPECT_FALSE(IsWindowEnabled(box)) << StringToUtf8(((*form).*flag.box)->Name());
+        const HWND box = NativeOf(form->FlagBox(flag));
+        EXPECT_FALSE(IsWindowEnabled(box)) << StringToUtf8(flag.box);
         EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     }
     SetFocus(NativeOf(form->Edit2));

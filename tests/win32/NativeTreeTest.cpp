@@ -13,7 +13,7 @@
 
 #include "app/layout/ResourceIds.h"
 #include "platform/forms/Forms.h"
-#include "registry/TreeImages.h"
+#include "menu/TreeImages.h"
 #include "win32/support/NativeInput.h"
 
 namespace {

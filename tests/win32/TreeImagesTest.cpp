@@ -11,7 +11,7 @@
 
 #include "app/layout/ResourceIds.h"
 #include "platform/win32/Handles.h"
-#include "registry/TreeImages.h"
+#include "menu/TreeImages.h"
 
 namespace {
 

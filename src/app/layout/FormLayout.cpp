@@ -5,8 +5,8 @@
 #include "app/Form5.h"
 #include "app/layout/Layout.h"
 #include "app/layout/ResourceIds.h"
-#include "registry/TreeImages.h"
-#include "registry/Views.h"
+#include "menu/TreeImages.h"
+#include "menu/Views.h"
 
 namespace {
 

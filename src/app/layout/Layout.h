@@ -8,7 +8,7 @@
 #include "app/Form5.h"
 #include "platform/String.h"
 #include "platform/forms/Graphics.h"
-#include "registry/Views.h"
+#include "menu/Views.h"
 
 namespace Layout {
 
@@ -57,7 +57,7 @@ struct MenuItemEntry {
     void (TForm5::*click)(TObject* sender);
     void (TForm5::*measure)(TObject* sender, TCanvas* canvas, int& width, int& height);
     void (TForm5::*draw)(TObject* sender, TCanvas* canvas, const TRect& rect, bool selected);
-    // A view item: a click shows this view of the view table (registry/Views.h),
+    // A view item: a click shows this view of the view table (menu/Views.h),
     // whose row gives the caption; Views::None: none.
     std::int32_t view = Views::None;
     // The item whose submenu holds this one (an earlier row); null: the menu itself.

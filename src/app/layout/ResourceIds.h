@@ -5,7 +5,7 @@
 // The program icon. Id 1 sorts first, so Explorer shows it as the file's icon.
 #define KX_IDI_MAIN 1
 
-// The tree images (registry/TreeImages.h: eight, 16 x 16 at 100 percent) in one
+// The tree images (menu/TreeImages.h: eight, 16 x 16 at 100 percent) in one
 // strip each for 16, 20, 24 and 32 pixels (8 x 16 by 16 pixels, ...), 24-bit;
 // magenta (255, 0, 255) marks the transparent pixels (load them masked).
 #define KX_IDB_TREE_IMAGES 101

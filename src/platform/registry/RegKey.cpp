@@ -43,6 +43,18 @@ RegStatus RegKey::Create(RegistryStore& store, const KeyRef& key, std::uint32_t 
     return out.Reopen(store, key, access, true);
 }
 
+RegStatus RegKey::OpenSubkey(StringView name, std::uint32_t access, RegKey& out) const
+{
+    if (!IsOpen()) return RegStatus::InvalidHandle;
+    RegistryStore::Handle handle = RegistryStore::NoKey;
+    const RegStatus status = store_->OpenKey(handle_, name, access, false, handle);
+    if (status != RegStatus::Ok) return status;
+    out.Close();
+    out.store_ = store_;
+    out.handle_ = handle;
+    return status;
+}
+
 RegStatus RegKey::Exists(RegistryStore& store, const KeyRef& key)
 {
     return ScopedKey(store, key, RegAccess::QueryValue, false).Status();
@@ -94,4 +106,20 @@ RegStatus RegKey::SubkeyNames(std::vector<String>& out) const
 RegStatus RegKey::ValueNames(std::vector<String>& out) const
 {
     return Names(&RegistryStore::EnumValueNames, out);
+}
+
+RegStatus ApplyWrites(RegistryStore& store, std::span<const RegWrite> writes)
+{
+    RegKey key;
+    const KeyRef* opened = nullptr;
+    for (const RegWrite& write : writes) {
+        if (!opened || !(*opened == write.key)) {
+            if (const RegStatus s = RegKey::Create(store, write.key, RegAccess::Write, key); s != RegStatus::Ok) return s;
+            opened = &write.key;
+        }
+        if (!write.value) continue;
+        const RegStatus s = write.data ? key.Write(*write.value, *write.data) : key.Delete(*write.value);
+        if (s != RegStatus::Ok && !(s == RegStatus::NotFound && !write.data)) return s;
+    }
+    return RegStatus::Ok;
 }

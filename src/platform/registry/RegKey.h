@@ -8,6 +8,8 @@
 //     if (const RegStatus s = RegKey::Create(store, key, RegAccess::Write, entry); s != RegStatus::Ok) return s;
 //     return entry.Write(u"icon", RegValue::String(RegType::Sz, u"a.ico"));
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/registry/RegistryStore.h"
@@ -35,6 +37,10 @@ public:
 
     bool IsOpen() const noexcept { return handle_ != RegistryStore::NoKey; }
 
+    // Opens the subkey `name` (one component) of this key with `access` into `out`:
+    // a walk down a tree opens each key below its parent, not from the hive's root.
+    [[nodiscard]] RegStatus OpenSubkey(StringView name, std::uint32_t access, RegKey& out) const;
+
     // A value of the key (the empty name: its default value).
     [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;
     [[nodiscard]] RegStatus Write(StringView name, const RegValue& value) const;
@@ -54,3 +60,18 @@ private:
     RegistryStore* store_ = nullptr;
     RegistryStore::Handle handle_ = RegistryStore::NoKey;
 };
+
+// One write of a change: make `key` (with the keys missing above it) and, when a
+// value is named, set it to `data` or, without data, delete it. An operation plans
+// its writes as a list and applies them in one go.
+struct RegWrite {
+    KeyRef key;
+    std::optional<String> value;   // none: only the key is made
+    std::optional<RegValue> data;  // none: the value is deleted
+    bool operator==(const RegWrite&) const = default;
+};
+
+// Applies `writes` in order, opening each key once for a run of writes into it, and
+// stops at the first failure with its status. Deleting a value the key does not hold
+// is no failure.
+[[nodiscard]] RegStatus ApplyWrites(RegistryStore& store, std::span<const RegWrite> writes);

@@ -154,18 +154,30 @@ int TRegistry::GetDataSize(StringView name)
 String TRegistry::ReadString(StringView name)
 {
     RegValue value;
-    // A value that cannot be read (missing, no key open, no right to query) reads as
-    // an empty text.
-    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) return String();
-    std::optional<String> text = value.AsText();
-    if (!text) ThrowInvalidType(name);
-    return std::move(*text);
+    const RegStatus status = HasCurrentKey() ? store_.QueryValue(current_, name, value) : RegStatus::InvalidHandle;
+    return ReadStringOf(name, status, value);
 }
 
 std::int32_t TRegistry::ReadInteger(StringView name)
 {
     RegValue value;
-    if (!HasCurrentKey() || store_.QueryValue(current_, name, value) != RegStatus::Ok) ThrowGetFailed(name);
+    const RegStatus status = HasCurrentKey() ? store_.QueryValue(current_, name, value) : RegStatus::InvalidHandle;
+    return ReadIntegerOf(name, status, value);
+}
+
+String ReadStringOf(StringView name, RegStatus status, const RegValue& value)
+{
+    // A value that cannot be read (missing, no key open, no right to query) reads as
+    // an empty text.
+    if (status != RegStatus::Ok) return String();
+    std::optional<String> text = value.AsText();
+    if (!text) ThrowInvalidType(name);
+    return std::move(*text);
+}
+
+std::int32_t ReadIntegerOf(StringView name, RegStatus status, const RegValue& value)
+{
+    if (status != RegStatus::Ok) ThrowGetFailed(name);
     if (value.type != RegType::Dword) ThrowInvalidType(name);
     const std::optional<std::uint32_t> number = value.AsDword();
     if (!number) ThrowGetFailed(name);

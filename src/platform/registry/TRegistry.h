@@ -66,6 +66,13 @@ private:
     RegistryStore::Handle current_ = RegistryStore::NoKey;
 };
 
+// The accessor's reading of a value that was queried with `status`: ReadString's text
+// (empty when it could not be read) and ReadInteger's number, each with the
+// accessor's exception and message for a value it cannot take. For a reader that
+// queries the values itself and reports them as the accessor does.
+String ReadStringOf(StringView name, RegStatus status, const RegValue& value);
+std::int32_t ReadIntegerOf(StringView name, RegStatus status, const RegValue& value);
+
 // The store the program's accessors use: the one a ScopedRegistryStore has installed,
 // else the platform's own (PlatformRegistryStore).
 RegistryStore& DefaultRegistryStore();

@@ -1,6 +1,6 @@
-#include "registry/EntryFlags.h"
+#include "menu/EntryFlags.h"
 
-#include "registry/Schema.h"
+#include "menu/Schema.h"
 #include "util/Text.h"
 
 namespace {
@@ -8,16 +8,16 @@ namespace {
 // clang-format off
 constexpr EntryFlag kFlags[] = {
     // box, kind, value, text or bit
-    {&TForm5::CheckBox6, FlagKind::Presence, Schema::SubcommandsValue},
-    {&TForm5::CheckBox7, FlagKind::Presence, Schema::ExtendedValue},
-    {&TForm5::CheckBox11, FlagKind::Presence, Schema::LegacyDisableValue, {}, 0, FlagRead::AfterOthers},
-    {&TForm5::CheckBox1, FlagKind::Presence, Schema::SeparatorBeforeValue},
-    {&TForm5::CheckBox2, FlagKind::Presence, Schema::SeparatorAfterValue},
-    {&TForm5::CheckBox8, FlagKind::CommandFlags, Schema::CommandFlagsValue, {}, 0x20},  // ECF_SEPARATORBEFORE
-    {&TForm5::CheckBox9, FlagKind::CommandFlags, Schema::CommandFlagsValue, {}, 0x40},  // ECF_SEPARATORAFTER
-    {&TForm5::CheckBox3, FlagKind::Position, Schema::PositionValue, u"top"},
-    {&TForm5::CheckBox4, FlagKind::Position, Schema::PositionValue, u"middle"},
-    {&TForm5::CheckBox5, FlagKind::Position, Schema::PositionValue, u"bottom"},
+    {SubmenuFlagBox, FlagKind::Presence, Schema::SubcommandsValue},
+    {u"CheckBox7", FlagKind::Presence, Schema::ExtendedValue},
+    {u"CheckBox11", FlagKind::Presence, Schema::LegacyDisableValue, {}, 0, FlagRead::AfterOthers},
+    {u"CheckBox1", FlagKind::Presence, Schema::SeparatorBeforeValue},
+    {u"CheckBox2", FlagKind::Presence, Schema::SeparatorAfterValue},
+    {u"CheckBox8", FlagKind::CommandFlags, Schema::CommandFlagsValue, {}, 0x20},  // ECF_SEPARATORBEFORE
+    {u"CheckBox9", FlagKind::CommandFlags, Schema::CommandFlagsValue, {}, 0x40},  // ECF_SEPARATORAFTER
+    {u"CheckBox3", FlagKind::Position, Schema::PositionValue, u"top"},
+    {u"CheckBox4", FlagKind::Position, Schema::PositionValue, u"middle"},
+    {u"CheckBox5", FlagKind::Position, Schema::PositionValue, u"bottom"},
 };
 // clang-format on
 static_assert(std::size(kFlags) <= MaxEntryFlags);
@@ -105,7 +105,7 @@ const std::vector<std::span<const EntryFlag>>& EntryFlagValuesInReadOrder()
     return values;
 }
 
-std::size_t EntryFlagRow(TCheckBox* TForm5::*box)
+std::size_t EntryFlagRow(StringView box)
 {
     for (const EntryFlag& flag : kFlags) {
         if (flag.box == box) return RowOf(flag);

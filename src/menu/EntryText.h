@@ -47,7 +47,7 @@ struct EntryTextWrite {
 
 // Whether the entry is a submenu ("Menu posiada Sub Menu", CheckBox6): as the view
 // showed it and as it is now.
-struct SubmenuBox {
+struct SubmenuState {
     bool shown = false;
     bool now = false;
 };
@@ -60,4 +60,4 @@ struct SubmenuBox {
 // when the text was not edited. A "MUIVerb" that holds no text is never written
 // over: the default value takes the text then.
 std::optional<EntryTextWrite> EntryTextWriteOf(const EntryTextSource& source, StringView shown, StringView now,
-                                               SubmenuBox submenu);
+                                               SubmenuState submenu);

@@ -2,10 +2,12 @@
 // their fixed order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 
-#include "registry/EntryFlags.h"
+#include "app/layout/Layout.h"
+#include "menu/EntryFlags.h"
 #include "util/Text.h"
 
 // Names a write in test output.
@@ -18,14 +20,14 @@ void PrintTo(const FlagWrite& write, std::ostream* out)
 
 namespace {
 
-using Box = TCheckBox* TForm5::*;
+using Box = StringView;
 
 TEST(EntryFlags, TheTenFlagBoxesEachOnceTheRowsOfAValueTogether)
 {
-    const std::vector<Box> boxes = {&TForm5::CheckBox1, &TForm5::CheckBox2, &TForm5::CheckBox3,
-                                    &TForm5::CheckBox4, &TForm5::CheckBox5, &TForm5::CheckBox6,
-                                    &TForm5::CheckBox7, &TForm5::CheckBox8, &TForm5::CheckBox9,
-                                    &TForm5::CheckBox11};
+    const std::vector<Box> boxes = {u"CheckBox1", u"CheckBox2", u"CheckBox3",
+                                    u"CheckBox4", u"CheckBox5", u"CheckBox6",
+                                    u"CheckBox7", u"CheckBox8", u"CheckBox9",
+                                    u"CheckBox11"};
     ASSERT_EQ(EntryFlags().size(), boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -33,7 +35,13 @@ TEST(EntryFlags, TheTenFlagBoxesEachOnceTheRowsOfAValueTogether)
         ASSERT_LT(row, EntryFlags().size());
         EXPECT_EQ(EntryFlags()[row].box, boxes[i]);
     }
-    EXPECT_EQ(EntryFlagRow(&TForm5::CheckBox10), EntryFlags().size()) << "the delete lock is no flag";
+    EXPECT_EQ(EntryFlagRow(u"CheckBox10"), EntryFlags().size()) << "the delete lock is no flag";
+    // Each names a check box of the window's layout.
+    for (const EntryFlag& flag : EntryFlags()) {
+        const auto row = std::ranges::find(Layout::Controls(), flag.box, &Layout::ControlEntry::name);
+        ASSERT_NE(row, Layout::Controls().end()) << StringToUtf8(flag.box);
+        EXPECT_EQ(row->member.kind, Layout::Kind::CheckBox) << StringToUtf8(flag.box);
+    }
 
     // Each value is one run of rows of one kind.
     std::set<String> values;
@@ -91,21 +99,21 @@ TEST(EntryFlags, AValueIsWrittenWhenAnyOfItsBoxesChanged)
         std::vector<FlagWrite> writes;
     };
     const Case cases[] = {
-        {"top and bottom: bottom wins", with({&TForm5::CheckBox3, &TForm5::CheckBox5}), with({}), std::nullopt,
+        {"top and bottom: bottom wins", with({u"CheckBox3", u"CheckBox5"}), with({}), std::nullopt,
          {{u"position", Action::Text, u"bottom", 0}}},
-        {"middle unchecked, top stays", with({&TForm5::CheckBox3}), with({&TForm5::CheckBox3, &TForm5::CheckBox4}),
+        {"middle unchecked, top stays", with({u"CheckBox3"}), with({u"CheckBox3", u"CheckBox4"}),
          std::nullopt, {{u"position", Action::Text, u"top", 0}}},
-        {"the bits as the boxes stand, the others kept", with({&TForm5::CheckBox9}), with({}), 0x121,
+        {"the bits as the boxes stand, the others kept", with({u"CheckBox9"}), with({}), 0x121,
          {{u"CommandFlags", Action::Number, u"", 0x141}}},
-        {"the last bit cleared, other bits kept", with({}), with({&TForm5::CheckBox8}), 0x120,
+        {"the last bit cleared, other bits kept", with({}), with({u"CheckBox8"}), 0x120,
          {{u"CommandFlags", Action::Number, u"", 0x100}}},
-        {"one presence flag", with({&TForm5::CheckBox2}), with({}), 0x20,
+        {"one presence flag", with({u"CheckBox2"}), with({}), 0x20,
          {{u"separatorafter", Action::Text, u"", 0}}},
-        {"switched off", with({&TForm5::CheckBox11, &TForm5::CheckBox7}), with({&TForm5::CheckBox7}), std::nullopt,
+        {"switched off", with({u"CheckBox11", u"CheckBox7"}), with({u"CheckBox7"}), std::nullopt,
          {{u"LegacyDisable", Action::Text, u"", 0}}},
-        {"switched on again", with({}), with({&TForm5::CheckBox11}), std::nullopt,
+        {"switched on again", with({}), with({u"CheckBox11"}), std::nullopt,
          {{u"LegacyDisable", Action::Delete, u"", 0}}},
-        {"switched off, untouched", with({&TForm5::CheckBox11, &TForm5::CheckBox1}), with({&TForm5::CheckBox11}),
+        {"switched off, untouched", with({u"CheckBox11", u"CheckBox1"}), with({u"CheckBox11"}),
          std::nullopt, {{u"separatorbefore", Action::Text, u"", 0}}},
     };
     for (const Case& c : cases) {

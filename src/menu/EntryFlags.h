@@ -2,15 +2,15 @@
 // The flags of an entry: each check box of the entry view with the registry value it
 // stands for and how that value is read and written. Reading, showing, clearing,
 // comparing and writing an entry walk this table, so a new flag is a row here, plus
-// its box: a row of the layout, a member of TForm5 and the hint handler its row names.
+// its box: a row of the layout (named as the row names its box here), a member of
+// TForm5 and the hint handler its row names.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "app/Form5.h"
 #include "platform/String.h"
-#include "registry/EntryControls.h"
+#include "menu/EntryControls.h"
 
 // How a value holds its flags.
 enum class FlagKind {
@@ -35,7 +35,7 @@ inline constexpr FlagKind FlagReadOrder[] = {FlagKind::Presence, FlagKind::Posit
 enum class FlagRead { WithKind, AfterOthers };
 
 struct EntryFlag {
-    TCheckBox* TForm5::*box;
+    StringView box;  // the name of its check box, as the window's layout names it
     FlagKind kind;
     StringView value;       // the value's name as Modify writes it (names ignore case)
     StringView text = {};   // Position: the text the box stands for, in lower case
@@ -51,8 +51,11 @@ const std::vector<std::span<const EntryFlag>>& EntryFlagValues();
 // The same spans in the order the entry view reads their values: by FlagReadOrder,
 // each kind in table order, and the values read after the others last.
 const std::vector<std::span<const EntryFlag>>& EntryFlagValuesInReadOrder();
-// The row of `box` in the table; EntryFlags().size() when it is no flag's box.
-std::size_t EntryFlagRow(TCheckBox* TForm5::*box);
+// The row of the box named `box` in the table; EntryFlags().size() when it is no
+// flag's box.
+std::size_t EntryFlagRow(StringView box);
+// The box of "Menu posiada Sub Menu": an entry that is a submenu.
+inline constexpr StringView SubmenuFlagBox = u"CheckBox6";
 
 // A flag value as the entry view read it.
 struct FlagValueRead {

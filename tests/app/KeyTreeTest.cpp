@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/MemoryStore.h"
-#include "registry/TreeImages.h"
+#include "menu/TreeImages.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -133,17 +133,20 @@ TEST_P(KeyTreeTest, TwoReloadsGiveTheSameTreeAndNodeIMatchesPathI)
     EXPECT_EQ(system.beeps.size(), 2u);
 
     // Node i and KeyPaths item i name the same key: the path is the chain of texts.
-    // NodeKeys item i is that key, below HKEY_CLASSES_ROOT.
+    // Node i of the model is that key, below HKEY_CLASSES_ROOT, with that path.
     TTreeNodes& nodes = form->TreeView1->Items();
     ASSERT_EQ(nodes.GetCount(), form->KeyPaths->Count());
-    ASSERT_EQ(form->NodeKeys.size(), static_cast<std::size_t>(nodes.GetCount()));
+    ASSERT_EQ(form->Nodes.size(), static_cast<std::size_t>(nodes.GetCount()));
     for (int i = 0; i < nodes.GetCount(); ++i) {
         TTreeNode* node = nodes.GetNodeFromIndex(i);
         EXPECT_EQ(node->AbsoluteIndex(), i);
         String path;
         for (TTreeNode* n = node; n; n = n->Parent()) path = u"\\" + n->Text() + path;
         EXPECT_EQ(R1 + path, form->KeyPaths->Strings(i));
-        EXPECT_EQ(form->NodeKeys[static_cast<std::size_t>(i)], (KeyRef{Hive::ClassesRoot, MainRoot + path}));
+        const MenuNode& modelled = form->Nodes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(modelled.key, (KeyRef{Hive::ClassesRoot, MainRoot + path}));
+        EXPECT_EQ(modelled.path, form->KeyPaths->Strings(i));
+        EXPECT_EQ(modelled.name, node->Text());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "registry/Views.h"
+#include "menu/Views.h"
 
 namespace Views {
 namespace {

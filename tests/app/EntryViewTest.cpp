@@ -1,7 +1,7 @@
 // What the controls show for the selected node.
 #include <gtest/gtest.h>
 
-#include "registry/EntryFlags.h"
+#include "menu/EntryFlags.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -103,7 +103,7 @@ std::pair<String, RegValue> ValueOfFlag(const EntryFlag& flag)
 TEST_P(EntryViewTest, EveryFlagOfTheTableShowsItsValueInItsBoxAlone)
 {
     for (const EntryFlag& flag : EntryFlags()) {
-        const std::string box = StringToUtf8(((*form).*flag.box)->Name());
+        const std::string box = StringToUtf8(flag.box);
         SCOPED_TRACE(box);
         DeleteTree(*store, MainRoot + u"\\Entry");
         Seed({{MainRoot + u"\\Entry", {ValueOfFlag(flag)}}});
@@ -154,11 +154,12 @@ TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)
     ASSERT_EQ(form->TreeView1->Selected(), nullptr);
     form->TreeView1->Click();
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\First");
-    EXPECT_EQ(form->SelectedKey, (KeyRef{Hive::ClassesRoot, MainRoot + u"\\First"}));
+    ASSERT_NE(form->SelectedNode(), nullptr);
+    EXPECT_EQ(form->SelectedNode()->key, (KeyRef{Hive::ClassesRoot, MainRoot + u"\\First"}));
     EXPECT_EQ(form->Edit3->Text(), u"First");
     EXPECT_EQ(form->SelectedIndex, 0);
     form->ReloadTree(form->CurrentView);
-    EXPECT_EQ(form->SelectedKey, KeyRef{}) << "emptied with Label1";
+    EXPECT_EQ(form->SelectedNode(), nullptr) << "emptied with Label1";
 }
 
 TEST_P(EntryViewTest, EmptyTreeClearsTheControlsAndReadsNothing)
@@ -180,7 +181,7 @@ TEST_P(EntryViewTest, ReloadForgetsWhatWasShown)
     form->Button1->Click();
     ClickNode(R1 + u"\\A");
     EXPECT_EQ(form->ShownControls.icon, u"a.ico");
-    EXPECT_TRUE(form->ShownControls.checked[EntryFlagRow(&TForm5::CheckBox2)]);
+    EXPECT_TRUE(form->ShownControls.checked[EntryFlagRow(u"CheckBox2")]);
     form->ReloadTree(form->CurrentView);
     EXPECT_EQ(form->ShownControls, TEntryControls{});
 }
@@ -223,17 +224,17 @@ std::string EnabledBoxes(const TForm5& form)
 {
     std::string names;
     for (const EntryFlag& flag : EntryFlags()) {
-        if (!(form.*flag.box)->Enabled()) continue;
+        if (!form.FlagBox(flag)->Enabled()) continue;
         if (!names.empty()) names += ' ';
-        names += StringToUtf8((form.*flag.box)->Name());
+        names += StringToUtf8(flag.box);
     }
     return names;
 }
 
-std::string AllFlagBoxes(const TForm5& form)
+std::string AllFlagBoxes()
 {
     std::string names;
-    for (const EntryFlag& flag : EntryFlags()) names += (names.empty() ? "" : " ") + StringToUtf8((form.*flag.box)->Name());
+    for (const EntryFlag& flag : EntryFlags()) names += (names.empty() ? "" : " ") + StringToUtf8(flag.box);
     return names;
 }
 
@@ -315,7 +316,7 @@ TEST_P(EntryViewTest, TheFlagBoxesAreAnEntrysOnly)
           {MainRoot + u"\\Sub\\command", {{u"", Sz(u"run.exe")}, {u"Extended", Sz(u"")}, {u"position", Sz(u"top")}}},
           {MainRoot + u"\\Sub\\shell", {{u"LegacyDisable", Sz(u"")}}}});
     form->Button1->Click();
-    const std::string all = AllFlagBoxes(*form);
+    const std::string all = AllFlagBoxes();
     EXPECT_EQ(EnabledBoxes(*form), all);
 
     struct Step {

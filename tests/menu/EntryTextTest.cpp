@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "registry/EntryText.h"
+#include "menu/EntryText.h"
 #include "util/Text.h"
 
 // Names a write in test output.
@@ -59,13 +59,13 @@ TEST(EntryText, ModifyWritesTheTextIntoTheValueItWasReadFrom)
     const EntryTextSource neitherOverOtherMUIVerb{From::Neither, false, true};
     const EntryTextSource fixedDefault{From::FixedDefault, false, false};
     const EntryTextSource defaultOverOtherMUIVerb{From::Default, false, true};
-    constexpr SubmenuBox already{true, true};
-    constexpr SubmenuBox made{false, true};
+    constexpr SubmenuState already{true, true};
+    constexpr SubmenuState made{false, true};
     struct Case {
         const char* label;
         EntryTextSource source;
         String shown, now;
-        SubmenuBox submenu;
+        SubmenuState submenu;
         std::optional<EntryTextWrite> write;
     };
     const Case cases[] = {
@@ -107,7 +107,7 @@ TEST(EntryText, ModifyWritesTheTextIntoTheValueItWasReadFrom)
          u"Nowy", made, EntryTextWrite{u"", false, u"Nowy", false}},
         {"made a submenu over a MUIVerb of another type, unchanged: nothing", defaultOverOtherMUIVerb, u"Stary",
          u"Stary", made, std::nullopt},
-        {"no longer a submenu: the default value", defaultValue, u"Stary", u"Nowy", SubmenuBox{true, false},
+        {"no longer a submenu: the default value", defaultValue, u"Stary", u"Nowy", SubmenuState{true, false},
          EntryTextWrite{u"", false, u"Nowy", false}},
     };
     for (const Case& c : cases) {

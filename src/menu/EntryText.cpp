@@ -1,6 +1,6 @@
-#include "registry/EntryText.h"
+#include "menu/EntryText.h"
 
-#include "registry/Schema.h"
+#include "menu/Schema.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ EntryTextSource ReadEntryTextSource(const RegKey& entry)
 }
 
 std::optional<EntryTextWrite> EntryTextWriteOf(const EntryTextSource& source, StringView shown, StringView now,
-                                               SubmenuBox submenu)
+                                               SubmenuState submenu)
 {
     const bool intoMUIVerb = submenu.now && !source.otherMUIVerb;
     switch (source.from) {

@@ -7,7 +7,7 @@
 #include "app/FileTypeForm.h"
 #include "app/layout/Layout.h"
 #include "platform/system/System.h"
-#include "registry/Views.h"
+#include "menu/Views.h"
 #include "support/MainWindowFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // How Explorer's static context-menu verbs are laid out below a view's root
-// (registry/Views.h), and the names the program reads and writes.
+// (menu/Views.h), and the names the program reads and writes.
 #include <cstdint>
 
 #include "platform/String.h"
@@ -24,7 +24,7 @@ inline constexpr StringView CommandKey = u"command";  // its default value is th
 inline constexpr StringView ShellKey = u"shell";      // holds the entries of a submenu
 
 // Values of an entry key; how the property controls show the flags among them is
-// the flag table's (registry/EntryFlags.h).
+// the flag table's (menu/EntryFlags.h).
 inline constexpr StringView DefaultValue = u"";
 inline constexpr StringView IconValue = u"icon";
 inline constexpr StringView SeparatorBeforeValue = u"separatorbefore";

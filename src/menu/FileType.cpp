@@ -1,4 +1,4 @@
-#include "registry/FileType.h"
+#include "menu/FileType.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "registry/FileType.h"
+#include "menu/FileType.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <span>
 
-#include "registry/Views.h"
+#include "menu/Views.h"
 
 namespace {
 

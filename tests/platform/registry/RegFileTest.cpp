@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/MemoryStore.h"
-#include "registry/RegFile.h"
+#include "platform/registry/RegFile.h"
 #include "support/RegistryFixture.h"
 
 namespace {

@@ -1,0 +1,70 @@
+// The key tree: every key below the root of the current view, with KeyPaths holding
+// the node path of every node in the same order.
+#include "app/Form5.h"
+#include "platform/ScopeExit.h"
+#include "menu/EntryFlags.h"
+#include "menu/Schema.h"
+#include "menu/TreeImages.h"
+#include "menu/Views.h"
+#include "util/Shell.h"
+#include "util/Text.h"
+
+void TForm5::Button1Click(TObject* /*sender*/)
+{
+    SwitchView(Views::MainMenu);
+}
+
+void TForm5::SwitchView(std::int32_t view)
+{
+    const View* shown = Views::Find(view);
+    Label3->SetCaption(shown ? shown->title.Of(CurrentFileType) : String());
+    CurrentView = view;
+    ReloadTree(CurrentView);
+}
+
+void TForm5::ReloadTree(std::int32_t view)
+{
+    ClearEntryView();
+    TTreeNodes& items = TreeView1->Items();
+    items.Clear();
+    KeyPaths->Clear();
+    // A number that is no view loads nothing; a view whose root is missing is empty.
+    Nodes = LoadMenuNodes(Store, view, CurrentFileType).nodes;
+    {
+        // The update stays open while the nodes are drawn, so the tree is redrawn once.
+        items.BeginUpdate();
+        const auto endUpdate = OnScopeExit([&items] { items.EndUpdate(); });
+        std::vector<TTreeNode*> drawn;
+        drawn.reserve(Nodes.size());
+        for (const MenuNode& node : Nodes) {
+            TTreeNode* item = items.AddChild(node.parent == MenuNode::NoParent ? nullptr : drawn[node.parent], node.name);
+            const NodeImages images = ImagesOf(node);
+            item->SetImageIndex(images.image);
+            item->SetSelectedIndex(images.selected);
+            KeyPaths->Add(node.path);
+            drawn.push_back(item);
+        }
+    }
+    PlayInfoBeep();
+}
+
+const MenuNode* TForm5::SelectedNode() const
+{
+    return ShownNodeIndex < Nodes.size() ? &Nodes[ShownNodeIndex] : nullptr;
+}
+
+void TForm5::ClearEntryView()
+{
+    Edit1->SetText(u"");
+    Edit2->SetText(u"");
+    Edit3->SetText(u"");
+    Edit1->SetReadOnly(false);
+    Label1->SetCaption(u"");
+    ShownNodeIndex = NoNode;
+    for (const EntryFlag& flag : EntryFlags()) {
+        FlagBox(flag)->SetChecked(false);
+        FlagBox(flag)->SetEnabled(true);
+    }
+    ShownControls = TEntryControls{};
+    ShownCommandLine.clear();
+}

@@ -1,0 +1,148 @@
+// The node model: what LoadMenuNodes reads from a view's root, on every store of the
+// contract suite (the real registry too, under Wine).
+#include <gtest/gtest.h>
+
+#include "platform/registry/StoreTraits.h"
+#include "menu/MenuNode.h"
+#include "menu/TreeImages.h"
+#include "menu/Views.h"
+#include "support/RegistryFixture.h"
+
+namespace {
+
+const String MainRootKey = u"Directory\\Background\\shell";
+const String TypeKey = u"SystemFileAssociations\\.kxnode";
+const String MainRoot = u"\\Directory\\Background\\shell\\";
+
+template <class Traits>
+class MenuNodeLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Traits::Available()) {
+            GTEST_SKIP() << "the real registry is written only in a throwaway prefix (KX_THROWAWAY_REGISTRY=1)";
+        }
+        store = Traits::Make();
+        Wipe();
+    }
+
+    void TearDown() override
+    {
+        if (!store) return;
+        Wipe();
+        EXPECT_EQ(store->OpenHandleCount(), 0u) << "the loader left a handle open";
+    }
+
+    void Wipe()
+    {
+        DeleteTree(*store, MainRootKey);
+        DeleteTree(*store, TypeKey);
+    }
+
+    std::unique_ptr<typename Traits::Store> store;
+};
+
+TYPED_TEST_SUITE(MenuNodeLoad, StoreTypes, StoreTypeNames);
+
+const char* KindName(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Entry: return "Entry";
+    case NodeKind::Command: return "Command";
+    case NodeKind::Shell: return "Shell";
+    }
+    return "?";
+}
+
+// One node as the test expects it: its node path below the view's root (after the
+// doubled separator), its kind, its parent's path (empty at the top) and its image.
+struct Expected {
+    String below;
+    NodeKind kind;
+    String parent;
+    int image = TreeImages::Entry;
+};
+
+struct LoadCase {
+    const char* label;
+    std::vector<FixtureKey> keys;  // seeded below the hive root
+    std::int32_t view = Views::MainMenu;
+    String parameter;
+    RegStatus status = RegStatus::Ok;
+    std::vector<Expected> nodes;
+};
+
+TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
+{
+    using enum NodeKind;
+    const String sub = MainRootKey + u"\\Sub";
+    const LoadCase cases[] = {
+        {"an entry and its command",
+         {{MainRootKey + u"\\Open\\command", {{u"", Sz(u"run.exe")}}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Open", Entry, u""}, {u"Open\\command", Command, u"Open", TreeImages::Command}}},
+        {"kinds ignore letter case, images do not",
+         {{MainRootKey + u"\\Edit\\Command", {}}, {sub + u"\\SHELL\\Inner\\command", {}}, {sub + u"\\shell2", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Edit", Entry, u""},
+          {u"Edit\\Command", Command, u"Edit"},
+          {u"Sub", Entry, u""},
+          {u"Sub\\SHELL", Shell, u"Sub"},
+          {u"Sub\\SHELL\\Inner", Entry, u"Sub\\SHELL"},
+          {u"Sub\\SHELL\\Inner\\command", Command, u"Sub\\SHELL\\Inner", TreeImages::Command},
+          {u"Sub\\shell2", Entry, u"Sub"}}},
+        {"a submenu's shell key",
+         {{sub + u"\\shell\\A", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Sub", Entry, u""}, {u"Sub\\shell", Shell, u"Sub", TreeImages::Shell}, {u"Sub\\shell\\A", Entry, u"Sub\\shell"}}},
+        {"\"/\" is part of a name",
+         {{MainRootKey + u"\\Run/command", {}}, {MainRootKey + u"\\x/shell", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Run/command", Entry, u""}, {u"x/shell", Entry, u""}}},
+        {"switched off: grey, whatever the type; a command key keeps its image",
+         {{MainRootKey + u"\\Off", {{u"legacydisable", Dword(1)}}},
+          {MainRootKey + u"\\Off\\command", {{u"LegacyDisable", Sz(u"")}}},
+          {MainRootKey + u"\\On", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Off", Entry, u"", TreeImages::EntryDisabled},
+          {u"Off\\command", Command, u"Off", TreeImages::Command},
+          {u"On", Entry, u""}}},
+        {"an empty view", {{MainRootKey, {}}}, Views::MainMenu, {}, RegStatus::Ok, {}},
+        {"a missing root", {}, Views::MainMenu, {}, RegStatus::NotFound, {}},
+        {"a number that is no view", {{MainRootKey + u"\\A", {}}}, 42, {}, RegStatus::NotFound, {}},
+        {"a file type's view",
+         {{TypeKey + u"\\shell\\Edit\\command", {}}},
+         Views::FileTypeMenu, u".kxnode", RegStatus::Ok,
+         {{u"Edit", Entry, u""}, {u"Edit\\command", Command, u"Edit", TreeImages::Command}}},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        this->Wipe();
+        WriteFixture(*this->store, c.keys);
+        const View* view = Views::Find(c.view);
+        const String root = view ? view->root.Of(c.parameter) : String();
+        const MenuNodes loaded = LoadMenuNodes(*this->store, c.view, c.parameter);
+        EXPECT_EQ(loaded.status, c.status);
+        ASSERT_EQ(loaded.nodes.size(), c.nodes.size());
+        for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+            const MenuNode& node = loaded.nodes[i];
+            const Expected& expected = c.nodes[i];
+            SCOPED_TRACE(StringToUtf8(expected.below));
+            EXPECT_EQ(node.path, root + u"\\" + expected.below);
+            EXPECT_EQ(node.key, (KeyRef{Hive::ClassesRoot, NormaliseRegistryPath(node.path)}));
+            EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
+            EXPECT_EQ(node.view, c.view);
+            EXPECT_EQ(node.parameter, c.parameter);
+            EXPECT_EQ(node.name, expected.below.substr(expected.below.rfind(u'\\') + 1));
+            if (expected.parent.empty()) {
+                EXPECT_EQ(node.parent, MenuNode::NoParent);
+            } else {
+                ASSERT_LT(node.parent, i);
+                EXPECT_EQ(loaded.nodes[node.parent].path, root + u"\\" + expected.parent);
+            }
+            EXPECT_EQ(ImagesOf(node).image, expected.image);
+        }
+    }
+}
+
+}  // namespace
