@@ -234,7 +234,10 @@ std::string EnabledBoxes(const TForm5& form)
 std::string AllFlagBoxes()
 {
     std::string names;
-    for (const EntryFlag& flag : EntryFlags()) names += (names.empty() ? "" : " ") + StringToUtf8(flag.box);
+    for (const EntryFlag& flag : EntryFlags()) {
+        if (!names.empty()) names += ' ';
+        names += StringToUtf8(flag.box);
+    }
     return names;
 }
 
