@@ -100,6 +100,11 @@ public:
     // The registry the editing operations read and write (through RegKey) and the
     // journal works on: the program's store, chosen when the form is made.
     RegistryStore& Store;
+    // Where the machine's and the desktop user's classes are, which the tree shows
+    // merged; decided when the form is made.
+    ClassesRoots Classes;
+    // The desktop user's account name, without its domain; empty when unknown.
+    String UserAccountName;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // What the switch of Windows 11's classic menu is read and turned with.

@@ -21,36 +21,88 @@ bool HasEntryImages(StringView keyName)
     return keyName != Schema::ShellKey && keyName != Schema::CommandKey;
 }
 
+// One level's names of both hives, merged: each list keeps its own order and a name
+// both hold (in any letter case) is one, spelt as the user's copy spells it.
+struct MergedName {
+    String name;
+    bool machine = false;
+    bool user = false;
+};
+
+std::vector<MergedName> MergeNames(std::vector<String>& machine, std::vector<String>& user)
+{
+    std::vector<MergedName> merged;
+    merged.reserve(machine.size() + user.size());
+    std::size_t m = 0;
+    std::size_t u = 0;
+    while (m < machine.size() || u < user.size()) {
+        const int order = m == machine.size() ? 1 : u == user.size() ? -1 : CompareRegistryNames(machine[m], user[u]);
+        if (order < 0) {
+            merged.push_back({std::move(machine[m++]), true, false});
+        } else if (order > 0) {
+            merged.push_back({std::move(user[u++]), false, true});
+        } else {
+            merged.push_back({std::move(user[u++]), true, true});
+            ++m;
+        }
+    }
+    return merged;
+}
+
+// The copies of one key that could be opened: the machine's and the user's.
+struct OpenCopies {
+    RegKey machine;
+    RegKey user;
+};
+
 class Loader {
 public:
-    Loader(std::int32_t view, StringView parameter, KeyRef root, String rootPath, std::vector<MenuNode>& nodes)
-        : view_(view), parameter_(parameter), root_(std::move(root)), rootPath_(std::move(rootPath)), nodes_(nodes)
+    Loader(std::int32_t view, StringView parameter, KeyRef machineRoot, KeyRef userRoot, String rootPath,
+           std::vector<MenuNode>& nodes)
+        : view_(view),
+          parameter_(parameter),
+          machineRoot_(std::move(machineRoot)),
+          userRoot_(std::move(userRoot)),
+          rootPath_(std::move(rootPath)),
+          nodes_(nodes)
     {
     }
 
-    // Adds the subkeys of `key` (open to read), the key of node `parent`, each
-    // followed by its own subkeys.
-    void AddChildren(const RegKey& key, std::size_t parent)
+    // Adds the subkeys of `keys` (each copy open to read, or not open when its hive
+    // lacks it), the copies of node `parent`, each followed by its own subkeys.
+    void AddChildren(const OpenCopies& keys, std::size_t parent)
     {
         // Each level lists all its names before it descends.
-        std::vector<String> names;
-        if (key.SubkeyNames(names) != RegStatus::Ok) return;
-        for (String& name : names) {
+        std::vector<String> machineNames;
+        std::vector<String> userNames;
+        if (keys.machine.IsOpen() && keys.machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
+        if (keys.user.IsOpen() && keys.user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
+        for (MergedName& merged : MergeNames(machineNames, userNames)) {
             MenuNode node;
             const bool top = parent == MenuNode::NoParent;
-            node.key = (top ? root_ : nodes_[parent].key).Child(name);
-            node.path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, name);
-            node.kind = NodeKindOfName(name);
+            node.machineKey = (top ? machineRoot_ : nodes_[parent].machineKey).Child(merged.name);
+            node.userKey = (top ? userRoot_ : nodes_[parent].userKey).Child(merged.name);
+            node.owner = merged.machine ? (merged.user ? NodeOwner::Both : NodeOwner::Machine) : NodeOwner::User;
+            node.key = node.InUser() ? node.userKey : node.machineKey;
+            node.path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, merged.name);
+            node.kind = NodeKindOfName(merged.name);
             node.view = view_;
             node.parameter = parameter_;
             node.parent = parent;
-            node.name = std::move(name);
-            RegKey child;
-            const bool opened = key.OpenSubkey(node.name, RegAccess::Read, child) == RegStatus::Ok;
-            // The one value the tree reads: whether the entry is switched off.
+            node.name = std::move(merged.name);
+            OpenCopies child;
+            // A copy that cannot be opened stays closed: the node shows the other's children.
+            if (merged.machine) (void)keys.machine.OpenSubkey(node.name, RegAccess::Read, child.machine);
+            if (merged.user) (void)keys.user.OpenSubkey(node.name, RegAccess::Read, child.user);
+            const bool opened = child.machine.IsOpen() || child.user.IsOpen();
+            // The one value the tree reads: whether the entry is switched off, in
+            // either copy (Explorer sees the value when one of them holds it).
             if (opened && HasEntryImages(node.name)) {
                 RegValue ignored;
-                node.switchedOff = child.Read(Schema::LegacyDisableValue, ignored) == RegStatus::Ok;
+                const auto holds = [&ignored](const RegKey& copy) {
+                    return copy.IsOpen() && copy.Read(Schema::LegacyDisableValue, ignored) == RegStatus::Ok;
+                };
+                node.switchedOff = holds(child.user) || holds(child.machine);
             }
             nodes_.push_back(std::move(node));
             if (opened) AddChildren(child, nodes_.size() - 1);
@@ -60,7 +112,8 @@ public:
 private:
     std::int32_t view_;
     String parameter_;
-    KeyRef root_;
+    KeyRef machineRoot_;
+    KeyRef userRoot_;
     String rootPath_;
     std::vector<MenuNode>& nodes_;
 };
@@ -74,7 +127,15 @@ NodeImages ImagesOf(const MenuNode& node)
     return {node.switchedOff ? TreeImages::EntryDisabled : TreeImages::Entry, TreeImages::EntrySelected};
 }
 
-MenuNodes LoadMenuNodes(RegistryStore& store, std::int32_t view, StringView parameter)
+std::vector<KeyRef> MenuNode::Copies() const
+{
+    std::vector<KeyRef> copies;
+    if (InMachine()) copies.push_back(machineKey);
+    if (InUser()) copies.push_back(userKey);
+    return copies;
+}
+
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter)
 {
     MenuNodes loaded;
     const View* shown = Views::Find(view);
@@ -82,11 +143,14 @@ MenuNodes LoadMenuNodes(RegistryStore& store, std::int32_t view, StringView para
         loaded.status = RegStatus::NotFound;
         return loaded;
     }
-    const String rootPath = shown->root.Of(parameter);
-    const KeyRef root = KeyRef{shown->hive, rootPath}.Folded();
-    RegKey key;
-    loaded.status = RegKey::Open(store, root, RegAccess::Read, key);
+    const KeyRef machineRoot = shown->RootIn(classes.machine, parameter);
+    const KeyRef userRoot = shown->RootIn(classes.user, parameter);
+    OpenCopies roots;
+    const RegStatus machine = RegKey::Open(store, machineRoot, RegAccess::Read, roots.machine);
+    const RegStatus user = RegKey::Open(store, userRoot, RegAccess::Read, roots.user);
+    // A root that one hive holds is the menu; the machine's status tells when neither does.
+    loaded.status = machine == RegStatus::Ok || user == RegStatus::Ok ? RegStatus::Ok : machine;
     if (loaded.status != RegStatus::Ok) return loaded;
-    Loader(view, parameter, root, rootPath, loaded.nodes).AddChildren(key, MenuNode::NoParent);
+    Loader(view, parameter, machineRoot, userRoot, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
     return loaded;
 }

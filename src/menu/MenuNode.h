@@ -1,5 +1,7 @@
 #pragma once
 // What the key tree shows, as data: one node per key below a view's root, in the
+// machine's classes, the desktop user's or both (a key of the same name in both is
+// one node, as Explorer merges them), in the
 // order the tree shows them (a node's index in the list is its absolute index in the
 // tree), each with its key, its kind, the view it belongs to, its parent and what the
 // tree draws for it. The window draws the nodes; every operation asks the selected
@@ -26,22 +28,45 @@ enum class NodeKind : std::uint8_t {
 // letter case). Only "\" separates: "x/shell" is an entry.
 NodeKind NodeKindOfName(StringView keyName);
 
+// Where the classes of each hive live: the machine's (for every user) and those of the
+// user signed in to the desktop. Explorer reads the two merged, the user's over the
+// machine's.
+struct ClassesRoots {
+    KeyRef machine{Hive::LocalMachine, u"Software\\Classes"};
+    KeyRef user{Hive::CurrentUser, u"Software\\Classes"};
+    bool operator==(const ClassesRoots&) const = default;
+};
+
+// Whose classes hold a node's key.
+enum class NodeOwner : std::uint8_t {
+    Machine,  // HKEY_LOCAL_MACHINE\Software\Classes: every user's
+    User,     // the desktop user's classes only
+    Both,     // both: Explorer reads the user's values over the machine's
+};
+
 // An index that names no node.
 inline constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
 
 struct MenuNode {
     static constexpr std::size_t NoParent = NoNode;
 
-    KeyRef key;            // where the node's key lives
+    KeyRef key;            // the copy an edit writes into: the user's when there is one, else the machine's
+    KeyRef machineKey;     // the machine's copy, or where it would be
+    KeyRef userKey;        // the user's copy, or where it would be
+    NodeOwner owner = NodeOwner::Machine;
     NodeKind kind = NodeKind::Entry;
     std::int32_t view = 0;  // the number of the view it belongs to (Views.h)
     String parameter;       // the view's parameter (a file type's view: the type)
     std::size_t parent = NoParent;  // the index of its parent node
-    String name;           // the key's name, as the registry spells it
+    String name;           // the key's name, as the registry spells it (the user's copy when both have one)
     String path;           // its node path: the view's root, a separator, then the names
     bool switchedOff = false;  // an entry switched off (LegacyDisable): drawn grey
 
     bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
+    bool InMachine() const noexcept { return owner != NodeOwner::User; }
+    bool InUser() const noexcept { return owner != NodeOwner::Machine; }
+    // The copies that exist: the machine's first, then the user's.
+    std::vector<KeyRef> Copies() const;
 };
 
 // The tree's images of a node: as it is drawn, and while it is selected.
@@ -56,14 +81,16 @@ struct NodeImages {
 NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {
-    // Opening the view's root: NotFound for a root that does not exist (an empty
-    // menu). A key below it that cannot be read shows without children.
+    // Opening the view's root: NotFound when neither hive holds it (an empty menu);
+    // a root that one hive lacks or refuses is an empty part of the tree. A key
+    // below it that cannot be read shows without children.
     RegStatus status = RegStatus::Ok;
     std::vector<MenuNode> nodes;
 };
 
-// Every key below the root of view `view` (for `parameter`), depth first, each
-// level in the registry's order. Each key is opened below its parent; the one value
-// read is whether an entry is switched off. A number that is no view loads nothing
-// (NotFound).
-MenuNodes LoadMenuNodes(RegistryStore& store, std::int32_t view, StringView parameter);
+// Every key below the root of view `view` (for `parameter`) in both classes of
+// `classes`, depth first, each level in the registry's order: the two hives' lists
+// merged, names compared as the registry compares them. Each key is opened below its
+// parent; the one value read is whether an entry is switched off (the user's value
+// over the machine's). A number that is no view loads nothing (NotFound).
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter);

@@ -21,18 +21,18 @@ String FileTypeTitle(StringView type)
 
 // clang-format off
 constexpr View kViews[] = {
-    // number, hive, root, title, item caption, menu
-    {1, Hive::ClassesRoot, {u"\\Directory\\Background\\shell\\"}, {u"Menu główne ...."}, u"Pokaż menu główne",
+    // number, root, title, item caption, menu
+    {1, {u"\\Directory\\Background\\shell\\"}, {u"Menu główne ...."}, u"Pokaż menu główne",
      MenuKind::Background},
-    {2, Hive::ClassesRoot, {u"\\*\\shell\\"}, {u"Menu pliku ...."}, u"Pokaż menu dla plików", MenuKind::Items},
-    {3, Hive::ClassesRoot, {u"\\Folder\\shell\\"}, {u"Menu folderu ...."}, u"Pokaż menu dla folderów",
+    {2, {u"\\*\\shell\\"}, {u"Menu pliku ...."}, u"Pokaż menu dla plików", MenuKind::Items},
+    {3, {u"\\Folder\\shell\\"}, {u"Menu folderu ...."}, u"Pokaż menu dla folderów",
      MenuKind::Items},
-    {4, Hive::ClassesRoot, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
-    {5, Hive::ClassesRoot, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
-    {6, Hive::ClassesRoot, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Items},
-    {7, Hive::ClassesRoot, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
-    {8, Hive::ClassesRoot, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
-    {9, Hive::ClassesRoot, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
+    {4, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
+    {5, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
+    {6, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Items},
+    {7, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
+    {8, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
+    {9, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
 };
 // clang-format on
 

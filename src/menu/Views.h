@@ -1,6 +1,7 @@
 #pragma once
 // The views of the key tree: each menu of Explorer the window can show, with the key
-// its entries live in (a hive and a path; every view lies below HKEY_CLASSES_ROOT),
+// its entries live in (a path below the classes of a hive: the machine's and the
+// desktop user's classes each hold the view's root, and the tree shows both),
 // the title Label3 shows for it, the caption of its item in the window's context
 // menu and the kind of menu it is. A new
 // view is a row of this table (plus, when it has an item, that item's row in the
@@ -30,14 +31,13 @@ struct ViewText {
 
 struct View {
     std::int32_t number;     // TForm5::CurrentView
-    Hive hive;               // the hive the root lies in
-    ViewText root;           // from the hive's root: begins and ends with a separator (a node path)
+    ViewText root;           // below the classes: begins and ends with a separator (a node path)
     ViewText title;          // Label3's caption
     StringView itemCaption;  // the caption of its item in the context menu
     MenuKind menu;
 
-    // The key of the root, for the parameter.
-    KeyRef RootKey(StringView parameter) const { return {hive, root.Of(parameter)}; }
+    // The key of the root in the classes `classes`, for the parameter.
+    KeyRef RootIn(const KeyRef& classes, StringView parameter) const { return classes.Child(root.Of(parameter)).Folded(); }
 };
 
 namespace Views {

@@ -73,7 +73,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
     // Into the submenu shown, else into the root of the view.
     const MenuNode* selected = SelectedNode();
     const bool intoShown = selected && selected->kind == NodeKind::Shell;
-    const KeyRef entry = (intoShown ? selected->key : view->RootKey(CurrentFileType)).Child(name);
+    const KeyRef entry = (intoShown ? selected->key : view->RootIn(Classes.machine, CurrentFileType)).Child(name);
     const bool submenu = CheckBox6->Checked();
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

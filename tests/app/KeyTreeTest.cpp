@@ -133,7 +133,7 @@ TEST_P(KeyTreeTest, TwoReloadsGiveTheSameTreeAndNodeIMatchesPathI)
     EXPECT_EQ(system.beeps.size(), 2u);
 
     // Node i and KeyPaths item i name the same key: the path is the chain of texts.
-    // Node i of the model is that key, below HKEY_CLASSES_ROOT, with that path.
+    // Node i of the model is that key, of the machine's classes, with that path.
     TTreeNodes& nodes = form->TreeView1->Items();
     ASSERT_EQ(nodes.GetCount(), form->KeyPaths->Count());
     ASSERT_EQ(form->Nodes.size(), static_cast<std::size_t>(nodes.GetCount()));
@@ -144,7 +144,7 @@ TEST_P(KeyTreeTest, TwoReloadsGiveTheSameTreeAndNodeIMatchesPathI)
         for (TTreeNode* n = node; n; n = n->Parent()) path = u"\\" + n->Text() + path;
         EXPECT_EQ(R1 + path, form->KeyPaths->Strings(i));
         const MenuNode& modelled = form->Nodes[static_cast<std::size_t>(i)];
-        EXPECT_EQ(modelled.key, (KeyRef{Hive::ClassesRoot, MainRoot + path}));
+        EXPECT_EQ(modelled.key, Classes(MainRoot + path));
         EXPECT_EQ(modelled.path, form->KeyPaths->Strings(i));
         EXPECT_EQ(modelled.name, node->Text());
     }

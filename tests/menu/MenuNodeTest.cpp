@@ -1,5 +1,6 @@
-// The node model: what LoadMenuNodes reads from a view's root, on every store of the
-// contract suite (the real registry too, under Wine).
+// The node model: what LoadMenuNodes reads from a view's root in the machine's and
+// the user's classes, on every store of the contract suite (the real registry too,
+// under Wine).
 #include <gtest/gtest.h>
 
 #include "platform/registry/StoreTraits.h"
@@ -35,8 +36,10 @@ protected:
 
     void Wipe()
     {
-        DeleteTree(*store, MainRootKey);
-        DeleteTree(*store, TypeKey);
+        for (const String& key : {MainRootKey, TypeKey}) {
+            DeleteTree(*store, MachineClasses(key));
+            DeleteTree(*store, CurrentUserClasses(key));
+        }
     }
 
     std::unique_ptr<typename Traits::Store> store;
@@ -54,18 +57,36 @@ const char* KindName(NodeKind kind)
     return "?";
 }
 
+const char* OwnerName(NodeOwner owner)
+{
+    switch (owner) {
+    case NodeOwner::Machine: return "Machine";
+    case NodeOwner::User: return "User";
+    case NodeOwner::Both: return "Both";
+    }
+    return "?";
+}
+
+// A fixture key of the user's own classes.
+FixtureKey User(StringView path, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return {u"Software\\Classes\\" + String(path), std::move(values), Hive::CurrentUser};
+}
+
 // One node as the test expects it: its node path below the view's root (after the
-// doubled separator), its kind, its parent's path (empty at the top) and its image.
+// doubled separator), its kind, its parent's path (empty at the top), its image and
+// whose classes hold it.
 struct Expected {
     String below;
     NodeKind kind;
     String parent;
     int image = TreeImages::Entry;
+    NodeOwner owner = NodeOwner::Machine;
 };
 
 struct LoadCase {
     const char* label;
-    std::vector<FixtureKey> keys;  // seeded below the hive root
+    std::vector<FixtureKey> keys;  // seeded in the machine's classes unless they name a hive
     std::int32_t view = Views::MainMenu;
     String parameter;
     RegStatus status = RegStatus::Ok;
@@ -110,6 +131,31 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
         {"an empty view", {{MainRootKey, {}}}, Views::MainMenu, {}, RegStatus::Ok, {}},
         {"a missing root", {}, Views::MainMenu, {}, RegStatus::NotFound, {}},
         {"a number that is no view", {{MainRootKey + u"\\A", {}}}, 42, {}, RegStatus::NotFound, {}},
+        {"both hives: one node per name in any letter case, spelt as the user's copy",
+         {{MainRootKey + u"\\Open\\command", {{u"", Sz(u"m.exe")}}},
+          User(MainRootKey + u"\\OPEN", {{u"icon", Sz(u"u.ico")}}),
+          User(MainRootKey + u"\\Extra")},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Extra", Entry, u"", TreeImages::Entry, NodeOwner::User},
+          {u"OPEN", Entry, u"", TreeImages::Entry, NodeOwner::Both},
+          {u"OPEN\\command", Command, u"OPEN", TreeImages::Command, NodeOwner::Machine}}},
+        {"children are the union again: a subkey in one hive each",
+         {{sub + u"\\shell\\A", {}}, User(sub + u"\\command"), User(sub + u"\\Shell\\b")},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Sub", Entry, u"", TreeImages::Entry, NodeOwner::Both},
+          {u"Sub\\command", Command, u"Sub", TreeImages::Command, NodeOwner::User},
+          {u"Sub\\Shell", Shell, u"Sub", TreeImages::Entry, NodeOwner::Both},
+          {u"Sub\\Shell\\A", Entry, u"Sub\\Shell", TreeImages::Entry, NodeOwner::Machine},
+          {u"Sub\\Shell\\b", Entry, u"Sub\\Shell", TreeImages::Entry, NodeOwner::User}}},
+        {"switched off in the user's copy: the merged entry is grey",
+         {{MainRootKey + u"\\Off", {}}, User(MainRootKey + u"\\off", {{u"LegacyDisable", Sz(u"")}})},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"off", Entry, u"", TreeImages::EntryDisabled, NodeOwner::Both}}},
+        {"only the user's classes hold the root",
+         {User(MainRootKey + u"\\Mine\\command")},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Mine", Entry, u"", TreeImages::Entry, NodeOwner::User},
+          {u"Mine\\command", Command, u"Mine", TreeImages::Command, NodeOwner::User}}},
         {"a file type's view",
          {{TypeKey + u"\\shell\\Edit\\command", {}}},
          Views::FileTypeMenu, u".kxnode", RegStatus::Ok,
@@ -121,7 +167,7 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
         WriteFixture(*this->store, c.keys);
         const View* view = Views::Find(c.view);
         const String root = view ? view->root.Of(c.parameter) : String();
-        const MenuNodes loaded = LoadMenuNodes(*this->store, c.view, c.parameter);
+        const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, c.view, c.parameter);
         EXPECT_EQ(loaded.status, c.status);
         ASSERT_EQ(loaded.nodes.size(), c.nodes.size());
         for (std::size_t i = 0; i < c.nodes.size(); ++i) {
@@ -129,7 +175,11 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
             const Expected& expected = c.nodes[i];
             SCOPED_TRACE(StringToUtf8(expected.below));
             EXPECT_EQ(node.path, root + u"\\" + expected.below);
-            EXPECT_EQ(node.key, (KeyRef{Hive::ClassesRoot, NormaliseRegistryPath(node.path)}));
+            const String below = NormaliseRegistryPath(node.path);
+            EXPECT_STREQ(OwnerName(node.owner), OwnerName(expected.owner));
+            EXPECT_EQ(node.machineKey.Folded(), MachineClasses(below).Folded());
+            EXPECT_EQ(node.userKey.Folded(), CurrentUserClasses(below).Folded());
+            EXPECT_EQ(node.key, expected.owner == NodeOwner::Machine ? node.machineKey : node.userKey);
             EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
             EXPECT_EQ(node.view, c.view);
             EXPECT_EQ(node.parameter, c.parameter);
@@ -142,6 +192,23 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
             }
             EXPECT_EQ(ImagesOf(node).image, expected.image);
         }
+    }
+}
+
+// The user's classes cannot be opened (an account whose hive is not loaded): the tree
+// is the machine's.
+TYPED_TEST(MenuNodeLoad, UserClassesThatCannotBeOpenedLeaveTheMachinesEntries)
+{
+    WriteFixture(*this->store, {{MainRootKey + u"\\Ours\\command", {}}});
+    ClassesRoots classes;
+    classes.user = {Hive::Users, u"S-1-5-21-404-404-404-1001_Classes"};
+    const MenuNodes loaded = LoadMenuNodes(*this->store, classes, Views::MainMenu, {});
+    EXPECT_EQ(loaded.status, RegStatus::Ok);
+    ASSERT_EQ(loaded.nodes.size(), 2u);
+    for (const MenuNode& node : loaded.nodes) {
+        SCOPED_TRACE(StringToUtf8(node.path));
+        EXPECT_STREQ(OwnerName(node.owner), "Machine");
+        EXPECT_EQ(node.Copies(), std::vector<KeyRef>{node.machineKey});
     }
 }
 

@@ -25,8 +25,10 @@ void ExpectRows(std::span<const Row> expected, std::size_t first, StringView typ
         const View& view = Views::All()[first + i];
         EXPECT_EQ(view.number, e.number);
         EXPECT_EQ(view.root.Of(type), e.root);
-        EXPECT_EQ(view.hive, Hive::ClassesRoot) << "every view lies below HKEY_CLASSES_ROOT";
-        EXPECT_EQ(view.RootKey(type), (KeyRef{Hive::ClassesRoot, e.root}));
+        // The same path below the classes of every hive.
+        for (const KeyRef& classes : {KeyRef{Hive::LocalMachine, u"Software\\Classes"}, KeyRef{Hive::Users, u"S-1-5-21-1_Classes"}}) {
+            EXPECT_EQ(view.RootIn(classes, type), classes.Child(e.root).Folded());
+        }
         EXPECT_EQ(view.title.Of(type), e.title);
         EXPECT_EQ(view.itemCaption, e.itemCaption);
         EXPECT_EQ(view.menu, e.menu);

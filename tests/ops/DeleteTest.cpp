@@ -160,7 +160,7 @@ public:
     RefusingDeleteStore(RegistryStore& inner, String refused) : ForwardingStore(inner), refused_(std::move(refused)) {}
     RegStatus DeleteKey(Handle parent, StringView path) override
     {
-        if (parent == HiveRoot(Hive::ClassesRoot) && NormaliseRegistryPath(path) == refused_) {
+        if (parent == HiveRoot(Hive::LocalMachine) && NormaliseRegistryPath(path) == refused_) {
             return RegStatus::AccessDenied;
         }
         return Inner().DeleteKey(parent, path);
@@ -173,7 +173,7 @@ private:
 TEST_P(DeleteTest, ADeletionRefusedAfterTheChecksIsReportedAndReloaded)
 {
     Seed({{MainRoot + u"\\E\\command", {}}, {MainRoot + u"\\E\\shell", {}}});
-    RefusingDeleteStore refusing(*store, MainRoot + u"\\E\\shell");
+    RefusingDeleteStore refusing(*store, Classes(MainRoot + u"\\E\\shell").Folded().path);
     form.reset();
     std::optional<ScopedRegistryStore> scope(std::in_place, refusing);
     form = std::make_unique<TForm5>(nullptr);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr RegistryStore::Handle ClassesRoot = RegistryStore::HiveRoot(Hive::ClassesRoot);
+constexpr RegistryStore::Handle MachineRoot = RegistryStore::HiveRoot(Hive::LocalMachine);
 
 using namespace Boxes;
 
@@ -60,7 +60,7 @@ public:
 
     TForm5& Form() { return *form; }
     static String Node(StringView below) { return u"\\" + MainRoot + u"\\\\" + String(below); }
-    static String Shown(StringView below) { return u"HKEY_CLASSES_ROOT\\" + MainRoot + u"\\" + String(below); }
+    static String Shown(StringView below) { return RegistryEditorPath(Classes(MainRoot + u"\\" + String(below))); }
 
     // The whole view root, values and subkeys in the registry's own order.
     KeySnapshot Root()
@@ -272,7 +272,7 @@ TEST_P(UndoTest, WhatOthersChangedSinceIsReplacedAndBackedUp)
     const std::vector<std::uint8_t>& bytes = system.files.begin()->second;
     String text;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
-    EXPECT_NE(text.find(u"[HKEY_CLASSES_ROOT\\" + MainRoot + u"\\Narzedzia\\shell\\Obcy]\r\n\"x\"=dword:00000007"),
+    EXPECT_NE(text.find(u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\" + MainRoot + u"\\Narzedzia\\shell\\Obcy]\r\n\"x\"=dword:00000007"),
               String::npos);
     EXPECT_EQ(system.files.begin()->first,
               FakeBackupFolder + u"\\2024-05-17_14-03-09_cofniecie_Narzedzia.reg");
@@ -302,11 +302,11 @@ public:
     {
         const String folded = NormaliseRegistryPath(path);
         const String parentPath = folded.substr(0, folded.rfind(u'\\') + 1);
-        if (parent != ClassesRoot || !SameRegistryName(folded.substr(parentPath.size()), newName)) {
+        if (parent != MachineRoot || !SameRegistryName(folded.substr(parentPath.size()), newName)) {
             return Inner().RenameKey(parent, path, newName);
         }
-        if (const RegStatus s = Inner().RenameKey(ClassesRoot, folded, u"~case~"); s != RegStatus::Ok) return s;
-        return Inner().RenameKey(ClassesRoot, parentPath + u"~case~", newName);
+        if (const RegStatus s = Inner().RenameKey(MachineRoot, folded, u"~case~"); s != RegStatus::Ok) return s;
+        return Inner().RenameKey(MachineRoot, parentPath + u"~case~", newName);
     }
 };
 

@@ -121,7 +121,7 @@ void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
     std::vector<String> written;
     for (const auto& [file, bytes] : system.files) {
         written.push_back(file);
-        const String head = u"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[-HKEY_CLASSES_ROOT\\" + MainRoot +
+        const String head = u"\xFEFFWindows Registry Editor Version 5.00\r\n\r\n[-HKEY_LOCAL_MACHINE\\Software\\Classes\\" + MainRoot +
                             u"\\" + c.shown + u"]\r\n";
         EXPECT_EQ(FileText(bytes).substr(0, head.size()), head);
     }

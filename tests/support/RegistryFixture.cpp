@@ -24,7 +24,7 @@ RegValue Dword(std::uint32_t number)
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
 {
     for (const FixtureKey& key : keys) {
-        const ScopedKey handle(store, KeyRef{key.hive, key.path}, RegAccess::AllAccess, true);
+        const ScopedKey handle(store, key.Key(), RegAccess::AllAccess, true);
         if (handle.Status() != RegStatus::Ok) {
             throw std::runtime_error("fixture: cannot create " + StringToUtf8(key.path) + ": " +
                                      RegStatusName(handle.Status()));

@@ -11,17 +11,40 @@
 
 #include "platform/registry/RegistryStore.h"
 
-struct FixtureKey {
-    String path;  // below the hive's root; "\" separated
-    std::vector<std::pair<String, RegValue>> values;
-    Hive hive = Hive::ClassesRoot;
-};
-
-// A key below HKEY_CLASSES_ROOT, where the program's operations act.
-inline KeyRef Classes(StringView path)
+// A key of the machine's classes (HKEY_LOCAL_MACHINE\Software\Classes), where the
+// tests seed and look by default: the tree shows it to every user, Windows' own
+// HKEY_CLASSES_ROOT makes a new key there, and Wine's HKEY_CLASSES_ROOT is that key.
+inline KeyRef MachineClasses(StringView path)
+{
+    return KeyRef{Hive::LocalMachine, u"Software\\Classes"}.Child(path);
+}
+// A key of the program's own user's classes (HKEY_CURRENT_USER\Software\Classes).
+inline KeyRef CurrentUserClasses(StringView path)
+{
+    return KeyRef{Hive::CurrentUser, u"Software\\Classes"}.Child(path);
+}
+// A key below HKEY_CLASSES_ROOT itself, for the tests of the stores.
+inline KeyRef ClassesRootKey(StringView path)
 {
     return {Hive::ClassesRoot, String(path)};
 }
+// A bare path of the tests is one of the machine's classes.
+inline KeyRef Classes(StringView path)
+{
+    return MachineClasses(path);
+}
+
+// The hive of a fixture key that names none: the machine's classes, where the tests
+// seed by default (FixtureKey::Key puts its path below HKEY_LOCAL_MACHINE\Software\Classes).
+inline constexpr Hive MachineClassesOfFixture = static_cast<Hive>(0xFF);
+
+struct FixtureKey {
+    String path;  // below the hive's root (the machine's classes unless a hive is named); "\" separated
+    std::vector<std::pair<String, RegValue>> values;
+    Hive hive = MachineClassesOfFixture;
+
+    KeyRef Key() const { return hive == MachineClassesOfFixture ? Classes(path) : KeyRef{hive, path}; }
+};
 
 RegValue Sz(StringView text);
 RegValue ExpandSz(StringView text);
@@ -30,7 +53,7 @@ RegValue Dword(std::uint32_t number);
 // Creates every key of the fixture (and the keys on its path) and sets its values.
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys);
 // Deletes a key and everything below it; a missing key is fine, a key that cannot
-// go throws. A bare path is below HKEY_CLASSES_ROOT, here and below.
+// go throws. A bare path is one of the machine's classes (Classes), here and below.
 void DeleteTree(RegistryStore& store, const KeyRef& key);
 inline void DeleteTree(RegistryStore& store, StringView path)
 {
@@ -59,7 +82,7 @@ std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys);
 struct StoreKind {
     std::string name;
     std::function<std::unique_ptr<RegistryStore>()> make;
-    // Refuses `rights` on the key at `path` (below HKEY_CLASSES_ROOT) and on the keys
+    // Refuses `rights` on the key at `path` (of the machine's classes) and on the keys
     // below it, as the registry does for a user without administrator rights. False
     // when the store does not enforce that refusal.
     std::function<bool(RegistryStore&, StringView path, std::uint32_t rights)> deny;

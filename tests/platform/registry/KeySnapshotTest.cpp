@@ -31,7 +31,6 @@ namespace {
 
 using Handle = RegistryStore::Handle;
 constexpr Handle NoKey = RegistryStore::NoKey;
-constexpr Handle Root = RegistryStore::HiveRoot(Hive::ClassesRoot);
 
 std::vector<std::uint8_t> Utf16(StringView text)
 {
@@ -94,7 +93,7 @@ void SetIn(RegistryStore& store, StringView path, StringView name, const RegValu
            std::source_location where = std::source_location::current())
 {
     const CallerTrace trace(where);
-    const ScopedKey key(store, Root, path, RegAccess::AllAccess, false);
+    const ScopedKey key(store, Classes(path), RegAccess::AllAccess, false);
     ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     EXPECT_EQ(store.SetValue(key, name, value), RegStatus::Ok) << StringToUtf8(name);
 }
@@ -103,7 +102,7 @@ void DeleteIn(RegistryStore& store, StringView path, StringView name,
               std::source_location where = std::source_location::current())
 {
     const CallerTrace trace(where);
-    const ScopedKey key(store, Root, path, RegAccess::AllAccess, false);
+    const ScopedKey key(store, Classes(path), RegAccess::AllAccess, false);
     ASSERT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     EXPECT_EQ(store.DeleteValue(key, name), RegStatus::Ok) << StringToUtf8(name);
 }
@@ -118,7 +117,7 @@ KeyState ReadState(RegistryStore& store, StringView path, std::source_location w
 
 std::vector<String> SubkeyNames(RegistryStore& store, StringView path)
 {
-    const ScopedKey key(store, Root, path, RegAccess::Read, false);
+    const ScopedKey key(store, Classes(path), RegAccess::Read, false);
     std::vector<String> names;
     EXPECT_EQ(key.Status(), RegStatus::Ok) << StringToUtf8(path);
     if (key.Status() == RegStatus::Ok) {
@@ -148,7 +147,7 @@ protected:
         scratch = u"KontekstorSnapshotTest\\" + CurrentTestKeyName();
         Traits::Wipe(scratch);
         store = Traits::Make();
-        const ScopedKey made(*store, Root, scratch, RegAccess::AllAccess, true);
+        const ScopedKey made(*store, Classes(scratch), RegAccess::AllAccess, true);
         if (made.Status() == RegStatus::AccessDenied) GTEST_SKIP() << "no right to write below the hive root";
         ASSERT_EQ(made.Status(), RegStatus::Ok);
     }
@@ -299,8 +298,8 @@ TYPED_TEST(KeySnapshotTest, KeysThatExistAreKeptNotMadeAgain)
     this->Seed(And(kEntry, kSibling));
     const KeyState before = ReadState(*this->store, this->Path(u"E"));
     auto& s = *this->store;
-    const ScopedKey entry(s, Root, this->Path(u"E"), RegAccess::Read, false);
-    const ScopedKey inner(s, Root, this->Path(u"E\\shell\\Inner"), RegAccess::Read, false);
+    const ScopedKey entry(s, Classes(this->Path(u"E")), RegAccess::Read, false);
+    const ScopedKey inner(s, Classes(this->Path(u"E\\shell\\Inner")), RegAccess::Read, false);
     ASSERT_EQ(entry.Status(), RegStatus::Ok);
     ASSERT_EQ(inner.Status(), RegStatus::Ok);
     SetIn(s, this->Plain(u"E"), u"odd length", Dword(1));
@@ -343,7 +342,8 @@ TYPED_TEST(KeySnapshotTest, NoStateDeletesTheWholeSubtree)
     auto& s = *this->store;
     const KeyState sibling = ReadState(s, this->Path(u"F"));
     Handle deep = NoKey;
-    ASSERT_EQ(s.OpenKey(Root, this->Path(u"E\\shell\\Inner\\shell\\Deeper"), RegAccess::Read, false, deep),
+    const KeyRef deeper = Classes(this->Path(u"E\\shell\\Inner\\shell\\Deeper")).Folded();
+    ASSERT_EQ(s.OpenKey(RegistryStore::HiveRoot(deeper.hive), deeper.path, RegAccess::Read, false, deep),
               RegStatus::Ok);
 
     EXPECT_EQ(RestoreKeyState(s, Classes(this->Path(u"E")), std::nullopt), RegStatus::Ok);
@@ -513,10 +513,10 @@ TEST_F(KeySnapshotInMemory, TheHiveRootIsNeitherEmptiedNorRestoredNorRenamed)
 {
     for (const String root : {u"", u"\\", u"\\\\\\"}) {
         SCOPED_TRACE(StringToUtf8(root));
-        EXPECT_EQ(DeleteKeyTree(store, Classes(root)), RegStatus::AccessDenied);
-        EXPECT_EQ(RestoreKeyState(store, Classes(root), std::nullopt), RegStatus::AccessDenied);
-        EXPECT_EQ(RestoreKeyState(store, Classes(root), entry), RegStatus::AccessDenied);
-        EXPECT_EQ(RenameKeyByCopy(store, Classes(root), u"Hive"), RegStatus::AccessDenied);
+        EXPECT_EQ(DeleteKeyTree(store, ClassesRootKey(root)), RegStatus::AccessDenied);
+        EXPECT_EQ(RestoreKeyState(store, ClassesRootKey(root), std::nullopt), RegStatus::AccessDenied);
+        EXPECT_EQ(RestoreKeyState(store, ClassesRootKey(root), entry), RegStatus::AccessDenied);
+        EXPECT_EQ(RenameKeyByCopy(store, ClassesRootKey(root), u"Hive"), RegStatus::AccessDenied);
     }
     ExpectUntouched();
 }
@@ -622,7 +622,8 @@ TEST(RenameByCopyInMemory, AnswersAsTheRegistrysOwnRename)
         SCOPED_TRACE(StringToUtf8(from) + " -> " + StringToUtf8(to));
         Seeded inPlace(kSiblings);
         Seeded byCopy(kSiblings);
-        const RegStatus expected = inPlace.store.RenameKey(Root, kRoot + u"\\" + from, to);
+        const KeyRef renamed = Classes(kRoot + u"\\" + from).Folded();
+        const RegStatus expected = inPlace.store.RenameKey(RegistryStore::HiveRoot(renamed.hive), renamed.path, to);
         EXPECT_EQ(RenameKeyByCopy(byCopy.store, Classes(kRoot + u"\\" + from), to), expected);
         EXPECT_EQ(ReadState(byCopy.store, kRoot), ReadState(inPlace.store, kRoot));
     }

@@ -137,21 +137,21 @@ TEST_F(ExportRegKeyTest, KeyAndSubtreeParentsFirstAfterTheDeletionLines)
                          {u"Directory\\Background\\shell\\Other", {{u"x", Sz(u"not exported")}}}});
     const String expected = Crlf(u"Windows Registry Editor Version 5.00\n"
                                  u"\n"
-                                 u"[-HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry]\n"
+                                 u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry]\n"
                                  u"\n"
-                                 u"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry]\n"
+                                 u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry]\n"
                                  u"@=\"Menu\"\n"
                                  u"\"CommandFlags\"=dword:00000040\n"
                                  u"\n"
-                                 u"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry\\command]\n"
+                                 u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry\\command]\n"
                                  u"@=\"run.exe \\\"%V\\\"\"\n"
                                  u"\n"
-                                 u"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry\\shell]\n"
+                                 u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry\\shell]\n"
                                  u"\n"
-                                 u"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry\\shell\\Sub]\n"
+                                 u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry\\shell\\Sub]\n"
                                  u"\"icon\"=hex(2):61,00,00,00\n"
                                  u"\n"
-                                 u"[HKEY_CLASSES_ROOT\\Directory\\Background\\shell\\Entry\\shell\\Sub\\command]\n"
+                                 u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Entry\\shell\\Sub\\command]\n"
                                  u"\n");
     // A node path, with its leading and doubled separators, names the same key.
     for (const String path : {u"\\Directory\\Background\\shell\\\\Entry", u"Directory\\Background\\shell\\Entry"}) {
@@ -165,9 +165,9 @@ TEST_F(ExportRegKeyTest, RenameAlsoDeletesTheKeyUnderItsNewName)
     WriteFixture(store, {{u"*\\shell\\Old", {}}});
     EXPECT_EQ(StringToUtf8(Export(u"\\*\\shell\\\\Old", {Classes(u"*\\shell\\New")})),
               StringToUtf8(Crlf(u"Windows Registry Editor Version 5.00\n\n"
-                                u"[-HKEY_CLASSES_ROOT\\*\\shell\\Old]\n\n"
-                                u"[-HKEY_CLASSES_ROOT\\*\\shell\\New]\n\n"
-                                u"[HKEY_CLASSES_ROOT\\*\\shell\\Old]\n\n")));
+                                u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\*\\shell\\Old]\n\n"
+                                u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\*\\shell\\New]\n\n"
+                                u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\*\\shell\\Old]\n\n")));
 }
 
 TEST_F(ExportRegKeyTest, EveryKeyIsNamedByItsOwnHive)
@@ -204,15 +204,15 @@ TEST_F(ExportRegKeyTest, UnterminatedTextsComeLastInBlocksOfTheirOwn)
     WriteFixture(store, {{u"K", {{u"a", Raw(RegType::Sz, {0x61})}, {u"b", Sz(u"b")}, {u"c", Raw(RegType::MultiSz, {0, 0, 0x63, 0})}}},
                          {u"K\\S", {{u"d", Raw(RegType::ExpandSz, {0x64, 0})}, {u"e", Dword(1)}}}});
     EXPECT_EQ(StringToUtf8(Export(u"K")), StringToUtf8(Crlf(u"Windows Registry Editor Version 5.00\n\n"
-                                                            u"[-HKEY_CLASSES_ROOT\\K]\n\n"
-                                                            u"[HKEY_CLASSES_ROOT\\K]\n"
+                                                            u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\K]\n\n"
+                                                            u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K]\n"
                                                             u"\"b\"=\"b\"\n\n"
-                                                            u"[HKEY_CLASSES_ROOT\\K\\S]\n"
+                                                            u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\S]\n"
                                                             u"\"e\"=dword:00000001\n\n"
-                                                            u"[HKEY_CLASSES_ROOT\\K]\n"
+                                                            u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K]\n"
                                                             u"\"a\"=hex(1):61\n"
                                                             u"\"c\"=hex(7):00,00,63,00\n\n"
-                                                            u"[HKEY_CLASSES_ROOT\\K\\S]\n"
+                                                            u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\S]\n"
                                                             u"\"d\"=hex(2):64,00\n\n")));
 }
 
@@ -233,18 +233,18 @@ TEST_F(ExportRegKeyTest, AKeyWithALineBreakInItsPathIsLeftOut)
         String text;  // after the header line and its empty line
     } cases[] = {
         {"subkeys with a line feed and a carriage return", u"K", {},
-         u"[-HKEY_CLASSES_ROOT\\K]\n\n"
-         u"[HKEY_CLASSES_ROOT\\K]\n\"a\"=\"a\"\n\n"
-         u"; Klucz HKEY_CLASSES_ROOT\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
-         u"; Klucz HKEY_CLASSES_ROOT\\K\\C\\rD pominięty: znak nowego wiersza w nazwie.\n\n"
-         u"[HKEY_CLASSES_ROOT\\K\\Z]\n\n"
-         u"[HKEY_CLASSES_ROOT\\K\\Z]\n\"z\"=hex(1):7a\n\n"},
+         u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\K]\n\n"
+         u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K]\n\"a\"=\"a\"\n\n"
+         u"; Klucz HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"; Klucz HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\C\\rD pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\Z]\n\n"
+         u"[HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\Z]\n\"z\"=hex(1):7a\n\n"},
         {"the key itself, and its new name", u"K\\A\nB", {Classes(u"K\\New\r")},
-         u"; Klucz HKEY_CLASSES_ROOT\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
-         u"; Klucz HKEY_CLASSES_ROOT\\K\\New\\r pominięty: znak nowego wiersza w nazwie.\n\n"},
+         u"; Klucz HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\A\\nB pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"; Klucz HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\New\\r pominięty: znak nowego wiersza w nazwie.\n\n"},
         {"an ancestor", u"L\r\nM\\Entry", {Classes(u"K\\Z")},
-         u"; Klucz HKEY_CLASSES_ROOT\\L\\r\\nM\\Entry pominięty: znak nowego wiersza w nazwie.\n\n"
-         u"[-HKEY_CLASSES_ROOT\\K\\Z]\n\n"},
+         u"; Klucz HKEY_LOCAL_MACHINE\\Software\\Classes\\L\\r\\nM\\Entry pominięty: znak nowego wiersza w nazwie.\n\n"
+         u"[-HKEY_LOCAL_MACHINE\\Software\\Classes\\K\\Z]\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
