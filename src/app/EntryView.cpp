@@ -1,6 +1,7 @@
 // The selected entry view: the node path, key name, command line, icon and flags of
 // the node selected in the tree.
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Form5.h"
@@ -11,6 +12,7 @@
 #include "platform/system/System.h"
 #include "menu/EntryFlags.h"
 #include "menu/EntryText.h"
+#include "menu/NodeKey.h"
 #include "menu/Schema.h"
 
 void TForm5::TreeView1Click(TObject* /*sender*/)
@@ -67,10 +69,11 @@ void TForm5::ShowSelectedEntry()
     // The flags are an entry's: on a "command" or "shell" key nothing would write them.
     for (const EntryFlag& flag : EntryFlags()) FlagBox(flag)->SetEnabled(node.IsEntry());
 
-    // The key is read once; a key gone since the tree was loaded shows only its path
-    // and name.
-    RegKey key;
-    if (RegKey::Open(Store, node.key, RegAccess::QueryValue, key) != RegStatus::Ok) return;
+    // The key is read once, both copies merged as Explorer merges them; a key gone
+    // since the tree was loaded shows only its path and name.
+    std::optional<NodeKey> opened(std::in_place);
+    if (NodeKey::Open(Store, node, RegAccess::QueryValue, *opened) != RegStatus::Ok) return;
+    const NodeKey& key = *opened;
     const auto value = [&key](StringView name, RegValue& out) { return key.Read(name, out); };
 
     // Every value that can be read is shown. The reads keep their order; the first
@@ -125,6 +128,6 @@ void TForm5::ShowSelectedEntry()
             }
         });
     }
-    key.Close();
+    opened.reset();
     if (firstFailure) std::rethrow_exception(firstFailure);
 }

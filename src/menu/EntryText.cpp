@@ -1,5 +1,6 @@
 #include "menu/EntryText.h"
 
+#include "menu/NodeKey.h"
 #include "menu/Schema.h"
 
 namespace {
@@ -29,7 +30,7 @@ EntryTextSource ChooseEntryText(TextValueRead muiVerb, TextValueRead defaultValu
     return source;
 }
 
-EntryTextSource ReadEntryTextSource(const RegKey& entry)
+EntryTextSource ReadEntryTextSource(const NodeKey& entry)
 {
     const auto read = [&](StringView name) {
         RegValue value;

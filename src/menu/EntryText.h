@@ -8,6 +8,8 @@
 #include "platform/String.h"
 #include "platform/registry/RegKey.h"
 
+class NodeKey;
+
 // Where an entry key's text comes from.
 struct EntryTextSource {
     enum class From {
@@ -34,7 +36,7 @@ EntryTextSource ChooseEntryText(TextValueRead muiVerb, TextValueRead defaultValu
 
 // The source of an entry key opened with at least RegAccess::QueryValue; a value that
 // cannot be read counts as missing.
-EntryTextSource ReadEntryTextSource(const RegKey& entry);
+EntryTextSource ReadEntryTextSource(const NodeKey& entry);
 
 // One write of Modify for the entry's text.
 struct EntryTextWrite {

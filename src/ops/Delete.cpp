@@ -1,5 +1,6 @@
 // Delete ("Usuń !") and its lock: removes the entry shown in Label1 with its
-// "command" and "shell" keys, as a whole or not at all, after backing the entry up.
+// "command" and "shell" keys from every hive that holds it, as a whole or not at all,
+// after backing every copy up.
 #include <optional>
 #include <vector>
 
@@ -83,8 +84,13 @@ void TForm5::Button2Click(TObject* /*sender*/)
                       Win::MbIconWarning)) {
         return;
     }
-    const KeyRef& key = node.key;
-    if (RegKey::Exists(Store, key) != RegStatus::Ok) {
+    // The entry goes from every hive that holds it; a copy gone since the tree was
+    // loaded has nothing left to delete.
+    std::vector<KeyRef> copies;
+    for (const KeyRef& copy : node.Copies()) {
+        if (RegKey::Exists(Store, copy) == RegStatus::Ok) copies.push_back(copy);
+    }
+    if (copies.empty()) {
         ReloadTree(CurrentView);
         return;
     }
@@ -93,16 +99,21 @@ void TForm5::Button2Click(TObject* /*sender*/)
         return;
     }
 
+    // Every copy is checked before anything is deleted: all go, or none.
     std::vector<KeyRef> doomed;
-    switch (PlanDeletion(Store, key, doomed)) {
-    case DeletePlan::OtherKeys:
-        ShowNothingDeleted(u"To menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !");
-        return;
-    case DeletePlan::NoAccess: ShowAccessDenied(); return;
-    case DeletePlan::Whole: break;
+    for (const KeyRef& copy : copies) {
+        std::vector<KeyRef> ofCopy;
+        switch (PlanDeletion(Store, copy, ofCopy)) {
+        case DeletePlan::OtherKeys:
+            ShowNothingDeleted(u"To menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !");
+            return;
+        case DeletePlan::NoAccess: ShowAccessDenied(); return;
+        case DeletePlan::Whole: break;
+        }
+        doomed.insert(doomed.end(), ofCopy.begin(), ofCopy.end());
     }
-    const ChangeRecord record{ChangeKind::Delete, key, {}, {}};
-    const ChangeResult result = Changes.Run(record, {key}, BackupOperation::Delete, [&](RegistryStore& store) {
+    const ChangeRecord record{ChangeKind::Delete, node.key, {}, {}};
+    const ChangeResult result = Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
         for (const KeyRef& each : doomed) {
             if (const RegStatus s = RegKey::DeleteEmpty(store, each); s != RegStatus::Ok) return s;
         }

@@ -13,6 +13,7 @@
 #include "menu/EntryFlags.h"
 #include "menu/EntryText.h"
 #include "menu/MenuNode.h"
+#include "menu/NodeKey.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 
@@ -43,7 +44,7 @@ struct StoredEntry {
     bool hasShell = false;                      // a "shell" subkey that can be read
 };
 
-StoredEntry ReadStored(const RegKey& entry)
+StoredEntry ReadStored(const NodeKey& entry)
 {
     StoredEntry stored;
     RegValue line;
@@ -54,21 +55,26 @@ StoredEntry ReadStored(const RegKey& entry)
     RegValue flags;
     if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok) stored.commandFlags = flags.AsDword();
     stored.text = ReadEntryTextSource(entry);
-    RegKey shell;
-    stored.hasShell = entry.OpenSubkey(Schema::ShellKey, RegAccess::QueryValue, shell) == RegStatus::Ok;
+    stored.hasShell = entry.HasSubkey(Schema::ShellKey, RegAccess::QueryValue);
     return stored;
 }
 
-// The writes that bring the entry key in line with the controls: the entry's text,
-// the icon and each flag value whose controls differ from what the view showed, in a
+// The writes that bring the entry in line with the controls: the entry's text, the
+// icon and each flag value whose controls differ from what the view showed, in a
 // fixed order (the flag table's for the flags), then the "shell" key a submenu keeps
-// its entries in when it is missing; everything else stays as it is.
-std::vector<RegWrite> PlanEntry(const KeyRef& key, const StoredEntry& stored, const TEntryControls& now,
+// its entries in when it is missing; everything else stays as it is. A value is set
+// in the copy edits write into (the user's, when the user has one) and deleted from
+// every copy, so that the merged view Explorer reads shows what the window showed.
+std::vector<RegWrite> PlanEntry(const MenuNode& node, const StoredEntry& stored, const TEntryControls& now,
                                 const TEntryControls& shown, bool submenu)
 {
     std::vector<RegWrite> writes;
+    const KeyRef& key = node.key;
+    const std::vector<KeyRef> copies = node.Copies();
     const auto set = [&](StringView name, RegValue data) { writes.push_back({key, String(name), std::move(data)}); };
-    const auto remove = [&](StringView name) { writes.push_back({key, String(name), std::nullopt}); };
+    const auto remove = [&](StringView name) {
+        for (const KeyRef& copy : copies) writes.push_back({copy, String(name), std::nullopt});
+    };
     const std::size_t submenuRow = EntryFlagRow(SubmenuFlagBox);
     if (const std::optional<EntryTextWrite> text =
             EntryTextWriteOf(stored.text, shown.text, now.text, {shown.checked[submenuRow], now.checked[submenuRow]})) {
@@ -112,8 +118,8 @@ void TForm5::Button3Click(TObject* /*sender*/)
     // What Modify needs of the key is read once; a key that cannot be read is gone.
     StoredEntry stored;
     {
-        RegKey readable;
-        if (RegKey::Open(Store, node.key, RegAccess::QueryValue, readable) != RegStatus::Ok) {
+        NodeKey readable;
+        if (NodeKey::Open(Store, node, RegAccess::QueryValue, readable) != RegStatus::Ok) {
             ShowNothingModified();
             return;
         }
@@ -134,20 +140,23 @@ void TForm5::Button3Click(TObject* /*sender*/)
     // A command line that will not run as it stands is written only when the user says
     // so; otherwise Edit1 stays as typed, to be corrected.
     if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(node.view))) return;
-    if (RegKey writable; RegKey::Open(Store, node.key, Schema::WriteAccess, writable) != RegStatus::Ok) {
-        ShowAccessDenied();  // nothing can be written, so nothing is backed up either
-        return;
+    // Every copy the writes may touch must be writable.
+    for (const KeyRef& copy : node.Copies()) {
+        if (RegKey writable; RegKey::Open(Store, copy, Schema::WriteAccess, writable) != RegStatus::Ok) {
+            ShowAccessDenied();  // nothing can be written, so nothing is backed up either
+            return;
+        }
     }
     const std::vector<RegWrite> writes =
         commandKey ? std::vector<RegWrite>{{node.key, String(Schema::DefaultValue),
                                             TextValue(Edit1->Text(), stored.defaultExpands)}}
-                   : PlanEntry(node.key, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
+                   : PlanEntry(node, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
     // Every control the view fills is one that Modify writes.
     if (writes.empty()) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
     const ChangeRecord record{ChangeKind::Modify, node.key, {}, {}};
-    ShowChangeResult(Changes.Run(record, {node.key}, BackupOperation::Modify,
+    ShowChangeResult(Changes.Run(record, node.Copies(), BackupOperation::Modify,
                                  [&](RegistryStore& store) { return ApplyWrites(store, writes); }));
 }

@@ -1,5 +1,6 @@
 // Rename ("Zmień nazwę"): gives the key shown in Label1 the name typed in Edit3,
-// with its values and subkeys, as one change that can be undone.
+// with its values and subkeys, in every hive that holds it, as one change that can
+// be undone.
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
@@ -28,11 +29,11 @@ void TForm5::Button5Click(TObject* /*sender*/)
         return;
     }
 
-    const KeyRef& key = node.key;
-    {
-        // The key must exist and be writable.
+    const std::vector<KeyRef> copies = node.Copies();
+    for (const KeyRef& copy : copies) {
+        // Every copy must exist and be writable.
         RegKey writable;
-        const RegStatus opened = RegKey::Open(Store, key, Schema::WriteAccess, writable);
+        const RegStatus opened = RegKey::Open(Store, copy, Schema::WriteAccess, writable);
         if (opened == RegStatus::NotFound) {
             ReloadTree(CurrentView);  // gone since it was shown
             return;
@@ -45,23 +46,33 @@ void TForm5::Button5Click(TObject* /*sender*/)
 
     // A backup that restores the key under its old name comes first; without it
     // nothing changes. A name the registry refuses anyway (not a key name, or one that
-    // another key has in any letter case) changes nothing, so it needs no backup; a
-    // name that differs only in letter case is the key's own and a change like any
-    // other, where the registry makes it.
+    // another key has in any letter case, in either hive) changes nothing, so it needs
+    // no backup; a name that differs only in letter case is the key's own and a change
+    // like any other, where the registry makes it. Every hive that holds the entry has
+    // it renamed.
     const String newName = Edit3->Text();
-    const KeyRef renamed = SiblingKey(key, newName);
     const String& oldName = node.name;
     const bool caseOnly = SameRegistryName(oldName, newName);
-    const bool changes = IsValidKeyName(newName) && newName != oldName &&
-                         (caseOnly || RegKey::Exists(Store, renamed) != RegStatus::Ok);
+    const auto taken = [&] {
+        for (const KeyRef& sibling : {SiblingKey(node.machineKey, newName), SiblingKey(node.userKey, newName)}) {
+            if (RegKey::Exists(Store, sibling) == RegStatus::Ok) return true;
+        }
+        return false;
+    };
+    const bool changes = IsValidKeyName(newName) && newName != oldName && (caseOnly || !taken());
     bool refused = !changes;
     if (changes) {
-        std::vector<KeyRef> touched{key};
-        if (!caseOnly) touched.push_back(renamed);
-        const ChangeRecord record{ChangeKind::Rename, key, newName, {}};
-        const ChangeResult result =
-            Changes.Run(record, touched, BackupOperation::Rename,
-                        [&](RegistryStore& store) { return RegKey::Rename(store, key, newName); });
+        std::vector<KeyRef> touched = copies;
+        if (!caseOnly) {
+            for (const KeyRef& copy : copies) touched.push_back(SiblingKey(copy, newName));
+        }
+        const ChangeRecord record{ChangeKind::Rename, node.key, newName, {}};
+        const ChangeResult result = Changes.Run(record, touched, BackupOperation::Rename, [&](RegistryStore& store) {
+            for (const KeyRef& copy : copies) {
+                if (const RegStatus s = RegKey::Rename(store, copy, newName); s != RegStatus::Ok) return s;
+            }
+            return RegStatus(RegStatus::Ok);
+        });
         if (result.kind == ChangeResult::Kind::BackupFailed) {
             ShowChangeResult(result);  // its box, and nothing else
             return;

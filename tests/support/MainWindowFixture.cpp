@@ -5,10 +5,13 @@
 #include "menu/EntryFlags.h"
 
 namespace {
+// Empties the view roots in the machine's classes and in the user's.
 void EmptyViewRoots(RegistryStore& store)
 {
-    for (const String* root : {&MainRoot, &FileRoot, &FolderRoot}) DeleteTree(store, *root);
-    for (const String& key : OtherViewKeys) DeleteTree(store, key);
+    for (const auto classes : {&MachineClasses, &CurrentUserClasses}) {
+        for (const String* root : {&MainRoot, &FileRoot, &FolderRoot}) DeleteTree(store, classes(*root));
+        for (const String& key : OtherViewKeys) DeleteTree(store, classes(key));
+    }
 }
 }  // namespace
 

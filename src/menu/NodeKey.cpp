@@ -1,0 +1,30 @@
+#include "menu/NodeKey.h"
+
+RegStatus NodeKey::Open(RegistryStore& store, const MenuNode& node, std::uint32_t access, NodeKey& out)
+{
+    NodeKey opened;
+    const RegStatus user = node.InUser() ? RegKey::Open(store, node.userKey, access, opened.user_) : RegStatus::NotFound;
+    const RegStatus machine =
+        node.InMachine() ? RegKey::Open(store, node.machineKey, access, opened.machine_) : RegStatus::NotFound;
+    if (!opened.user_.IsOpen() && !opened.machine_.IsOpen()) return node.InUser() ? user : machine;
+    out = std::move(opened);
+    return RegStatus::Ok;
+}
+
+RegStatus NodeKey::Read(StringView name, RegValue& out) const
+{
+    if (user_.IsOpen()) {
+        const RegStatus status = user_.Read(name, out);
+        if (status != RegStatus::NotFound || !machine_.IsOpen()) return status;
+    }
+    return machine_.IsOpen() ? machine_.Read(name, out) : RegStatus::NotFound;
+}
+
+bool NodeKey::HasSubkey(StringView name, std::uint32_t access) const
+{
+    for (const RegKey* copy : {&user_, &machine_}) {
+        RegKey sub;
+        if (copy->IsOpen() && copy->OpenSubkey(name, access, sub) == RegStatus::Ok) return true;
+    }
+    return false;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A node's key as Explorer reads it: where the machine's and the user's classes both
+// hold the key, the user's values come over the machine's, value by value. The entry
+// view and Modify read a node through it, so they show what Explorer shows.
+#include <cstdint>
+
+#include "platform/registry/RegKey.h"
+#include "menu/MenuNode.h"
+
+class NodeKey {
+public:
+    // Opens every copy of `node` with `access` into `out`. Ok when one of them opened;
+    // else the status of the copy an edit would write into.
+    [[nodiscard]] static RegStatus Open(RegistryStore& store, const MenuNode& node, std::uint32_t access,
+                                        NodeKey& out);
+
+    // A value: the user's copy's when it holds one, else the machine's.
+    [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;
+    // Whether either copy has the subkey `name` that can be opened with `access`.
+    [[nodiscard]] bool HasSubkey(StringView name, std::uint32_t access) const;
+
+private:
+    RegKey user_;
+    RegKey machine_;
+};

@@ -1,0 +1,182 @@
+// Whose entries: each change acts where the entry lives. A node of the machine's
+// classes is changed there, one of the user's classes there, and one both hold in
+// both as Explorer's merged view needs; the undo puts both hives back, and a fault at
+// any write of a change that touches both leaves both as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/registry/MemoryStore.h"
+#include "support/EditingFixture.h"
+
+namespace {
+
+using namespace Boxes;
+
+// A key below the main-menu root in the machine's classes, and in the user's.
+FixtureKey M(StringView below, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return {MainRoot + (below.empty() ? u"" : u"\\" + String(below)), std::move(values)};
+}
+FixtureKey U(StringView below, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return {u"Software\\Classes\\" + MainRoot + (below.empty() ? u"" : u"\\" + String(below)), std::move(values),
+            Hive::CurrentUser};
+}
+
+// Both hives' main-menu roots, every key and value.
+std::string BothRoots(RegistryStore& store)
+{
+    return DumpKey(store, MachineClasses(MainRoot)) + DumpKey(store, CurrentUserClasses(MainRoot));
+}
+// The same of a registry that holds the two roots and `keys` only.
+std::string BothRootsOf(const std::vector<FixtureKey>& keys)
+{
+    MemoryStore expected;
+    WriteFixture(expected, {M(u""), U(u"")});
+    WriteFixture(expected, keys);
+    return BothRoots(expected);
+}
+
+struct OwnerCase {
+    const char* label;
+    std::vector<FixtureKey> before;
+    String shown;  // the node clicked, below the root
+    std::function<void(TForm5&)> act;
+    TButton* TForm5::*button;
+    std::vector<FixtureKey> after;
+    bool refused = false;  // the operation says no and changes nothing
+};
+
+std::vector<OwnerCase> Cases()
+{
+    const auto setIcon = [](TForm5& f) { f.Edit2->SetText(u"n.ico"); };
+    const auto clearIcon = [](TForm5& f) { f.Edit2->SetText(u""); };
+    const auto openLock = [](TForm5& f) {
+        if (f.CheckBox10->Checked()) f.CheckBox10->Click();
+    };
+    const auto renameTo = [](StringView name) { return [n = String(name)](TForm5& f) { f.Edit3->SetText(n); }; };
+    return {
+        {"modify, the machine's: its key",
+         {M(u"E", {{u"icon", Sz(u"m.ico")}}), U(u"Other")}, u"E", setIcon, &TForm5::Button3,
+         {M(u"E", {{u"icon", Sz(u"n.ico")}}), U(u"Other")}},
+        {"modify, the user's: its key",
+         {M(u"Other"), U(u"E", {{u"icon", Sz(u"u.ico")}})}, u"E", setIcon, &TForm5::Button3,
+         {M(u"Other"), U(u"E", {{u"icon", Sz(u"n.ico")}})}},
+        {"modify, both: a value set goes into the user's copy",
+         {M(u"E", {{u"icon", Sz(u"m.ico")}, {u"", Sz(u"Tekst")}}), U(u"e", {{u"Extended", Sz(u"")}})}, u"e", setIcon,
+         &TForm5::Button3,
+         {M(u"E", {{u"icon", Sz(u"m.ico")}, {u"", Sz(u"Tekst")}}),
+          U(u"e", {{u"Extended", Sz(u"")}, {u"icon", Sz(u"n.ico")}})}},
+        {"modify, both: a value emptied goes from both",
+         {M(u"E", {{u"icon", Sz(u"m.ico")}}), U(u"E", {{u"icon", Sz(u"u.ico")}})}, u"E", clearIcon, &TForm5::Button3,
+         {M(u"E"), U(u"E")}},
+        {"modify, both: a flag unchecked goes from both",
+         {M(u"E", {{u"Extended", Sz(u"")}}), U(u"E", {{u"Extended", Sz(u"")}})}, u"E",
+         [](TForm5& f) { f.CheckBox7->Click(); }, &TForm5::Button3, {M(u"E"), U(u"E")}},
+        {"modify, a command only the machine holds below an entry of both",
+         {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E")}, u"E\\command",
+         [](TForm5& f) { f.Edit1->SetText(u"b.exe"); }, &TForm5::Button3,
+         {M(u"E\\command", {{u"", Sz(u"b.exe")}}), U(u"E")}},
+        {"delete, both: gone from both",
+         {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E\\command", {{u"", Sz(u"b.exe")}}), M(u"Keep"), U(u"Mine")},
+         u"E", openLock, &TForm5::Button2, {M(u"Keep"), U(u"Mine")}},
+        {"delete, the user's: the machine's neighbour stays",
+         {U(u"E\\command"), M(u"F\\command")}, u"E", openLock, &TForm5::Button2, {M(u"F\\command")}},
+        {"rename, both: renamed in both",
+         {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E", {{u"icon", Sz(u"u.ico")}})}, u"E", renameTo(u"Nowa"),
+         &TForm5::Button5, {M(u"Nowa\\command", {{u"", Sz(u"a.exe")}}), U(u"Nowa", {{u"icon", Sz(u"u.ico")}})}},
+        {"rename, refused: the name is an entry of the other hive",
+         {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")}, true},
+    };
+}
+
+class OwnerTest : public EditingTest {
+protected:
+    void Act(const OwnerCase& c)
+    {
+        form->Button1->Click();
+        ClickNode(u"\\" + MainRoot + u"\\\\" + c.shown);
+        c.act(*form);
+        system.answers = {Win::IdYes, Win::IdYes};
+        (form.get()->*c.button)->Click();
+    }
+    void Undo()
+    {
+        system.answers = {Win::IdYes};
+        form->UndoLastChange();
+    }
+};
+
+TEST_P(OwnerTest, EachChangeActsWhereTheEntryLivesAndIsUndoneInBothHives)
+{
+    for (const OwnerCase& c : Cases()) {
+        SCOPED_TRACE(c.label);
+        Seed(c.before);
+        const std::string before = BothRoots(*store);
+        ASSERT_EQ(before, BothRootsOf(c.before));
+        system.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(Act(c));
+        EXPECT_EQ(BothRoots(*store), BothRootsOf(c.after));
+        if (c.refused) {
+            EXPECT_EQ(system.boxes.back(), RenameFailed);
+            EXPECT_TRUE(form->Changes.Empty());
+        } else {
+            ASSERT_FALSE(form->Changes.Empty());
+            Undo();
+            EXPECT_EQ(BothRoots(*store), before);
+            EXPECT_TRUE(form->Changes.Empty());
+        }
+        for (const auto classes : {&MachineClasses, &CurrentUserClasses}) DeleteTree(*store, classes(MainRoot));
+    }
+}
+
+// The entry view shows what Explorer reads: the user's value over the machine's, the
+// machine's where the user's copy has none.
+TEST_P(OwnerTest, TheEntryViewShowsTheMergedValues)
+{
+    Seed({M(u"E", {{u"icon", Sz(u"m.ico")}, {u"", Sz(u"Tekst")}, {u"Extended", Sz(u"")}}),
+          U(u"e", {{u"icon", Sz(u"u.ico")}})});
+    form->Button1->Click();
+    ASSERT_NO_FATAL_FAILURE(ClickNode(u"\\" + MainRoot + u"\\\\e"));
+    EXPECT_EQ(form->Label1->Caption(), u"\\" + MainRoot + u"\\\\e") << "the node path, whatever the hive";
+    EXPECT_EQ(form->Edit1->Text(), u"Tekst");
+    EXPECT_EQ(form->Edit2->Text(), u"u.ico");
+    EXPECT_EQ(form->Edit3->Text(), u"e");
+    EXPECT_TRUE(form->CheckBox7->Checked());
+}
+
+// A fault at each write of a change that touches both hives leaves both as they were.
+TEST_P(OwnerTest, AFaultAtAnyWriteOfAChangeInBothHivesLeavesBoth)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "faults are injected by the registry in memory";
+    auto& memory = static_cast<MemoryStore&>(*store);
+    for (const OwnerCase& c : Cases()) {
+        bool both = false;
+        for (const FixtureKey& key : c.before) both |= key.hive == Hive::CurrentUser && key.path.ends_with(u"\\E");
+        if (!both || c.refused) continue;
+        SCOPED_TRACE(c.label);
+        for (std::size_t n = 1;; ++n) {
+            SCOPED_TRACE("fault at change " + std::to_string(n));
+            Seed(c.before);
+            form = std::make_unique<TForm5>(nullptr);  // a journal of its own
+            const std::string before = BothRoots(*store);
+            const std::size_t count = memory.ChangeCount();
+            memory.FailChange(n);
+            ASSERT_NO_FATAL_FAILURE(Act(c));
+            const bool reached = memory.ChangeCount() - count >= n;
+            memory.FailChange(0);
+            if (reached) {
+                EXPECT_EQ(BothRoots(*store), before);
+                EXPECT_TRUE(form->Changes.Empty());
+            }
+            for (const auto classes : {&MachineClasses, &CurrentUserClasses}) DeleteTree(*store, classes(MainRoot));
+            if (!reached) break;
+            ASSERT_LT(n, 200u);
+        }
+    }
+}
+
+INSTANTIATE_FOR_STORES(OwnerTest);
+
+}  // namespace
