@@ -25,6 +25,8 @@ TForm5::TForm5(TObject* /*owner*/)
     Label3->SetFontColor(Layout::LabelColor);
     Label1->SetCaption(u"");
     Label3->SetCaption(u"");
+    // Whose entry the view shows: a whole text of its own, wrapped in its column.
+    Label4->SetWordWrap(true);
 
     KeyPaths = std::make_unique<TStringList>();
     Registry = std::make_unique<TRegistry>(Schema::ReadAccess);

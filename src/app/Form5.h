@@ -32,6 +32,7 @@ public:
     TLabel* Label2 = nullptr;
     TBevel* Bevel1 = nullptr;
     TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;  // whose entry the view shows
     TBevel* Bevel2 = nullptr;
     TButton* Button1 = nullptr;
     TTreeView* TreeView1 = nullptr;
@@ -47,6 +48,7 @@ public:
     TCheckBox* CheckBox8 = nullptr;
     TCheckBox* CheckBox9 = nullptr;
     TCheckBox* CheckBox11 = nullptr;
+    TCheckBox* CheckBox12 = nullptr;  // "Dodaj tylko dla mnie"
     TEdit* Edit3 = nullptr;
     TButton* Button2 = nullptr;
     TCheckBox* CheckBox10 = nullptr;
@@ -181,6 +183,7 @@ public:
     void CheckBox8MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox9MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox11MouseMove(TObject* sender, TShiftState shift, int x, int y);
+    void CheckBox12MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void CheckBox10MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Button1MouseMove(TObject* sender, TShiftState shift, int x, int y);
     void Button2MouseMove(TObject* sender, TShiftState shift, int x, int y);

@@ -60,6 +60,7 @@ void TForm5::ClearEntryView()
     Edit3->SetText(u"");
     Edit1->SetReadOnly(false);
     Label1->SetCaption(u"");
+    Label4->SetCaption(u"");
     ShownNodeIndex = NoNode;
     for (const EntryFlag& flag : EntryFlags()) {
         FlagBox(flag)->SetChecked(false);

@@ -124,7 +124,22 @@ NodeImages ImagesOf(const MenuNode& node)
 {
     if (node.name == Schema::ShellKey) return {TreeImages::Shell, TreeImages::Shell};
     if (node.name == Schema::CommandKey) return {TreeImages::Command, TreeImages::Command};
-    return {node.switchedOff ? TreeImages::EntryDisabled : TreeImages::Entry, TreeImages::EntrySelected};
+    // Switched off comes first, then the user's own entry, then the ordinary cog.
+    const int image = node.switchedOff                 ? TreeImages::EntryDisabled
+                      : node.owner == NodeOwner::User ? TreeImages::EntryOfUser
+                                                       : TreeImages::Entry;
+    return {image, TreeImages::EntrySelected};
+}
+
+String OwnerCaption(NodeOwner owner, StringView accountName)
+{
+    const StringView name = accountName.substr(accountName.rfind(u'\\') + 1);
+    switch (owner) {
+    case NodeOwner::Machine: return u"Dla: wszystkich użytkowników";
+    case NodeOwner::User: return u"Dla: użytkownika " + String(name);
+    case NodeOwner::Both: return u"Dla: wszystkich użytkowników, zmienione dla " + String(name);
+    }
+    return {};
 }
 
 std::vector<KeyRef> MenuNode::Copies() const

@@ -44,6 +44,12 @@ enum class NodeOwner : std::uint8_t {
     Both,     // both: Explorer reads the user's values over the machine's
 };
 
+// What the entry view says of a node's owner: "Dla: wszystkich użytkowników" (the
+// machine's), "Dla: użytkownika <name>" (the user's) or "Dla: wszystkich
+// użytkowników, zmienione dla <name>" (both), the name being the account's user name
+// without its domain ("DOM\\jan" is "jan").
+String OwnerCaption(NodeOwner owner, StringView accountName);
+
 // An index that names no node.
 inline constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
 
@@ -77,7 +83,7 @@ struct NodeImages {
 };
 // The images of `node`. They follow the exact letter case of the key's name: only
 // "shell" and "command" written so get their own images; any other entry's cog is
-// grey while it is switched off.
+// grey while it is switched off, else green when only the user's classes hold it.
 NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {

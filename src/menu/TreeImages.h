@@ -5,12 +5,13 @@
 namespace TreeImages {
 
 inline constexpr int Size = 16;  // pixels, square
-inline constexpr int Count = 8;
+inline constexpr int Count = 9;
 
 inline constexpr int Entry = 3;          // blue cog: an entry key
 inline constexpr int EntrySelected = 4;  // red cog: an entry key, selected
 inline constexpr int Command = 5;        // two blue arrows: a "command" key
 inline constexpr int Shell = 6;          // blue stack of bars: a "shell" key
 inline constexpr int EntryDisabled = 7;  // grey cog: an entry key that is switched off
+inline constexpr int EntryOfUser = 8;    // green cog: an entry key of the user's own classes only
 
 }  // namespace TreeImages

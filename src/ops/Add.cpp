@@ -1,6 +1,7 @@
 // Add ("Dodaj"): creates the keys of a new entry named in Edit3, with its "command"
 // key, or with a "shell" key and the "subcommands" flag for a submenu. It goes into
-// the submenu whose "shell" key is shown in Label1, else into the root of the view.
+// the submenu whose "shell" key is shown in Label1, else into the root of the view,
+// in the machine's classes or, with "Dodaj tylko dla mnie", in the user's.
 #include <optional>
 
 #include "app/Form5.h"
@@ -70,10 +71,18 @@ void TForm5::Button4Click(TObject* /*sender*/)
         return;
     }
 
-    // Into the submenu shown, else into the root of the view.
+    // Into the submenu shown, else into the root of the view: in the machine's classes,
+    // or with "Dodaj tylko dla mnie" in the user's, whoever holds the submenu.
+    const bool forMe = CheckBox12->Checked();
+    if (forMe && RegKey::Exists(Store, Classes.user) != RegStatus::Ok) {
+        ShowAccessDenied();  // the user's classes cannot be opened (a hive not loaded)
+        return;
+    }
     const MenuNode* selected = SelectedNode();
     const bool intoShown = selected && selected->kind == NodeKind::Shell;
-    const KeyRef entry = (intoShown ? selected->key : view->RootIn(Classes.machine, CurrentFileType)).Child(name);
+    const KeyRef entry = (intoShown ? (forMe ? selected->userKey : selected->machineKey)
+                                    : view->RootIn(forMe ? Classes.user : Classes.machine, CurrentFileType))
+                             .Child(name);
     const bool submenu = CheckBox6->Checked();
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

@@ -37,6 +37,7 @@ void TForm5::CheckBox7MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(
 void TForm5::CheckBox8MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 390); }
 void TForm5::CheckBox9MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 370); }
 void TForm5::CheckBox11MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 360); }
+void TForm5::CheckBox12MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 400); }
 void TForm5::Button1MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 320); }
 void TForm5::Button2MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 200); }
 void TForm5::Button3MouseMove(TObject* s, TShiftState, int, int) { SetHintBox(HintBoxOwner, s, 240); }

@@ -45,12 +45,15 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     EXPECT_TRUE(form->CheckBox10->Checked());
     EXPECT_FALSE(form->Button2->Enabled());
     for (TCheckBox* box : {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
-                           form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9, form->CheckBox11}) {
+                           form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9, form->CheckBox11,
+                           form->CheckBox12}) {
         EXPECT_FALSE(box->Checked()) << StringToUtf8(box->Name());
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
-    EXPECT_EQ(form->ImageList1->Count(), 8);
+    EXPECT_EQ(form->ImageList1->Count(), 9);
+    EXPECT_EQ(form->Label4->Caption(), u"");
+    EXPECT_TRUE(form->Label4->WordWrap());
     EXPECT_EQ(form->TreeView1->Indent(), 19);
     EXPECT_TRUE(form->TreeView1->ReadOnly());
 }
@@ -215,7 +218,9 @@ TEST_F(StartupTest, EveryEditCheckBoxAndButtonHasItsHintSwitchedOn)
         EXPECT_EQ(!control->Hint().empty(), wantsHint) << StringToUtf8(control->Name());
         hinted += wantsHint ? 1 : 0;
     }
-    EXPECT_EQ(hinted, 19);
+    EXPECT_EQ(hinted, 20);
+    EXPECT_EQ(form->CheckBox12->Caption(), u"Dodaj tylko dla mnie");
+    EXPECT_EQ(form->CheckBox12->Hint(), u"Dodaj nowe menu tylko dla bieżącego użytkownika");
     EXPECT_EQ(form->CheckBox10->Hint(), u"Blokada przycisku usuń. Chroni przed przypadkowym usunięciem klucza.");
     EXPECT_EQ(form->CheckBox10->Caption(), u"Zablokuj\\Odblokuj Usuń");
 }
@@ -242,7 +247,8 @@ TEST_F(StartupTest, TabOrderFollowsTheLayout)
     const std::vector<TControl*> order = {form->Button1,   form->TreeView1, form->Edit1,      form->Edit2,
                                           form->CheckBox1, form->CheckBox2, form->CheckBox3,  form->CheckBox4,
                                           form->CheckBox5, form->CheckBox6, form->CheckBox7,  form->CheckBox8,
-                                          form->CheckBox9, form->CheckBox11, form->Edit3,     form->Button2,
+                                          form->CheckBox9, form->CheckBox11, form->CheckBox12, form->Edit3,
+                                          form->Button2,
                                           form->CheckBox10, form->Button3,  form->Button4,    form->Button5};
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i]->TabOrder(), static_cast<int>(i));
 }

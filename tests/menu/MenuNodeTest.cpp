@@ -136,7 +136,7 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
           User(MainRootKey + u"\\OPEN", {{u"icon", Sz(u"u.ico")}}),
           User(MainRootKey + u"\\Extra")},
          Views::MainMenu, {}, RegStatus::Ok,
-         {{u"Extra", Entry, u"", TreeImages::Entry, NodeOwner::User},
+         {{u"Extra", Entry, u"", TreeImages::EntryOfUser, NodeOwner::User},
           {u"OPEN", Entry, u"", TreeImages::Entry, NodeOwner::Both},
           {u"OPEN\\command", Command, u"OPEN", TreeImages::Command, NodeOwner::Machine}}},
         {"children are the union again: a subkey in one hive each",
@@ -146,7 +146,12 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
           {u"Sub\\command", Command, u"Sub", TreeImages::Command, NodeOwner::User},
           {u"Sub\\Shell", Shell, u"Sub", TreeImages::Entry, NodeOwner::Both},
           {u"Sub\\Shell\\A", Entry, u"Sub\\Shell", TreeImages::Entry, NodeOwner::Machine},
-          {u"Sub\\Shell\\b", Entry, u"Sub\\Shell", TreeImages::Entry, NodeOwner::User}}},
+          {u"Sub\\Shell\\b", Entry, u"Sub\\Shell", TreeImages::EntryOfUser, NodeOwner::User}}},
+        {"the user's own entry, green unless switched off",
+         {User(MainRootKey + u"\\Mine"), User(MainRootKey + u"\\Off", {{u"LegacyDisable", Sz(u"")}})},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Mine", Entry, u"", TreeImages::EntryOfUser, NodeOwner::User},
+          {u"Off", Entry, u"", TreeImages::EntryDisabled, NodeOwner::User}}},
         {"switched off in the user's copy: the merged entry is grey",
          {{MainRootKey + u"\\Off", {}}, User(MainRootKey + u"\\off", {{u"LegacyDisable", Sz(u"")}})},
          Views::MainMenu, {}, RegStatus::Ok,
@@ -154,7 +159,7 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
         {"only the user's classes hold the root",
          {User(MainRootKey + u"\\Mine\\command")},
          Views::MainMenu, {}, RegStatus::Ok,
-         {{u"Mine", Entry, u"", TreeImages::Entry, NodeOwner::User},
+         {{u"Mine", Entry, u"", TreeImages::EntryOfUser, NodeOwner::User},
           {u"Mine\\command", Command, u"Mine", TreeImages::Command, NodeOwner::User}}},
         {"a file type's view",
          {{TypeKey + u"\\shell\\Edit\\command", {}}},
@@ -209,6 +214,28 @@ TYPED_TEST(MenuNodeLoad, UserClassesThatCannotBeOpenedLeaveTheMachinesEntries)
         SCOPED_TRACE(StringToUtf8(node.path));
         EXPECT_STREQ(OwnerName(node.owner), "Machine");
         EXPECT_EQ(node.Copies(), std::vector<KeyRef>{node.machineKey});
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnerCaption, SaysWhoseEntryItIsByTheUserNameAlone)
+{
+    const struct {
+        NodeOwner owner;
+        String account;
+        String caption;
+    } cases[] = {
+        {NodeOwner::Machine, u"jan", u"Dla: wszystkich użytkowników"},
+        {NodeOwner::User, u"jan", u"Dla: użytkownika jan"},
+        {NodeOwner::User, u"BIURO\\Łucja", u"Dla: użytkownika Łucja"},
+        {NodeOwner::Both, u"PC-1\\jan", u"Dla: wszystkich użytkowników, zmienione dla jan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.caption));
+        EXPECT_EQ(OwnerCaption(c.owner, c.account), c.caption);
     }
 }
 

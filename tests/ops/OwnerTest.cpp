@@ -13,15 +13,23 @@ namespace {
 
 using namespace Boxes;
 
+// `root` and, unless it is empty, `below` after a separator (appended: gcc's
+// -Wrestrict at -O3 trips over a "+" of two short texts).
+String Under(StringView root, StringView below)
+{
+    String path(root);
+    if (!below.empty()) path.append(u"\\").append(below);
+    return path;
+}
+
 // A key below the main-menu root in the machine's classes, and in the user's.
 FixtureKey M(StringView below, std::vector<std::pair<String, RegValue>> values = {})
 {
-    return {MainRoot + (below.empty() ? u"" : u"\\" + String(below)), std::move(values)};
+    return {Under(MainRoot, below), std::move(values)};
 }
 FixtureKey U(StringView below, std::vector<std::pair<String, RegValue>> values = {})
 {
-    return {u"Software\\Classes\\" + MainRoot + (below.empty() ? u"" : u"\\" + String(below)), std::move(values),
-            Hive::CurrentUser};
+    return {Under(u"Software\\Classes\\" + MainRoot, below), std::move(values), Hive::CurrentUser};
 }
 
 // Both hives' main-menu roots, every key and value.
@@ -29,11 +37,10 @@ std::string BothRoots(RegistryStore& store)
 {
     return DumpKey(store, MachineClasses(MainRoot)) + DumpKey(store, CurrentUserClasses(MainRoot));
 }
-// The same of a registry that holds the two roots and `keys` only.
+// The same of a registry that holds `keys` only.
 std::string BothRootsOf(const std::vector<FixtureKey>& keys)
 {
     MemoryStore expected;
-    WriteFixture(expected, {M(u""), U(u"")});
     WriteFixture(expected, keys);
     return BothRoots(expected);
 }
@@ -56,6 +63,14 @@ std::vector<OwnerCase> Cases()
         if (f.CheckBox10->Checked()) f.CheckBox10->Click();
     };
     const auto renameTo = [](StringView name) { return [n = String(name)](TForm5& f) { f.Edit3->SetText(n); }; };
+    // The box stays as the user left it: each case sets it.
+    const auto add = [](bool forMe) {
+        return [forMe](TForm5& f) {
+            if (f.CheckBox12->Checked() != forMe) f.CheckBox12->Click();
+            f.Edit3->SetText(u"Nowe");
+        };
+    };
+    const auto addForMe = add(true);
     return {
         {"modify, the machine's: its key",
          {M(u"E", {{u"icon", Sz(u"m.ico")}}), U(u"Other")}, u"E", setIcon, &TForm5::Button3,
@@ -82,10 +97,21 @@ std::vector<OwnerCase> Cases()
          {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E\\command", {{u"", Sz(u"b.exe")}}), M(u"Keep"), U(u"Mine")},
          u"E", openLock, &TForm5::Button2, {M(u"Keep"), U(u"Mine")}},
         {"delete, the user's: the machine's neighbour stays",
-         {U(u"E\\command"), M(u"F\\command")}, u"E", openLock, &TForm5::Button2, {M(u"F\\command")}},
+         {U(u"E\\command"), M(u"F\\command")}, u"E", openLock, &TForm5::Button2, {M(u"F\\command"), U(u"")}},
         {"rename, both: renamed in both",
          {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E", {{u"icon", Sz(u"u.ico")}})}, u"E", renameTo(u"Nowa"),
          &TForm5::Button5, {M(u"Nowa\\command", {{u"", Sz(u"a.exe")}}), U(u"Nowa", {{u"icon", Sz(u"u.ico")}})}},
+        {"add for me: the user's classes, keys on the way made there",
+         {M(u"E")}, u"E", addForMe, &TForm5::Button4, {M(u"E"), U(u"Nowe\\command")}},
+        {"add for me, a name the machine holds: the user's copy",
+         {M(u"Nowe\\command", {{u"", Sz(u"a.exe")}})}, u"Nowe", addForMe, &TForm5::Button4,
+         {M(u"Nowe\\command", {{u"", Sz(u"a.exe")}}), U(u"Nowe\\command")}},
+        {"add for me below a submenu of the machine's: into the user's copy of it",
+         {M(u"S\\shell\\A")}, u"S\\shell", addForMe, &TForm5::Button4,
+         {M(u"S\\shell\\A"), U(u"S\\shell\\Nowe\\command")}},
+        {"add for everyone below a submenu of the user's: into the machine's",
+         {U(u"S\\shell\\A")}, u"S\\shell", add(false), &TForm5::Button4,
+         {U(u"S\\shell\\A"), M(u"S\\shell\\Nowe\\command")}},
         {"rename, refused: the name is an entry of the other hive",
          {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")}, true},
     };
@@ -93,6 +119,13 @@ std::vector<OwnerCase> Cases()
 
 class OwnerTest : public EditingTest {
 protected:
+    void SetUp() override
+    {
+        EditingTest::SetUp();
+        // Every profile has its classes key; the menus' roots below it may be missing.
+        WriteFixture(*store, {{u"Software\\Classes", {}, Hive::CurrentUser}});
+    }
+
     void Act(const OwnerCase& c)
     {
         form->Button1->Click();
@@ -144,6 +177,49 @@ TEST_P(OwnerTest, TheEntryViewShowsTheMergedValues)
     EXPECT_EQ(form->Edit2->Text(), u"u.ico");
     EXPECT_EQ(form->Edit3->Text(), u"e");
     EXPECT_TRUE(form->CheckBox7->Checked());
+}
+
+// The label above the menu's title says whose entry the view shows, and is emptied
+// with the view.
+TEST_P(OwnerTest, TheOwnerLabelFollowsTheEntryView)
+{
+    form->UserAccountName = u"BIURO\\jan";
+    Seed({M(u"Everyone"), U(u"Mine"), M(u"Shared"), U(u"SHARED")});
+    form->Button1->Click();
+    const struct {
+        const char* node;
+        String caption;
+    } cases[] = {
+        {"Everyone", u"Dla: wszystkich użytkowników"},
+        {"Mine", u"Dla: użytkownika jan"},
+        {"SHARED", u"Dla: wszystkich użytkowników, zmienione dla jan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_NO_FATAL_FAILURE(ClickNode(u"\\" + MainRoot + u"\\\\" + Utf8ToString(c.node)));
+        EXPECT_EQ(form->Label4->Caption(), c.caption);
+    }
+    form->Button1->Click();
+    EXPECT_EQ(form->Label4->Caption(), u"");
+}
+
+// The user's classes cannot be opened: "Dodaj tylko dla mnie" says so and writes nothing.
+TEST_P(OwnerTest, AddingForMeWithoutTheUsersClassesChangesNothing)
+{
+    Seed({M(u"E")});
+    form->Classes.user = {Hive::Users, u"S-1-5-21-404-404-404-1001_Classes"};
+    form->Button1->Click();
+    ASSERT_NO_FATAL_FAILURE(ClickNode(u"\\" + MainRoot + u"\\\\E"));
+    EXPECT_EQ(form->Label4->Caption(), u"Dla: wszystkich użytkowników");
+    const std::string before = BothRoots(*store);
+    form->CheckBox12->Click();
+    form->Edit3->SetText(u"Nowe");
+    system.boxes.clear();
+    form->Button4->Click();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{AccessDenied});
+    EXPECT_EQ(BothRoots(*store), before);
+    EXPECT_FALSE(KeyPresent(*store, KeyRef{Hive::Users, u"S-1-5-21-404-404-404-1001_Classes"}));
+    EXPECT_TRUE(form->Changes.Empty());
 }
 
 // A fault at each write of a change that touches both hives leaves both as they were.

@@ -41,7 +41,7 @@ const BoxCase kBoxes[] = {
     {"Edit1", 340, 0},     {"Edit2", 140, 0},     {"Edit3", 200, 0},     {"CheckBox1", 300, 0},
     {"CheckBox2", 280, 0}, {"CheckBox3", 350, 0}, {"CheckBox4", 360, 0}, {"CheckBox5", 340, 0},
     {"CheckBox6", 240, 0}, {"CheckBox7", 210, 0}, {"CheckBox8", 390, 0}, {"CheckBox9", 370, 0},
-    {"CheckBox11", 360, 0},
+    {"CheckBox11", 360, 0}, {"CheckBox12", 400, 0},
     {"CheckBox10", 600, -200}, {"Button1", 320, 0}, {"Button2", 200, 0}, {"Button3", 240, 0},
     {"Button4", 140, 0},   {"Button5", 190, 0},
 };
@@ -50,7 +50,7 @@ TEST_F(HintsTest, EveryHintedControlSetsItsBoxAndLeavingClearsIt)
 {
     int hinted = 0;
     for (TControl* control : form->Controls()) hinted += control->ShowHint() ? 1 : 0;
-    EXPECT_EQ(hinted, 19);
+    EXPECT_EQ(hinted, 20);
     for (const BoxCase& c : kBoxes) {
         SCOPED_TRACE(c.control);
         TControl* control = form->FindControl(Utf8ToString(c.control));

@@ -3,8 +3,8 @@
 
     kontekstor.ico   the window and file icon: 16, 32, 48 and 256 pixels
                      (32-bit with alpha; the 256-pixel image is stored as PNG)
-    tree_images.bmp  the eight 16 x 16 images of the key tree in one strip of
-                     128 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
+    tree_images.bmp  the nine 16 x 16 images of the key tree in one strip of
+                     144 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
     tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
@@ -16,6 +16,7 @@ Tree images, left to right:
     3 blue cog wheel      4 red cog wheel        5 two blue arrows pointing right
     6 blue stack of horizontal bars
     7 grey cog wheel (the blue one in greys)
+    8 green cog wheel (an entry of the user's own classes only)
 
 The generated files are checked in, so the build never needs Python. Run again
 after a change (Python 3, standard library only):
@@ -257,6 +258,7 @@ TREE_IMAGES = [
     lambda c: two_arrows(c, BLUE),
     lambda c: bar_stack(c, BLUE),
     lambda c: cog_wheel(c, GREY),
+    lambda c: cog_wheel(c, GREEN),
 ]
 
 
