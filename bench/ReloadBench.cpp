@@ -1,6 +1,7 @@
-// Reload benchmark: seeds a view root with N keys shaped like real
-// context menus, then times ReloadTree against a floor measured in the same run on
-// the same keys. Prints figures; never fails on time.
+// Reload benchmark: seeds a view root with N keys shaped like real context menus,
+// in the machine's classes and (a quarter of the entries) in the user's, then times
+// ReloadTree against a floor measured in the same run on the same keys of both
+// hives. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,42 +18,44 @@
 namespace {
 
 // Writes `total` keys: entries with a command subkey, and every eighth entry a
-// submenu (its shell key holding four entries, one of them a further submenu).
-int Seed(RegistryStore& store, const String& root, int total)
+// submenu (its shell key holding four entries, one of them a further submenu). Every
+// fourth entry goes to the user's root, the others to the machine's.
+int Seed(RegistryStore& store, const KeyRef& machineRoot, const KeyRef& userRoot, int total)
 {
     int written = 0;
-    auto create = [&](const String& path) {
+    auto create = [&](const KeyRef& key) {
         RegistryStore::Handle h = RegistryStore::NoKey;
-        RegStatus status = store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path, RegAccess::AllAccess, true, h);
+        RegStatus status = store.OpenKey(RegistryStore::HiveRoot(key.hive), key.path, RegAccess::AllAccess, true, h);
         if (status == RegStatus::Ok) {
             status = store.SetValue(h, u"", RegValue::String(RegType::Sz, u"C:\\Program Files\\Tool\\tool.exe \"%V\""));
             store.Release(h);
         }
         if (status != RegStatus::Ok) {
-            throw std::runtime_error("cannot seed " + StringToUtf8(path) + ": " + RegStatusName(status));
+            throw std::runtime_error("cannot seed " + StringToUtf8(RegistryEditorPath(key)) + ": " + RegStatusName(status));
         }
         ++written;
     };
-    auto entry = [&](const String& parent, const String& name) {
-        create(parent + u"\\" + name);
-        create(parent + u"\\" + name + u"\\command");
+    auto entry = [&](const KeyRef& parent, const String& name) {
+        create(parent.Child(name));
+        create(parent.Child(name).Child(u"command"));
     };
     for (int i = 0; written < total; ++i) {
+        const KeyRef& root = i % 4 == 1 ? userRoot : machineRoot;
         const std::string n = std::to_string(i);
         const String name = u"Entry " + String(n.begin(), n.end());
         if (i % 8 == 7) {
-            const String sub = root + u"\\" + name;
+            const KeyRef sub = root.Child(name);
             create(sub);
-            create(sub + u"\\shell");
+            create(sub.Child(u"shell"));
             for (int k = 0; k < 3 && written < total; ++k) {
-                entry(sub + u"\\shell", u"Item " + String(1, static_cast<char16_t>(u'A' + k)));
+                entry(sub.Child(u"shell"), u"Item " + String(1, static_cast<char16_t>(u'A' + k)));
             }
             if (written < total) {
-                const String deeper = sub + u"\\shell\\More";
+                const KeyRef deeper = sub.Child(u"shell\\More");
                 create(deeper);
-                create(deeper + u"\\shell");
+                create(deeper.Child(u"shell"));
                 for (int k = 0; k < 2 && written < total; ++k) {
-                    entry(deeper + u"\\shell", u"Deep " + String(1, static_cast<char16_t>(u'A' + k)));
+                    entry(deeper.Child(u"shell"), u"Deep " + String(1, static_cast<char16_t>(u'A' + k)));
                 }
             }
         } else {
@@ -62,17 +65,17 @@ int Seed(RegistryStore& store, const String& root, int total)
     return written;
 }
 
-void DeleteTree(RegistryStore& store, const String& path)
+void DeleteTree(RegistryStore& store, const KeyRef& key)
 {
     RegistryStore::Handle h = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path, RegAccess::Read, false, h) != RegStatus::Ok) return;
+    if (store.OpenKey(RegistryStore::HiveRoot(key.hive), key.path, RegAccess::Read, false, h) != RegStatus::Ok) return;
     std::vector<String> names;
     const RegStatus listed = store.EnumKeyNames(h, names);
     store.Release(h);
-    for (const String& name : names) DeleteTree(store, path + u"\\" + name);
-    const RegStatus deleted = store.DeleteKey(RegistryStore::HiveRoot(Hive::ClassesRoot), path);
+    for (const String& name : names) DeleteTree(store, key.Child(name));
+    const RegStatus deleted = store.DeleteKey(RegistryStore::HiveRoot(key.hive), key.path);
     if (listed != RegStatus::Ok || (deleted != RegStatus::Ok && deleted != RegStatus::NotFound)) {
-        throw std::runtime_error("cannot clear " + StringToUtf8(path));
+        throw std::runtime_error("cannot clear " + StringToUtf8(RegistryEditorPath(key)));
     }
 }
 
@@ -85,7 +88,7 @@ double Seconds(Fn&& fn)
 }
 
 // The registry half of a reload on its own: the accessor walks every key by its
-// path, as the reload does, without a tree.
+// path, without a tree (one hive; the benchmark walks both).
 int WalkWithAccessor(TRegistry& registry, const String& path)
 {
     TStringList names;
@@ -127,7 +130,7 @@ int main(int argc, char** argv)
     struct Case {
         int size = 0;
         int view = 0;
-        String root;
+        std::vector<KeyRef> roots;  // the machine's, then the user's
         int keys = 0;
         std::unique_ptr<TForm5> form;
         double reload = 1e30, floor = 1e30, walk = 1e30;
@@ -139,16 +142,17 @@ int main(int argc, char** argv)
         Case c;
         c.size = sizes[i];
         c.view = views[i].first;
-        c.root = views[i].second;
-        DeleteTree(*store, c.root);
-        c.keys = Seed(*store, c.root, c.size);
+        const ClassesRoots classes;
+        c.roots = {classes.machine.Child(views[i].second), classes.user.Child(views[i].second)};
+        for (const KeyRef& root : c.roots) DeleteTree(*store, root);
+        c.keys = Seed(*store, c.roots[0], c.roots[1], c.size);
         c.form = std::make_unique<TForm5>(nullptr);
         PrepareBenchForm(*c.form);
         c.form->CurrentView = c.view;
         // The first load pays for loading fonts, classes and the like; every timed
         // reload after it replaces a loaded tree, as reloads after the first do.
         c.form->ReloadTree(c.view);
-        LoadFloor(*store, c.root, static_cast<int>(i));
+        LoadFloor(*store, c.roots, static_cast<int>(i));
         cases.push_back(std::move(c));
     }
 
@@ -161,8 +165,13 @@ int main(int argc, char** argv)
         for (std::size_t i = 0; i < cases.size(); ++i) {
             Case& c = cases[i];
             c.reload = std::min(c.reload, Seconds([&] { c.form->ReloadTree(c.view); }));
-            c.floor = std::min(c.floor, Seconds([&] { c.floorNodes = LoadFloor(*store, c.root, static_cast<int>(i)); }));
-            c.walk = std::min(c.walk, Seconds([&] { WalkWithAccessor(accessor, u"\\" + c.root + u"\\"); }));
+            c.floor = std::min(c.floor, Seconds([&] { c.floorNodes = LoadFloor(*store, c.roots, static_cast<int>(i)); }));
+            c.walk = std::min(c.walk, Seconds([&] {
+                for (const KeyRef& root : c.roots) {
+                    accessor.SetRootKey(root.hive);
+                    WalkWithAccessor(accessor, u"\\" + root.path + u"\\");
+                }
+            }));
             c.nodes = c.form->TreeView1->Items().GetCount();
         }
     }
@@ -187,7 +196,7 @@ int main(int argc, char** argv)
     }
     for (Case& c : cases) {
         c.form.reset();
-        DeleteTree(*store, c.root);
+        for (const KeyRef& root : c.roots) DeleteTree(*store, root);
     }
     return 0;
 }

@@ -45,7 +45,7 @@ std::unique_ptr<RegistryStore> MakeBenchStore()
 
 void PrepareBenchForm(TForm5&) {}
 
-int LoadFloor(RegistryStore& store, StringView rootPath, int slot)
+int LoadFloor(RegistryStore& store, std::span<const KeyRef> roots, int slot)
 {
     std::optional<BareTree>& tree = g_trees[slot];
     if (!tree) tree.emplace();
@@ -53,10 +53,13 @@ int LoadFloor(RegistryStore& store, StringView rootPath, int slot)
     nodes.Clear();
     nodes.BeginUpdate();
     int count = 0;
-    RegistryStore::Handle root = RegistryStore::NoKey;
-    if (store.OpenKey(RegistryStore::HiveRoot(Hive::ClassesRoot), rootPath, RegAccess::Read, false, root) == RegStatus::Ok) {
-        count = Fill(store, root, nodes, nullptr);
-        store.Release(root);
+    for (const KeyRef& rootKey : roots) {
+        RegistryStore::Handle root = RegistryStore::NoKey;
+        if (store.OpenKey(RegistryStore::HiveRoot(rootKey.hive), rootKey.path, RegAccess::Read, false, root) ==
+            RegStatus::Ok) {
+            count += Fill(store, root, nodes, nullptr);
+            store.Release(root);
+        }
     }
     nodes.EndUpdate();
     return count;

@@ -111,16 +111,21 @@ void PrepareBenchForm(TForm5& form)
     ProcessPendingMessages();
 }
 
-int LoadFloor(RegistryStore&, StringView rootPath, int slot)
+int LoadFloor(RegistryStore&, std::span<const KeyRef> roots, int slot)
 {
+    // The system's root keys, in the order of Hive.
+    static const HKEY hives[] = {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS};
     HWND tree = Tree(slot).tree;
     SendMessageW(tree, WM_SETREDRAW, FALSE, 0);
     SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    const std::wstring root = ToWide(rootPath);
     std::vector<BareNode> nodes;
-    UniqueHkey key;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, root.c_str(), 0, KEY_READ, key.Put()) == ERROR_SUCCESS) {
-        Walk(key.Get(), -1, 0, nodes);
+    for (const KeyRef& rootKey : roots) {
+        const std::wstring root = ToWide(rootKey.path);
+        UniqueHkey key;
+        if (RegOpenKeyExW(hives[static_cast<int>(rootKey.hive)], root.c_str(), 0, KEY_READ, key.Put()) ==
+            ERROR_SUCCESS) {
+            Walk(key.Get(), -1, 0, nodes);
+        }
     }
     Insert(tree, nodes);
     const int count = static_cast<int>(nodes.size());
@@ -143,6 +148,6 @@ const char* RegistryRefusal()
 {
     const char* throwaway = std::getenv("KX_THROWAWAY_REGISTRY");
     if (throwaway && std::string(throwaway) == "1") return nullptr;
-    return "This benchmark rewrites the three view roots below HKEY_CLASSES_ROOT; "
+    return "This benchmark rewrites the three view roots in the machine's and the user's classes; "
            "run it only in a throwaway Wine prefix (KX_THROWAWAY_REGISTRY=1).";
 }
