@@ -169,8 +169,8 @@ TEST_P(NativeMainWindowTest, TheLockedDeleteButtonTakesNeitherAClickNorABmClick)
     EXPECT_EQ(DumpKey(*store, MainRoot), before);
 }
 
-// Tab goes from "Separator Sub Menu po" to "Wyłącz to menu", then to the key name;
-// Shift+Tab back.
+// Tab goes from "Separator Sub Menu po" to "Wyłącz to menu", then to "Dodaj tylko dla
+// mnie" and the key name; Shift+Tab back.
 TEST_P(NativeMainWindowTest, TheSwitchBoxTakesItsTabPlace)
 {
     const auto focused = [&](const TControl* control) {
@@ -181,7 +181,11 @@ TEST_P(NativeMainWindowTest, TheSwitchBoxTakesItsTabPlace)
     SendKey(VK_TAB);
     EXPECT_TRUE(focused(form->CheckBox11));
     SendKey(VK_TAB);
+    EXPECT_TRUE(focused(form->CheckBox12));
+    SendKey(VK_TAB);
     EXPECT_TRUE(focused(form->Edit3));
+    SendKeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_TRUE(focused(form->CheckBox12));
     SendKeyWith(VK_SHIFT, VK_TAB);
     EXPECT_TRUE(focused(form->CheckBox11));
     SendKeyWith(VK_SHIFT, VK_TAB);
@@ -701,7 +705,7 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
         SendKey(VK_UP);
         SendKey(VK_RETURN);
     };
-    const String root = u"HKEY_CLASSES_ROOT\\" + MainRoot + u"\\";
+    const String root = RegistryEditorPath(Classes(MainRoot)) + u"\\";
     const String undone[] = {u"Modyfikacja: " + root + u"b\\command", u"Zmiana nazwy: " + root + u"c na c2",
                              u"Dodanie: " + root + u"Nowy", u"Usunięcie: " + root + u"a",
                              u"Modyfikacja: " + root + u"b"};
@@ -850,7 +854,7 @@ TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
     EXPECT_EQ(form->Edit1->Text(), u"");
 
     // A command node: every flag box unchecked and disabled, and Tab from the icon's
-    // line goes straight to the key name's.
+    // line goes past them to "Dodaj tylko dla mnie", then to the key name's.
     ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Sub"));
     EXPECT_EQ(GetWindowLongW(edit1, GWL_STYLE) & ES_READONLY, 0) << "a command line can be typed";
     for (const EntryFlag& flag : EntryFlags()) {
@@ -860,6 +864,8 @@ TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
     }
     SetFocus(NativeOf(form->Edit2));
     ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit2); }));
+    SendKey(VK_TAB);
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->CheckBox12); }));
     SendKey(VK_TAB);
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit3); }));
 
