@@ -1,10 +1,12 @@
 #include "registry/Views.h"
 
+#include "util/Text.h"
+
 namespace Views {
 namespace {
 
-// The longest type the title of a file type's view shows whole; a longer one is
-// cut to this many characters and "…".
+// The longest type the title of a file type's view shows whole, in characters (a
+// surrogate pair is one); a longer one is cut to this many characters and "…".
 constexpr std::size_t TitleTypeLength = 12;
 
 String FileTypeRoot(StringView type)
@@ -14,8 +16,8 @@ String FileTypeRoot(StringView type)
 
 String FileTypeTitle(StringView type)
 {
-    String shown(type.substr(0, TitleTypeLength));
-    if (type.size() > TitleTypeLength) shown += u"…";
+    String shown(FirstCharacters(type, TitleTypeLength));
+    if (shown.size() < type.size()) shown += u"…";
     return u"Menu typu " + shown + u" ....";
 }
 

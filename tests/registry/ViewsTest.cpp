@@ -65,22 +65,36 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
 }
 
 // The file type's view: its root holds the whole type, its title at most twelve
-// characters of it.
+// characters of it, a character beyond the BMP (a surrogate pair) counting as one and
+// never cut in half.
 TEST(Views, AFileTypesViewIsMadeFromTheType)
 {
     const View& view = *Views::Find(Views::FileTypeMenu);
+    // `n` faces, each one character of two UTF-16 code units.
+    const auto faces = [](std::size_t n) {
+        String text;
+        for (std::size_t i = 0; i < n; ++i) text += u"\U0001F600";
+        return text;
+    };
     const struct {
-        StringView type;
-        StringView root, title;
+        const char* label;
+        String type;
+        String title;
     } cases[] = {
-        {u"image", u"\\SystemFileAssociations\\image\\shell\\", u"Menu typu image ...."},
-        {u".abcdefghijk", u"\\SystemFileAssociations\\.abcdefghijk\\shell\\", u"Menu typu .abcdefghijk ...."},
-        {u".abcdefghijkl", u"\\SystemFileAssociations\\.abcdefghijkl\\shell\\", u"Menu typu .abcdefghijk… ...."},
-        {u".żółćgęśląjaźń", u"\\SystemFileAssociations\\.żółćgęśląjaźń\\shell\\", u"Menu typu .żółćgęśląja… ...."},
+        {"a kind", u"image", u"Menu typu image ...."},
+        {"twelve letters", u".abcdefghijk", u"Menu typu .abcdefghijk ...."},
+        {"thirteen letters", u".abcdefghijkl", u"Menu typu .abcdefghijk… ...."},
+        {"Polish letters", u".żółćgęśląjaźń", u"Menu typu .żółćgęśląja… ...."},
+        {"seven characters in thirteen units", u"." + faces(6), u"Menu typu ." + faces(6) + u" ...."},
+        {"twelve characters in 23 units", u"." + faces(11), u"Menu typu ." + faces(11) + u" ...."},
+        {"thirteen characters in 25 units", u"." + faces(12), u"Menu typu ." + faces(11) + u"… ...."},
+        {"a pair as the twelfth character", u".abcdefghij" + faces(1), u"Menu typu .abcdefghij" + faces(1) + u" ...."},
+        {"a pair as the thirteenth character", u".abcdefghijk" + faces(1), u"Menu typu .abcdefghijk… ...."},
+        {"a pair across units 12 and 13", u".abcdefghij" + faces(2), u"Menu typu .abcdefghij" + faces(1) + u"… ...."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(StringToUtf8(c.type));
-        EXPECT_EQ(view.root.Of(c.type), c.root);
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(view.root.Of(c.type), u"\\SystemFileAssociations\\" + c.type + u"\\shell\\");
         EXPECT_EQ(view.title.Of(c.type), c.title);
     }
 }
