@@ -70,9 +70,9 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
 TEST(Views, AFileTypesViewIsMadeFromTheType)
 {
     const View& view = *Views::Find(Views::FileTypeMenu);
-    // `n` faces, each one character of two UTF-16 code units.
-    const auto faces = [](std::size_t n) {
-        String text;
+    // `before`, then `n` faces, each one character of two UTF-16 code units.
+    const auto faces = [](StringView before, std::size_t n) {
+        String text(before);
         for (std::size_t i = 0; i < n; ++i) text += u"\U0001F600";
         return text;
     };
@@ -85,12 +85,12 @@ TEST(Views, AFileTypesViewIsMadeFromTheType)
         {"twelve letters", u".abcdefghijk", u"Menu typu .abcdefghijk ...."},
         {"thirteen letters", u".abcdefghijkl", u"Menu typu .abcdefghijk… ...."},
         {"Polish letters", u".żółćgęśląjaźń", u"Menu typu .żółćgęśląja… ...."},
-        {"seven characters in thirteen units", u"." + faces(6), u"Menu typu ." + faces(6) + u" ...."},
-        {"twelve characters in 23 units", u"." + faces(11), u"Menu typu ." + faces(11) + u" ...."},
-        {"thirteen characters in 25 units", u"." + faces(12), u"Menu typu ." + faces(11) + u"… ...."},
-        {"a pair as the twelfth character", u".abcdefghij" + faces(1), u"Menu typu .abcdefghij" + faces(1) + u" ...."},
-        {"a pair as the thirteenth character", u".abcdefghijk" + faces(1), u"Menu typu .abcdefghijk… ...."},
-        {"a pair across units 12 and 13", u".abcdefghij" + faces(2), u"Menu typu .abcdefghij" + faces(1) + u"… ...."},
+        {"seven characters in thirteen units", faces(u".", 6), faces(u"Menu typu .", 6) + u" ...."},
+        {"twelve characters in 23 units", faces(u".", 11), faces(u"Menu typu .", 11) + u" ...."},
+        {"thirteen characters in 25 units", faces(u".", 12), faces(u"Menu typu .", 11) + u"… ...."},
+        {"a pair as the twelfth character", faces(u".abcdefghij", 1), faces(u"Menu typu .abcdefghij", 1) + u" ...."},
+        {"a pair as the thirteenth character", faces(u".abcdefghijk", 1), u"Menu typu .abcdefghijk… ...."},
+        {"a pair across units 12 and 13", faces(u".abcdefghij", 2), faces(u"Menu typu .abcdefghij", 1) + u"… ...."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

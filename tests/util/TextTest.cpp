@@ -86,7 +86,7 @@ TEST(FirstCharactersTest, CountsAPairAsOneCharacterAndNeverCutsIt)
         {"a pair at the cut stays out whole", u"abc\U0001F600", 3, u"abc"},
         {"Polish letters are one unit each", u"żółć", 2, u"żó"},
         {"a lone high half counts one", LoneHigh + u"ab", 2, LoneHigh + u"a"},
-        {"a lone low half counts one", u"a" + LoneLow + u"b", 2, u"a" + LoneLow},
+        {"a lone low half counts one", String(u"a") + LoneLow + u"b", 2, String(u"a") + LoneLow},
         {"a high half before a pair", LoneHigh + u"\U0001F600x", 2, LoneHigh + u"\U0001F600"},
     };
     for (const auto& c : cases) {
@@ -105,9 +105,9 @@ TEST(HasLoneSurrogateTest, FindsAHalfWithoutItsPartner)
         {"empty", u"", false},
         {"ASCII and Polish letters", u".żółć", false},
         {"whole pairs", u".\U0001F600\U0001F600", false},
-        {"a high half at the end", u".a" + LoneHigh, true},
+        {"a high half at the end", String(u".a") + LoneHigh, true},
         {"a low half at the start", LoneLow + u"a", true},
-        {"a low half after a pair", u"\U0001F600" + LoneLow, true},
+        {"a low half after a pair", String(u"\U0001F600") + LoneLow, true},
         {"two high halves", LoneHigh + LoneHigh, true},
         {"halves in the wrong order", LoneLow + LoneHigh, true},
         {"a high half before a pair", LoneHigh + u"\U0001F600", true},
