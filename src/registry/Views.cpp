@@ -31,7 +31,7 @@ constexpr View kViews[] = {
      MenuKind::Items},
     {4, Hive::ClassesRoot, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
     {5, Hive::ClassesRoot, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
-    {6, Hive::ClassesRoot, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Items},
+    {6, Hive::ClassesRoot, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Drive},
     {7, Hive::ClassesRoot, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
     {8, Hive::ClassesRoot, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
     {9, Hive::ClassesRoot, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},

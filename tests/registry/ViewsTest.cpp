@@ -51,7 +51,7 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
     const Row expected[] = {
         {4, u"\\DesktopBackground\\Shell\\", u"Menu pulpitu ....", u"Menu pulpitu", MenuKind::Background},
         {5, u"\\Directory\\shell\\", u"Menu folderu na dysku ....", u"Menu folderów na dysku", MenuKind::Items},
-        {6, u"\\Drive\\shell\\", u"Menu dysku ....", u"Menu dysków", MenuKind::Items},
+        {6, u"\\Drive\\shell\\", u"Menu dysku ....", u"Menu dysków", MenuKind::Drive},
         {7, u"\\AllFilesystemObjects\\shell\\", u"Menu pliku i folderu ....", u"Menu plików i folderów",
          MenuKind::Items},
         {8, u"\\LibraryFolder\\background\\shell\\", u"Menu tła biblioteki ....", u"Menu tła biblioteki",
