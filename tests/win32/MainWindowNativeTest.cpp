@@ -1011,6 +1011,62 @@ TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMen
     }
 }
 
+// A type's title counts characters: a character beyond the BMP, typed as its two
+// UTF-16 code units, is one and is never cut in half; half of a pair typed alone is
+// no type, and the window says so and stays open.
+TEST_P(NativeOtherMenusTest, TheTitleCountsCharactersAndHalfAPairIsNoType)
+{
+    // `before`, then `n` faces, each one character of two UTF-16 code units.
+    const auto faces = [](const wchar_t* before, std::size_t n) {
+        std::wstring text(before);
+        for (std::size_t i = 0; i < n; ++i) text += L"\U0001F600";
+        return text;
+    };
+    const struct {
+        const char* label;
+        std::wstring typed;
+        std::optional<std::wstring> title;  // nothing: refused
+    } cases[] = {
+        {"six faces, thirteen units", faces(L".", 6), faces(L"Menu typu .", 6) + L" ...."},
+        {"twelve faces: eleven and the ellipsis", faces(L".", 12), faces(L"Menu typu .", 11) + L"… ...."},
+        {"half a face", L".a\xD83D", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t beeps = system.beeps.size();
+        const std::int32_t view = form->CurrentView;
+        BoxAnswerer answerer({IDOK});
+        ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+            TypeAndEnter(types, c.typed);
+            if (c.title) {
+                EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+                return;
+            }
+            ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; })) << "no box";
+            ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(types.Edit1); }));
+            EXPECT_TRUE(types.Modal() && types.ModalResult() == mrNone) << "the window closed after the box";
+            SendKey(VK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrCancel; }));
+        })) << "the type window did not come up";
+        const String typed(c.typed.begin(), c.typed.end());
+        if (c.title) {
+            ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps)) << "the view was not loaded";
+            EXPECT_EQ(form->CurrentFileType, typed);
+            EXPECT_EQ(TextOf(NativeOf(form->Label3)), *c.title);
+            EXPECT_TRUE(answerer.Boxes().empty());
+        } else {
+            ASSERT_EQ(answerer.Boxes().size(), 1u);
+            EXPECT_EQ(answerer.Boxes()[0].caption, u"Nieznany typ pliku !");
+            EXPECT_EQ(answerer.Boxes()[0].text,
+                      u"\nTo nie jest typ pliku: \"" + typed +
+                          u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
+                          u"video, document, compressed, system.\n");
+            EXPECT_EQ(form->CurrentView, view);
+            EXPECT_EQ(system.beeps.size(), beeps) << "nothing reloaded";
+        }
+    }
+}
+
 // The drive menu, typed into and written with "Modyfikuj": a placeholder right before
 // a closing quote is asked about with the drive's line (No writes nothing); an unquoted
 // one, or one with a dot before the quote, is written after the confirmation alone.
