@@ -35,11 +35,20 @@ const RecordedBox NotRestarted{u"\nNie udało się uruchomić ponownie Eksplorat
                                u"aby zobaczyć zmianę.\n",
                                u"Błąd ponownego uruchomienia !", 0x30};
 
+// The refusal to turn the switch on over the class's key named.
+RecordedBox Occupied(const String& classKey)
+{
+    return {u"\nKlucz przełącznika jest już zajęty przez inny program:\n" + classKey +
+                u"\n\nNic nie zostało zmienione.\n",
+            u"Klasyczne menu Windows 11", 0x30};
+}
+
 const String OwnSid = u"S-1-5-21-1004336348-1177238915-682003330-1001";
 const String OtherSid = u"S-1-5-21-1004336348-1177238915-682003330-1002";
-const String OwnSwitch = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\\InprocServer32";
-const String OtherSwitch =
-    OtherSid + u"_Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\\InprocServer32";
+const String OwnClass = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+const String OwnSwitch = OwnClass + u"\\InprocServer32";
+const String OtherClass = OtherSid + u"_Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+const String OtherSwitch = OtherClass + u"\\InprocServer32";
 
 // A user's classes with a neighbour of the switch that nothing may touch.
 std::vector<FixtureKey> UserClasses()
@@ -153,7 +162,6 @@ TEST_F(ClassicMenuTest, TheRowsAreThereOnWindows11Only)
 
 TEST_F(ClassicMenuTest, OnOnlyWithAnEmptyTextAsTheSwitchsDefaultValue)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> keys;
@@ -161,7 +169,7 @@ TEST_F(ClassicMenuTest, OnOnlyWithAnEmptyTextAsTheSwitchsDefaultValue)
     };
     const Case cases[] = {
         {"no key", {}, false},
-        {"the class without its server", {{classic, {{u"", Sz(u"")}}, Hive::CurrentUser}}, false},
+        {"the class without its server", {{OwnClass, {{u"", Sz(u"")}}, Hive::CurrentUser}}, false},
         {"the server without a default value", {{OwnSwitch, {{u"ThreadingModel", Sz(u"")}}, Hive::CurrentUser}},
          false},
         {"an empty REG_SZ", {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}}, true},
@@ -225,7 +233,6 @@ TEST_F(ClassicMenuTest, NoChangesNothing)
 
 TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> classes;
@@ -244,22 +251,51 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
          {},
          {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {AskOn, AskRestart}},
-        {"on: the server's other values kept",
+        {"on: an empty server key takes the value",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
-         {AskOn, AskRestart}},
-        {"on: a default value of another type becomes the empty text",
-         UserClasses(),
-         {{OwnSwitch, {{u"", Dword(0)}}, Hive::CurrentUser}},
+         {{OwnSwitch, {}, Hive::CurrentUser}},
          {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {AskOn, AskRestart}},
-        {"off: the class's key goes with all below it",
+        {"on: an empty class's key takes the server",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser},
-          {classic, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
-          {classic + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnClass, {}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {AskOn, AskRestart}},
+        // The switch goes, and the class's key with it; the user's CLSID stays even
+        // where the switch made it.
+        {"off: the switch's keys go",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {},
+         {AskOff, AskRestart}},
+        {"off: in classes whose CLSID held nothing else",
+         BareClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {{u"Software\\Classes\\CLSID", {}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: an empty text that ends at its first character",
+         UserClasses(),
+         {{OwnSwitch, {{u"", RegValue{RegType::Sz, {0, 0, 0x41, 0}}}}, Hive::CurrentUser}},
+         {},
+         {AskOff, AskRestart}},
+        // What others put beside the switch stays.
+        {"off: the server's other values stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: the server's subkeys stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}, {OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}},
+         {{OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: the class's values and other keys stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser},
+          {OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
+          {OwnClass + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
+          {OwnClass + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
          {AskOff, AskRestart}},
     };
     for (const Case& c : cases) {
@@ -278,10 +314,67 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
+// A class's key that holds more than the switch writes is another program's: turning
+// the classic menu on over it is refused, whoever's classes hold it.
+TEST_F(ClassicMenuTest, TurningItOnOverAnotherProgramsKeyIsRefused)
+{
+    struct Case {
+        const char* what;
+        ShellOwner owner;
+        std::vector<FixtureKey> keys;  // besides the user's classes
+        String named;                  // the key the box names
+    };
+    const ShellOwner own{ShellOwnerKind::ThisAccount, OwnSid};
+    const ShellOwner other{ShellOwnerKind::OtherAccount, OtherSid};
+    const String ownName = u"HKEY_CURRENT_USER\\" + OwnClass;
+    const Case cases[] = {
+        {"a server's path", own, {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}}, Hive::CurrentUser}}, ownName},
+        {"a server's path and its threading",
+         own,
+         {{OwnSwitch, {{u"", ExpandSz(u"%SystemRoot%\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}},
+           Hive::CurrentUser}},
+         ownName},
+        {"a default value of another type", own, {{OwnSwitch, {{u"", Dword(0)}}, Hive::CurrentUser}}, ownName},
+        {"an empty REG_EXPAND_SZ", own, {{OwnSwitch, {{u"", ExpandSz(u"")}}, Hive::CurrentUser}}, ownName},
+        {"another value of the server's", own,
+         {{OwnSwitch, {{u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}}, ownName},
+        {"a key below the server's", own, {{OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}}, ownName},
+        {"a value of the class's", own, {{OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser}}, ownName},
+        {"another key of the class's", own, {{OwnClass + u"\\LocalServer32", {}, Hive::CurrentUser}}, ownName},
+        {"in the other user's classes",
+         other,
+         {{OtherSwitch, {{u"", Sz(u"C:\\x.dll")}}, Hive::Users}},
+         u"HKEY_USERS\\" + OtherClass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyRegistry(store);
+        Seed(With(UserClasses(), c.keys));
+        system.shellOwner = c.owner;
+        const std::string before = WholeRegistry(store);
+        ASSERT_FALSE(CheckedWhenOpened());
+        system.boxes.clear();
+        Choose({Win::IdYes});
+        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, Occupied(c.named)}));
+        EXPECT_EQ(WholeRegistry(store), before);
+        EXPECT_FALSE(CheckedWhenOpened());
+    }
+    // Even a key that reads as on is not the switch's when it holds more.
+    EmptyRegistry(store);
+    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}}));
+    const std::string before = WholeRegistry(store);
+    const ClassicMenuSwitchResult result = SwitchClassicMenu(store, own, true);
+    EXPECT_TRUE(result.occupied);
+    EXPECT_EQ(result.status, RegStatus::AlreadyExists);
+    EXPECT_EQ(WholeRegistry(store), before);
+    EXPECT_EQ(system.shellRestarts, 0);
+    ExpectNothingBesides();
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
 // A write the registry refuses, at each step: nothing is left changed.
 TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> classes;
@@ -308,27 +401,26 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
          0},
         {"on: the value fails", UserClasses(), {}, {}, 0, 2},
         {"on: the value fails in empty classes", BareClasses(), {}, {}, 0, 2},
-        {"on: the value fails over an old one",
+        {"on: the value fails in an empty server key", UserClasses(), {{OwnSwitch, {}, Hive::CurrentUser}}, {}, 0, 1},
+        {"off: the keys may not be deleted",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {Hive::CurrentUser, OwnClass},
+         RegAccess::Delete,
+         0},
+        {"off: the value's deletion fails",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
          {},
          0,
          1},
-        {"off: the key may not be deleted",
-         UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
-         {Hive::CurrentUser, classic},
-         RegAccess::Delete,
-         0},
         // The server's key is deleted, its class's key fails: the server comes back.
         {"off: the deletion fails part-way",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser},
-          {classic, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
-          {classic + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {},
          0,
-         3},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -360,27 +452,20 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
 // changed.
 TEST_F(ClassicMenuTest, ASwitchThatCouldNotBePutBackSaysWhatItLeft)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
-    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser},
-                              {classic + u"\\Other", {{u"v", Dword(7)}}, Hive::CurrentUser}}));
+    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}}));
     ASSERT_TRUE(CheckedWhenOpened());
-    store.DenyAccess({Hive::CurrentUser, classic}, RegAccess::CreateSubKey);
-    store.FailChange(2);  // the first key goes, the second does not
+    store.DenyAccess({Hive::CurrentUser, OwnClass}, RegAccess::CreateSubKey);
+    store.FailChange(2);  // the server's key goes, the class's key does not
     Choose({Win::IdYes});
     store.FailChange(0);
     store.ClearDeniedAccess();
     const RecordedBox leftPart{u"\nNie można zapisać przełącznika w rejestrze użytkownika, a tego, co zostało już "
                                u"zmienione, nie udało się w całości przywrócić.\n\nSprawdź klucz:\n"
                                u"HKEY_CURRENT_USER\\" +
-                                   classic + u"\n",
+                                   OwnClass + u"\n",
                                u"Klasyczne menu Windows 11", 0x30};
     EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, leftPart}));
-    // One of the class's two subkeys went, the other and the class's key stayed.
-    const auto exists = [&](const String& path) {
-        return RegKey::Exists(store, {Hive::CurrentUser, path}) == RegStatus::Ok;
-    };
-    EXPECT_TRUE(exists(classic));
-    EXPECT_NE(exists(OwnSwitch), exists(classic + u"\\Other"));
+    EXPECT_EQ(WholeRegistry(store), RegistryOf(With(UserClasses(), {{OwnClass, {}, Hive::CurrentUser}})));
     EXPECT_EQ(system.shellRestarts, 0);
     ExpectNothingBesides();
 }

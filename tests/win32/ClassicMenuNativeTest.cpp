@@ -233,4 +233,32 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     EXPECT_EQ(system.associationAnnouncements, 0);
 }
 
+// Another program's server registered under the class's key: turning the classic menu
+// on is refused and the key is left as it was.
+TEST_F(NativeClassicMenuTest, AnotherProgramsKeyIsLeftAsItWas)
+{
+    const std::wstring server = L"C:\\Program Files\\Kx Other\\shell.dll";
+    {
+        UniqueHkey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSwitchKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
+                                  nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
+                                 static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    const std::optional<RawValue> before = SwitchValue();
+    ASSERT_TRUE(before.has_value());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(true));
+
+    const std::vector<AnsweredBox> boxes = ChooseTheLastItem({IDYES, IDOK});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, AskOn);
+    EXPECT_EQ(boxes[1].caption, u"Klasyczne menu Windows 11");
+    EXPECT_EQ(boxes[1].text, u"\nKlucz przełącznika jest już zajęty przez inny program:\nHKEY_CURRENT_USER\\Software\\"
+                             u"Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\n\nNic nie zostało zmienione.\n");
+    EXPECT_EQ(SwitchValue(), before);
+    EXPECT_EQ(system.shellRestarts, 0);
+}
+
 }  // namespace
