@@ -133,10 +133,12 @@ ClassicMenuSwitchResult SwitchClassicMenu(RegistryStore& store, const ShellOwner
     return {status, RestoreKeyState(store, touched, before) == RegStatus::Ok};
 }
 
-bool RestartDesktopShell(const ShellOwner& owner, ShellRestartService& restart)
+std::unique_ptr<PreparedShellRestart> PrepareDesktopShellRestart(const ShellOwner& owner,
+                                                                 ShellRestartService& restart)
 {
-    if (owner.kind != ShellOwnerKind::ThisAccount) return false;
-    return restart.RestartShell() == ShellRestartResult::Restarted;
+    // A shell whose account could not be read is not taken for the desktop user's.
+    if (owner.kind != ShellOwnerKind::ThisAccount && owner.kind != ShellOwnerKind::OtherAccount) return nullptr;
+    return restart.PrepareRestart();
 }
 
 // ------------------------------------------------------------- the window's menu
@@ -181,13 +183,24 @@ void TForm5::KlasycznemenuWindows111Click(TObject* /*sender*/)
         ShowMessageBox(ClassicMenuCaption, text, Win::MbIconWarning);
         return;
     }
+    // The restart is offered only when it will be tried: with the shell's own token
+    // in hand, taken while the shell runs.
+    const std::unique_ptr<PreparedShellRestart> restart =
+        PrepareDesktopShellRestart(owner, ClassicMenuSystem.shellRestart);
+    if (!restart) {
+        ShowMessageBox(ClassicMenuCaption,
+                       u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, aby ją "
+                       u"zobaczyć.\n",
+                       Win::MbIconInformation);
+        return;
+    }
     if (!ConfirmYesNo(u"Potwierdź ponowne uruchomienie",
                       u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\nUruchomić go "
                       u"ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
                       Win::MbIconQuestion)) {
         return;
     }
-    if (!RestartDesktopShell(owner, ClassicMenuSystem.shellRestart)) {
+    if (restart->Run() != ShellRestartResult::Restarted) {
         ShowMessageBox(u"Błąd ponownego uruchomienia !",
                        u"\nNie udało się uruchomić ponownie Eksploratora.\n\nWyloguj się i zaloguj ponownie, aby "
                        u"zobaczyć zmianę.\n",

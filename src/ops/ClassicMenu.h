@@ -13,6 +13,8 @@
 // The switch is not a change of the journal: it writes no backup and is not undone
 // ("Klasyczne menu Windows 11" itself turns it back), but it is still made whole or not
 // at all.
+#include <memory>
+
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/System.h"
 
@@ -68,8 +70,10 @@ struct ClassicMenuSwitchResult {
 // holds another user's only while that user is signed in.
 ClassicMenuSwitchResult SwitchClassicMenu(RegistryStore& store, const ShellOwner& owner, bool on);
 
-// Starts Explorer again, so that it reads the switch: only a shell of the program's own
-// account. One of another account would come back under the program's account, and so
-// might one whose account could not be read; without a shell there is nothing to
-// start. True when the shell is back.
-bool RestartDesktopShell(const ShellOwner& owner, ShellRestartService& restart);
+// Makes a restart of Explorer ready, so that it reads the switch: for a shell of the
+// program's own account or of another, taken with the shell's own token, so that the
+// shell comes back as the desktop's user and never elevated as this program. Nothing
+// without a shell, for one whose account could not be read, or when the shell's token
+// cannot be had: then no restart can be tried.
+[[nodiscard]] std::unique_ptr<PreparedShellRestart> PrepareDesktopShellRestart(const ShellOwner& owner,
+                                                                               ShellRestartService& restart);

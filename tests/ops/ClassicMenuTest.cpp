@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ const RecordedBox NotWritten{u"\nNie można zapisać przełącznika w rejestrze 
 const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
                              u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
                              u"Potwierdź ponowne uruchomienie", 0x24};
+const RecordedBox SignInAgain{u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, "
+                              u"aby ją zobaczyć.\n",
+                              u"Klasyczne menu Windows 11", 0x40};
 const RecordedBox NotRestarted{u"\nNie udało się uruchomić ponownie Eksploratora.\n\nWyloguj się i zaloguj ponownie, "
                                u"aby zobaczyć zmianę.\n",
                                u"Błąd ponownego uruchomienia !", 0x30};
@@ -49,6 +53,9 @@ const String OwnClass = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c
 const String OwnSwitch = OwnClass + u"\\InprocServer32";
 const String OtherClass = OtherSid + u"_Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
 const String OtherSwitch = OtherClass + u"\\InprocServer32";
+// The tokens the fake's shells give up, each named for its account.
+const String OwnShellToken = u"the token of the shell of " + OwnSid;
+const String OtherShellToken = u"the token of the shell of " + OtherSid;
 
 // A user's classes with a neighbour of the switch that nothing may touch.
 std::vector<FixtureKey> UserClasses()
@@ -107,6 +114,7 @@ protected:
     {
         system.version = {10, 0, 22631};
         system.shellOwner = {ShellOwnerKind::ThisAccount, OwnSid};
+        system.shellToken = OwnShellToken;
     }
     void Seed(const std::vector<FixtureKey>& keys) { WriteFixture(store, keys); }
     // The item's check mark as the menu shows it when it opens.
@@ -226,7 +234,7 @@ TEST_F(ClassicMenuTest, NoChangesNothing)
         Choose({Win::IdNo});
         EXPECT_EQ(system.boxes, std::vector<RecordedBox>{on ? AskOff : AskOn});
         EXPECT_EQ(WholeRegistry(store), before);
-        EXPECT_EQ(system.shellRestarts, 0);
+        EXPECT_TRUE(system.shellRestarts.empty());
     }
     ExpectNothingBesides();
 }
@@ -308,7 +316,7 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
         EXPECT_EQ(system.boxes, c.boxes);
         EXPECT_EQ(WholeRegistry(store), RegistryOf(With(c.classes, c.after)));
         EXPECT_EQ(CheckedWhenOpened(), !wasOn);
-        EXPECT_EQ(system.shellRestarts, 0) << "the restart was declined";
+        EXPECT_TRUE(system.shellRestarts.empty()) << "the restart was declined";
     }
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
@@ -367,7 +375,7 @@ TEST_F(ClassicMenuTest, TurningItOnOverAnotherProgramsKeyIsRefused)
     EXPECT_TRUE(result.occupied);
     EXPECT_EQ(result.status, RegStatus::AlreadyExists);
     EXPECT_EQ(WholeRegistry(store), before);
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_TRUE(system.shellRestarts.empty());
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
@@ -441,7 +449,7 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
             EXPECT_GT(store.ChangeCount(), changes + c.failChange) << "something was put back";
         }
         EXPECT_EQ(CheckedWhenOpened(), wasOn);
-        EXPECT_EQ(system.shellRestarts, 0);
+        EXPECT_TRUE(system.shellRestarts.empty());
     }
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
@@ -466,55 +474,79 @@ TEST_F(ClassicMenuTest, ASwitchThatCouldNotBePutBackSaysWhatItLeft)
                                u"Klasyczne menu Windows 11", 0x30};
     EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, leftPart}));
     EXPECT_EQ(WholeRegistry(store), RegistryOf(With(UserClasses(), {{OwnClass, {}, Hive::CurrentUser}})));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_TRUE(system.shellRestarts.empty());
     ExpectNothingBesides();
 }
 
-TEST_F(ClassicMenuTest, YesToTheRestartStartsExplorerAgainOrSaysItDidNot)
+// A restart is asked about only when it will be tried: a shell of the program's own
+// account or of another, whose own token could be taken from its process. It runs
+// under that token, so Explorer comes back as the desktop's user and not elevated.
+// Otherwise the user is told at once to sign in again; a restart that was tried and
+// failed says so.
+TEST_F(ClassicMenuTest, ARestartIsAskedOnlyWhenItWillBeTriedAndRunsUnderTheShellsToken)
 {
     struct Case {
         const char* what;
-        ShellOwnerKind owner;
+        ShellOwner owner;
+        std::optional<String> token;
         ShellRestartResult result;
-        int restarts;
-        bool failureShown;
+        std::vector<RecordedBox> boxesAfterTheSwitch;
+        std::vector<String> restartedUnder;
     };
+    const ShellOwner own{ShellOwnerKind::ThisAccount, OwnSid};
+    const ShellOwner other{ShellOwnerKind::OtherAccount, OtherSid};
+    const ShellOwner noShell{ShellOwnerKind::NoShell, u""};
+    const ShellOwner unreadable{ShellOwnerKind::Unreadable, u""};
     const Case cases[] = {
-        {"restarted", ShellOwnerKind::ThisAccount, ShellRestartResult::Restarted, 1, false},
-        {"the Restart Manager failed", ShellOwnerKind::ThisAccount, ShellRestartResult::Failed, 1, true},
-        {"its window did not come back", ShellOwnerKind::ThisAccount, ShellRestartResult::NotBack, 1, true},
-        {"the shell went meanwhile", ShellOwnerKind::ThisAccount, ShellRestartResult::NoShell, 1, true},
-        // Without a shell there is none to start; one of an account that could not be
-        // read could come back under the program's account. Either switch is the
-        // program's own user's.
-        {"no shell", ShellOwnerKind::NoShell, ShellRestartResult::Restarted, 0, true},
-        {"an unreadable account", ShellOwnerKind::Unreadable, ShellRestartResult::Restarted, 0, true},
+        {"restarted", own, OwnShellToken, ShellRestartResult::Restarted, {AskRestart}, {OwnShellToken}},
+        {"the Restart Manager failed", own, OwnShellToken, ShellRestartResult::Failed, {AskRestart, NotRestarted},
+         {OwnShellToken}},
+        {"its window did not come back", own, OwnShellToken, ShellRestartResult::NotBack,
+         {AskRestart, NotRestarted}, {OwnShellToken}},
+        {"the shell went meanwhile", own, OwnShellToken, ShellRestartResult::NoShell, {AskRestart, NotRestarted},
+         {OwnShellToken}},
+        {"another account's shell", other, OtherShellToken, ShellRestartResult::Restarted, {AskRestart},
+         {OtherShellToken}},
+        {"another account's shell failed", other, OtherShellToken, ShellRestartResult::Failed,
+         {AskRestart, NotRestarted}, {OtherShellToken}},
+        // Nothing will be tried: no question, no restart.
+        {"no shell", noShell, OwnShellToken, ShellRestartResult::Restarted, {SignInAgain}, {}},
+        {"an unreadable account", unreadable, OwnShellToken, ShellRestartResult::Restarted,
+         {SignInAgain}, {}},
+        {"the shell's token cannot be had", own, std::nullopt, ShellRestartResult::Restarted, {SignInAgain}, {}},
+        {"another account's token cannot be had", other, std::nullopt, ShellRestartResult::Restarted,
+         {SignInAgain}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmptyRegistry(store);
         Seed(UserClasses());
-        system.shellOwner = {c.owner, c.owner == ShellOwnerKind::ThisAccount ? OwnSid : u""};
+        system.shellOwner = c.owner;
+        system.shellToken = c.token;
         system.shellRestartResult = c.result;
-        system.shellRestarts = 0;
+        system.shellRestarts.clear();
         system.boxes.clear();
-        Choose({Win::IdYes, Win::IdYes});
-        std::vector<RecordedBox> expected{AskOn, AskRestart};
-        if (c.failureShown) expected.push_back(NotRestarted);
+        Choose(std::deque<int>(1 + c.boxesAfterTheSwitch.size(), Win::IdYes));
+        std::vector<RecordedBox> expected{AskOn};
+        expected.insert(expected.end(), c.boxesAfterTheSwitch.begin(), c.boxesAfterTheSwitch.end());
         EXPECT_EQ(system.boxes, expected);
-        EXPECT_EQ(system.shellRestarts, c.restarts);
-        EXPECT_EQ(WholeRegistry(store),
-                  RegistryOf(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}})));
+        EXPECT_EQ(system.shellRestarts, c.restartedUnder);
+        // The switch is in the desktop user's classes.
+        const FixtureKey written = c.owner.kind == ShellOwnerKind::OtherAccount
+                                       ? FixtureKey{OtherSwitch, {{u"", Sz(u"")}}, Hive::Users}
+                                       : FixtureKey{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser};
+        EXPECT_EQ(WholeRegistry(store), RegistryOf(With(UserClasses(), {written})));
     }
     ExpectNothingBesides();
 }
 
 // The program elevated with an administrator's password: the desktop's user is another
-// account, whose classes hold the switch, and whose shell is not started again from
-// here.
-TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndIsNotRestarted)
+// account, whose classes hold the switch, and whose shell is started again under its
+// own token.
+TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndComesBackUnderItsToken)
 {
     system.shellOwner = {ShellOwnerKind::OtherAccount, OtherSid};
+    system.shellToken = OtherShellToken;
     Seed(UserClasses());
     EXPECT_EQ(RegistryEditorPath(ClassicMenuSwitchKey(system.shellOwner)), u"HKEY_USERS\\" + OtherSwitch);
     EXPECT_FALSE(CheckedWhenOpened());
@@ -524,15 +556,15 @@ TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndIsN
     const std::vector<FixtureKey> own = With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}});
 
     Choose({Win::IdYes, Win::IdYes});
-    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, AskRestart, NotRestarted}));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, AskRestart}));
+    EXPECT_EQ(system.shellRestarts, std::vector<String>{OtherShellToken});
     EXPECT_EQ(WholeRegistry(store), RegistryOf(With(own, {{OtherSwitch, {{u"", Sz(u"")}}, Hive::Users}})));
     EXPECT_TRUE(CheckedWhenOpened());
 
     system.boxes.clear();
     Choose({Win::IdYes, Win::IdYes});
-    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, AskRestart, NotRestarted}));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, AskRestart}));
+    EXPECT_EQ(system.shellRestarts, (std::vector<String>{OtherShellToken, OtherShellToken}));
     EXPECT_EQ(WholeRegistry(store), RegistryOf(own));
     EXPECT_FALSE(CheckedWhenOpened());
     ExpectNothingBesides();
