@@ -863,8 +863,11 @@ TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
     SendKey(VK_TAB);
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit3); }));
 
-    // The entry again: its boxes back; made a submenu and renamed in one step.
-    ASSERT_TRUE(ShownByClick(u"Sub"));
+    // The entry again (Up from its command: a click where the last one was would be a
+    // double click): its boxes back; made a submenu and renamed in one step.
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_UP);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Sub"; }));
     EXPECT_TRUE(IsWindowEnabled(NativeOf(form->CheckBox6)));
     ASSERT_TRUE(TypeOver(form->Edit1, 5, L"Nowy"));
     ClickControl(form->CheckBox6);
