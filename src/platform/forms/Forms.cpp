@@ -8,10 +8,17 @@
 
 namespace {
 FormsBackend* g_backend = nullptr;
-TApplication g_application;
+
+// The one application, the controls' host for as long as it lives.
+struct HostedApplication {
+    HostedApplication() { SetControlHost(&application); }
+    ~HostedApplication() { SetControlHost(nullptr); }
+    TApplication application;
+};
+HostedApplication g_application;
 }  // namespace
 
-TApplication* Application = &g_application;
+TApplication* Application = &g_application.application;
 
 FormsBackend* CurrentFormsBackend() noexcept { return g_backend; }
 void SetFormsBackend(FormsBackend* backend) noexcept { g_backend = backend; }

@@ -74,6 +74,7 @@ public:
     void SetMaximizeBox(bool on) noexcept { maximizeBox_ = on; }
     bool KeyPreview() const noexcept { return keyPreview_; }
     void SetKeyPreview(bool on) noexcept { keyPreview_ = on; }
+    bool PreviewsKeys() const noexcept override { return keyPreview_; }
     // The control that has the keyboard focus, as the peer reports it; null before
     // any has had it (and always headless, unless a test plays the peer).
     TControl* ActiveControl() const noexcept { return activeControl_; }
@@ -138,6 +139,7 @@ public:
     TModalResult ModalResult() const noexcept { return modalResult_; }
     // A modal result other than mrNone ends ShowModal.
     void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+    void TakeModalResult(TModalResult result) noexcept override { SetModalResult(result); }
     // The first button that is the default (or cancel) button; null if none is.
     TButton* DefaultButton() const;
     TButton* CancelButton() const;
@@ -170,10 +172,10 @@ private:
     std::vector<TControl*> controls_;
 };
 
-class TApplication {
+class TApplication : public ControlHost {
 public:
     TApplication();
-    ~TApplication();
+    ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
@@ -225,6 +227,7 @@ public:
             ShowException(Exception(u""));
         }
     }
+    void RunEvent(const std::function<void()>& handler) noexcept override { HandleEvent(handler); }
 
     // Destroys the forms (main form last) and forgets the main form.
     void DestroyForms() noexcept;
@@ -235,9 +238,9 @@ public:
     // control, on a click or key press, when the window is deactivated and when a
     // message box opens. A closed hint opens again only after the pointer has left
     // the control.
-    void HintMouseMove(TControl& control, TPoint screen);
-    void HintMouseLeave(TControl& control);
-    void CancelHint();
+    void HintMouseMove(TControl& control, TPoint screen) override;
+    void HintMouseLeave(TControl& control) override;
+    void CancelHint() override;
     // Closes the hint and forgets its control: the next move over a control starts
     // anew (for the window losing the activation, which may come and go).
     void HideHint();
