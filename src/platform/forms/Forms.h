@@ -13,6 +13,7 @@
 
 class TForm;
 class TApplication;
+struct SystemServices;
 
 // Creates native windows for forms and runs the message loop. None is installed on
 // the host, where forms stay headless; the Windows program installs the Win32 one.
@@ -179,6 +180,9 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
+    // The system services its boxes and hints use, given at start before anything
+    // shows one; the application keeps the reference.
+    void SetSystemServices(const SystemServices& services) noexcept { services_ = &services; }
     void Initialize();
     bool MainFormOnTaskBar = false;
     // The hint machinery: how long the pointer rests on a control before its hint
@@ -254,6 +258,7 @@ public:
 
 private:
     enum class HintState { Idle, Pending, Showing, Spent };
+    const SystemServices& System() const;
     std::int64_t HintNow();
     void ScheduleHint(std::int64_t dueMs);
     void ShowHintWindow();
@@ -277,6 +282,7 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    const SystemServices* services_ = nullptr;
 };
 
 // The one application object.
