@@ -66,7 +66,7 @@ void TForm5::ReloadTree(std::int32_t view)
             FillBranch(loaded->root.Of(CurrentFileType), nullptr);
         }
     }
-    PlayInfoBeep();
+    PlayInfoBeep(*System.beep);
 }
 
 void TForm5::FillBranch(const String& path, TTreeNode* parent)
