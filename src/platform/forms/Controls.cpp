@@ -17,7 +17,6 @@ void RunEvent(const std::function<void()>& handler)
 }
 }  // namespace
 
-ControlHost* CurrentControlHost() noexcept { return g_host; }
 void SetControlHost(ControlHost* host) noexcept { g_host = host; }
 
 TControl::TControl(TControl* parent, String name) : parent_(parent), name_(std::move(name)) {}

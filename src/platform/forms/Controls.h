@@ -75,9 +75,8 @@ public:
     // A click or a key press closes the hint.
     virtual void CancelHint() = 0;
 };
-// The host in force; none before the application sets itself (its controls then run
-// their handlers as they are and show no hints).
-ControlHost* CurrentControlHost() noexcept;
+// Sets the host of every control; without one (before the application sets itself)
+// a control runs its handlers as they are and shows no hints.
 void SetControlHost(ControlHost* host) noexcept;
 
 // The native mirror of one control. The defaults do nothing, so a peer implements
