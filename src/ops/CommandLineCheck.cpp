@@ -253,10 +253,9 @@ String CommandLineQuestion(const std::vector<String>& lines)
     return text + u"\n\nZapisać mimo to ?\n";
 }
 
-bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu)
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu, KnownFolderService& folders,
+                        ProgramSearchService& programs)
 {
-    const SystemServices& services = Services();
-    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, *services.knownFolders,
-                                                         *services.programs);
+    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, folders, programs);
     return lines.empty() || ConfirmYesNo(u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning);
 }

@@ -30,4 +30,5 @@ String CommandLineQuestion(const std::vector<String>& lines);
 // Examines `text` with the system's answers and, when it has problems, asks whether
 // to write it anyway. True when the line may be written: no problem, or the answer
 // Yes.
-bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu);
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu, KnownFolderService& folders,
+                        ProgramSearchService& programs);

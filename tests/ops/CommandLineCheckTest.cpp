@@ -358,7 +358,8 @@ TEST_F(CommandLineCheckTest, ConfirmationAsksOnlyWhenThereIsAProblem)
         SCOPED_TRACE(c.label);
         system.boxes.clear();
         system.answers = c.answers;
-        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1)), c.writes);
+        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1), *Services().knownFolders, *Services().programs),
+                  c.writes);
         EXPECT_EQ(system.boxes, c.boxes);
     }
 }

@@ -239,6 +239,8 @@ struct SystemServices {
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
+// The program's start gives them to the application and the main window takes them
+// when it is made; everything else is handed the services it uses.
 SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
@@ -261,7 +263,7 @@ private:
 };
 
 // The first argument, as the program reads its switch; empty when there is none.
-String ParamStr1();
+String ParamStr1(CommandLineService& commandLine);
 
 // The system's rule for expanding environment variables: each "%" opens a name that
 // runs to the next "%"; a name that `lookup` knows is replaced with its value, any
