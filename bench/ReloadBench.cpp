@@ -122,6 +122,7 @@ int main(int argc, char** argv)
 
     QuietSystem quiet;
     ScopedServices services(SystemServices{nullptr, &quiet, nullptr, nullptr, nullptr, nullptr});
+    Application->SetSystemServices(Services());
     auto store = MakeBenchStore();
     ScopedRegistryStore storeScope(*store);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/system/System.h"
 #include "support/ScopedApplication.h"
 
 namespace {
@@ -28,6 +29,8 @@ public:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // The services in force, as the program gives them: whatever fakes a test installs.
+    Application->SetSystemServices(Services());
     auto* check = new ApplicationLeakCheck;  // owned by the listener list from here on
     ::testing::UnitTest::GetInstance()->listeners().Append(check);
     const int result = RUN_ALL_TESTS();

@@ -11,8 +11,9 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5(TObject* /*owner*/)
     : TForm(u"Form5"),
       Store(DefaultRegistryStore()),
-      Changes(Store, *Services().shell, BackupServicesOf(Services())),
-      ClassicMenuSystem(ClassicMenuServicesOf(Services()))
+      System(Services()),
+      Changes(Store, *System.shell, BackupServicesOf(System)),
+      ClassicMenuSystem(ClassicMenuServicesOf(System))
 {
     CreateLayout();
 
@@ -45,7 +46,7 @@ TForm5::TForm5(TObject* /*owner*/)
 
     // "i" as the first argument (exactly that) shows Label1 below the buttons. The
     // window was centred for the normal height and grows downwards.
-    if (ParamStr1() == u"i") SetClientHeight(Layout::TallClientHeight);
+    if (ParamStr1(*System.commandLine) == u"i") SetClientHeight(Layout::TallClientHeight);
 }
 
 TForm5::~TForm5()
@@ -62,7 +63,7 @@ void TForm5::CentreOnScreen()
     // The client size is laid out at 96 DPI; on the screen it is as large as the
     // display's scale makes it. Where the window does not fit, the platform keeps
     // its caption bar on the work area.
-    ScreenService& screen = *Services().screen;
+    ScreenService& screen = *System.screen;
     const int dpi = screen.SystemDpi();
     const int left = screen.GetSystemMetrics(Win::SmCxScreen) / 2 - ScaleForDpi(ClientWidth(), dpi) / 2;
     const int top = screen.GetSystemMetrics(Win::SmCyScreen) / 2 - ScaleForDpi(ClientHeight(), dpi) / 2;

@@ -14,6 +14,7 @@
 #include "platform/forms/TStringList.h"
 #include "platform/registry/KeyRef.h"
 #include "platform/registry/TRegistry.h"
+#include "platform/system/System.h"
 #include "menu/EntryControls.h"
 #include "menu/MenuNode.h"
 #include "ops/Change.h"
@@ -107,6 +108,10 @@ public:
     ClassesRoots Classes;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;
+    // The system services the window and its operations use (boxes excepted, which
+    // the application shows): those in force when the form is made, which a test's
+    // fakes replace in place.
+    const SystemServices& System;
     // The changes made in this run, for "Cofnij ostatnią zmianę".
     ChangeJournal Changes;
     // What the switch of Windows 11's classic menu is read and turned with.
@@ -213,5 +218,5 @@ extern TForm5* Form5;
 
 // Start-up helpers (app/SingleInstance.cpp).
 inline constexpr StringView SingleInstanceMutexName = u"KOLVEX10_22023";
-void EnsureSingleInstance(StringView mutexName);
+void EnsureSingleInstance(MutexService& mutex, StringView mutexName);
 bool ConfirmClose();

@@ -45,7 +45,7 @@ void TForm5::ReloadTree(std::int32_t view)
             drawn.push_back(item);
         }
     }
-    PlayInfoBeep();
+    PlayInfoBeep(*System.beep);
 }
 
 const MenuNode* TForm5::SelectedNode() const

@@ -3,11 +3,11 @@
 #include "app/Form5.h"
 #include "platform/system/System.h"
 
-void EnsureSingleInstance(StringView mutexName)
+void EnsureSingleInstance(MutexService& mutex, StringView mutexName)
 {
     // The handle is never closed: the mutex lives as long as this process, so a
     // second start sees it. Only its existence matters; nobody waits on it.
-    const std::uint32_t lastError = Services().mutex->CreateNamedMutex(mutexName, true);
+    const std::uint32_t lastError = mutex.CreateNamedMutex(mutexName, true);
     if (lastError == Win::ErrorAlreadyExists) Application->Terminate();
 }
 
@@ -20,7 +20,7 @@ bool ConfirmClose()
 
 void TForm5::FormCreate(TObject* /*sender*/)
 {
-    EnsureSingleInstance(SingleInstanceMutexName);
+    EnsureSingleInstance(*System.mutex, SingleInstanceMutexName);
 }
 
 void TForm5::FormCloseQuery(TObject* /*sender*/, bool& canClose)

@@ -1,10 +1,12 @@
 // The program's entry point (a GUI-subsystem executable).
 #include "app/Form5.h"
 #include "platform/forms/win32/Win32Forms.h"
+#include "platform/system/System.h"
 
 int main()
 {
     UseWin32Forms();
+    Application->SetSystemServices(Services());
     try {
         Application->Initialize();
         Application->MainFormOnTaskBar = true;

@@ -23,7 +23,7 @@ std::optional<String> Parse(StringView typed)
     String lower = AsciiLower(typed);
     if (std::find(Kinds.begin(), Kinds.end(), StringView(lower)) != Kinds.end()) return lower;
     if (lower.size() < 2 || lower.size() > MaxLength || lower.front() != u'.') return std::nullopt;
-    if (std::any_of(lower.begin() + 1, lower.end(), Forbidden)) return std::nullopt;
+    if (std::any_of(lower.begin() + 1, lower.end(), Forbidden) || HasLoneSurrogate(lower)) return std::nullopt;
     return lower;
 }
 

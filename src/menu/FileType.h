@@ -18,9 +18,9 @@ inline constexpr std::size_t MaxLength = 255;
 
 // The type `typed` names, as it is kept: its ASCII letters lower-cased. A type is an
 // extension (a "." followed by at least one character, none of them a space, a
-// control character, "." or one of \ / : * ? " < > |, at most MaxLength in all) or
-// one of the Kinds, in any letter case. Anything else, an empty text included,
-// names none.
+// control character, "." or one of \ / : * ? " < > |, nor half of a surrogate pair
+// standing alone; at most MaxLength in all) or one of the Kinds, in any letter case.
+// Anything else, an empty text included, names none.
 std::optional<String> Parse(StringView typed);
 
 }  // namespace FileType

@@ -1,10 +1,12 @@
 #include "menu/Views.h"
 
+#include "util/Text.h"
+
 namespace Views {
 namespace {
 
-// The longest type the title of a file type's view shows whole; a longer one is
-// cut to this many characters and "…".
+// The longest type the title of a file type's view shows whole, in characters (a
+// surrogate pair is one); a longer one is cut to this many characters and "…".
 constexpr std::size_t TitleTypeLength = 12;
 
 String FileTypeRoot(StringView type)
@@ -14,8 +16,8 @@ String FileTypeRoot(StringView type)
 
 String FileTypeTitle(StringView type)
 {
-    String shown(type.substr(0, TitleTypeLength));
-    if (type.size() > TitleTypeLength) shown += u"…";
+    String shown(FirstCharacters(type, TitleTypeLength));
+    if (shown.size() < type.size()) shown += u"…";
     return u"Menu typu " + shown + u" ....";
 }
 
@@ -29,7 +31,7 @@ constexpr View kViews[] = {
      MenuKind::Items},
     {4, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
     {5, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
-    {6, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Items},
+    {6, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Drive},
     {7, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
     {8, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
     {9, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},

@@ -18,6 +18,7 @@
 enum class MenuKind {
     Background,  // the background of a folder window or of the desktop: no item is chosen
     Items,       // files and folders: the placeholders name the chosen item
+    Drive,       // drives: the placeholders name the drive's root, "C:\"
 };
 
 // A text of a view: fixed, or made from the view's parameter (the one thing a view

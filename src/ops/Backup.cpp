@@ -12,16 +12,6 @@ namespace {
 constexpr std::size_t MaxNamePart = 64;
 constexpr int MaxAttempts = 999;  // files of one entry and operation in one second
 
-bool IsHighSurrogate(char16_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 bool IsForbiddenInFileName(char16_t c)
 {
     return c < 0x20 || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'/' || c == u'\\' || c == u'|' ||

@@ -158,20 +158,54 @@ Program FindProgram(StringView line, ProgramFinder& finder)
 struct Placeholder {
     String text;  // as the line has it: "%1", "%l", "%V", ...
     bool quoted = false;
+    bool beforeClosingQuote = false;  // the next character is the quote that ends `quoted`
 };
 
 // The placeholders %1, %L and %V of the line, in any letter case, each with whether
-// it stands inside double quotes.
+// it stands inside double quotes and whether it ends them.
 std::vector<Placeholder> Placeholders(StringView line)
 {
     std::vector<Placeholder> found;
     bool quoted = false;
     for (std::size_t at = 0; at < line.size(); ++at) {
         if (line[at] == u'"') quoted = !quoted;
-        if (IsPlaceholder(line.substr(at, 2))) found.push_back({String(line.substr(at, 2)), quoted});
+        if (!IsPlaceholder(line.substr(at, 2))) continue;
+        const bool closes = quoted && at + 2 < line.size() && line[at + 2] == u'"';
+        found.push_back({String(line.substr(at, 2)), quoted, closes});
     }
     return found;
 }
+
+// What a kind of menu fills its placeholders with decides which of them is a
+// problem there: the first such one is named by the kind's line.
+struct PlaceholderRule {
+    MenuKind menu;
+    bool (*fires)(const Placeholder&);
+    String (*line)(const String& placeholder);
+};
+
+const PlaceholderRule kPlaceholderRules[] = {
+    // The background menu has no file: "%1" and "%L" stay empty. Its "%V" is the
+    // drive's root, "C:\", at the top of a drive too, but Windows' own entries put it
+    // in quotes for programs that read their command line themselves: not reported.
+    {MenuKind::Background, [](const Placeholder& p) { return AsciiLowerChar(p.text[1]) != u'v'; },
+     [](const String& p) { return u"W menu tła folderu zamiast " + p + u" użyj %V (bieżący folder)."; }},
+    // A file's or a folder's name may hold spaces: outside quotes it is split in parts.
+    {MenuKind::Items, [](const Placeholder& p) { return !p.quoted; },
+     [](const String& p) {
+         return u"Parametr " + p + u" powinien być w cudzysłowie (\"" + p +
+                u"\"), inaczej nazwy ze spacjami zostaną podzielone.";
+     }},
+    // A drive's root ("C:\") holds no space, but it ends in a backslash, which the usual
+    // reading of a command line (CommandLineToArgvW, the C runtime) takes together with
+    // a closing quote right after it as a quote inside the argument.
+    {MenuKind::Drive, [](const Placeholder& p) { return p.beforeClosingQuote; },
+     [](const String& p) {
+         return u"W menu dysku \"" + p +
+                u"\" staje się \"C:\\\": wiele programów czyta ukośnik przed cudzysłowem jako cudzysłów. "
+                u"Napisz \"" + p + u".\" (\"C:\\.\").";
+     }},
+};
 
 std::optional<String> FirstOf(const std::vector<Placeholder>& placeholders, bool (*fires)(const Placeholder&))
 {
@@ -202,18 +236,9 @@ std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optio
     }
 
     const std::vector<Placeholder> placeholders = Placeholders(line);
-    if (menu == MenuKind::Background) {
-        // The background menu has no file: "%1" and "%L" stay empty.
-        const auto fileName = [](const Placeholder& p) { return AsciiLowerChar(p.text[1]) != u'v'; };
-        if (const auto found = FirstOf(placeholders, fileName)) {
-            lines.push_back(u"W menu tła folderu zamiast " + *found + u" użyj %V (bieżący folder).");
-        }
-    } else if (menu == MenuKind::Items) {
-        const auto unquoted = [](const Placeholder& p) { return !p.quoted; };
-        if (const auto found = FirstOf(placeholders, unquoted)) {
-            lines.push_back(u"Parametr " + *found + u" powinien być w cudzysłowie (\"" + *found +
-                            u"\"), inaczej nazwy ze spacjami zostaną podzielone.");
-        }
+    for (const PlaceholderRule& rule : kPlaceholderRules) {
+        if (menu != rule.menu) continue;
+        if (const auto found = FirstOf(placeholders, rule.fires)) lines.push_back(rule.line(*found));
     }
     return lines;
 }
@@ -228,10 +253,9 @@ String CommandLineQuestion(const std::vector<String>& lines)
     return text + u"\n\nZapisać mimo to ?\n";
 }
 
-bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu)
+bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu, KnownFolderService& folders,
+                        ProgramSearchService& programs)
 {
-    const SystemServices& services = Services();
-    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, *services.knownFolders,
-                                                         *services.programs);
+    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, folders, programs);
     return lines.empty() || ConfirmYesNo(u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning);
 }

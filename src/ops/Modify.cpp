@@ -139,7 +139,10 @@ void TForm5::Button3Click(TObject* /*sender*/)
     }
     // A command line that will not run as it stands is written only when the user says
     // so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(node.view))) return;
+    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(node.view),
+                                          *System.knownFolders, *System.programs)) {
+        return;
+    }
     // Every copy the writes may touch must be writable.
     for (const KeyRef& copy : node.Copies()) {
         if (RegKey writable; RegKey::Open(Store, copy, Schema::WriteAccess, writable) != RegStatus::Ok) {

@@ -21,9 +21,9 @@ void TForm5::UruchomRegedit1Click(TObject* /*sender*/)
     // By its full path: the shell looks for a bare name in the current folder and the
     // program's own first, where any "regedit.exe" would run with our rights. A
     // failure is not reported; the shell may show its own message.
-    const String windows = Services().knownFolders->WindowsFolder();
+    const String windows = System.knownFolders->WindowsFolder();
     if (windows.empty()) return;
-    ShellOpen(Handle(), windows + u"\\regedit.exe", nullptr);
+    ShellOpen(*System.shell, Handle(), windows + u"\\regedit.exe", nullptr);
 }
 
 void TForm5::Cofnijostatnizmian1Click(TObject* /*sender*/)
@@ -35,9 +35,9 @@ void TForm5::Pokakopiezapasowe1Click(TObject* /*sender*/)
 {
     // Made first, so that there is a folder to show before the first backup. A
     // failure of either step is not reported, as with the registry editor.
-    const String folder = BackupFolder(*Services().knownFolders);
-    Services().files->CreateFolders(folder);
-    ShellOpen(Handle(), folder, nullptr);
+    const String folder = BackupFolder(*System.knownFolders);
+    System.files->CreateFolders(folder);
+    ShellOpen(*System.shell, Handle(), folder, nullptr);
 }
 
 void TForm5::Menutypupliku1Click(TObject* /*sender*/)

@@ -98,5 +98,5 @@ void TForm5::Button5Click(TObject* /*sender*/)
                        Win::MbIconWarning);
     }
     ReloadTree(CurrentView);
-    PlayInfoBeep();
+    PlayInfoBeep(*System.beep);
 }

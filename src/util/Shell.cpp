@@ -2,12 +2,12 @@
 
 #include "platform/system/System.h"
 
-std::intptr_t ShellOpen(void* owner, StringView file, const String* parameters)
+std::intptr_t ShellOpen(ShellService& shell, void* owner, StringView file, const String* parameters)
 {
-    return Services().shell->Execute(owner, u"open", file, parameters, nullptr, Win::SwShowNormal);
+    return shell.Execute(owner, u"open", file, parameters, nullptr, Win::SwShowNormal);
 }
 
-void PlayInfoBeep()
+void PlayInfoBeep(BeepService& beep)
 {
-    Services().beep->MessageBeep(Win::MbIconInformation);
+    beep.MessageBeep(Win::MbIconInformation);
 }

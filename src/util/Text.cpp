@@ -24,3 +24,32 @@ String AsciiLower(StringView text)
     }
     return lower;
 }
+
+namespace {
+
+// True when a surrogate pair begins at `at`.
+bool PairAt(StringView text, std::size_t at)
+{
+    return at + 1 < text.size() && IsHighSurrogate(text[at]) && IsLowSurrogate(text[at + 1]);
+}
+
+}  // namespace
+
+StringView FirstCharacters(StringView text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (std::size_t taken = 0; taken < count && end < text.size(); ++taken) end += PairAt(text, end) ? 2 : 1;
+    return text.substr(0, end);
+}
+
+bool HasLoneSurrogate(StringView text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (PairAt(text, at)) {
+            ++at;
+        } else if (IsHighSurrogate(text[at]) || IsLowSurrogate(text[at])) {
+            return true;
+        }
+    }
+    return false;
+}

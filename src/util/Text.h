@@ -13,3 +13,22 @@ String LastPathComponent(StringView path);
 
 // Lower-cases the ASCII letters "A" to "Z" only, as the key-name comparisons do.
 String AsciiLower(StringView text);
+
+// The halves of a surrogate pair: a character beyond the Basic Multilingual Plane is
+// a high surrogate followed by a low one.
+constexpr bool IsHighSurrogate(char16_t c) noexcept
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) noexcept
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// The first `count` characters of `text`, a surrogate pair counting as one character
+// (a half standing alone counts as one too); never ends inside a pair. The whole text
+// when it has no more.
+StringView FirstCharacters(StringView text, std::size_t count);
+
+// True when `text` holds half of a surrogate pair standing alone.
+bool HasLoneSurrogate(StringView text);

@@ -62,6 +62,10 @@ TEST(FileTypeTest, AnythingElseIsRefused)
         {"DEL", u".t\x7Fx", std::nullopt},
         {"a C1 control character", u".t\u0085x", std::nullopt},
         {"256 characters in all", u"." + String(FileType::MaxLength, u'a'), std::nullopt},
+        {"a high surrogate at the end", String({u'.', u'a', u'\xD83D'}), std::nullopt},
+        {"a low surrogate alone", String({u'.', u'\xDE00', u'a'}), std::nullopt},
+        {"a pair's halves in the wrong order", String({u'.', u'\xDE00', u'\xD83D'}), std::nullopt},
+        {"a high surrogate before a pair", String({u'.', u'\xD83D'}) + u"\U0001F600", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,7 +53,7 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
     const Row expected[] = {
         {4, u"\\DesktopBackground\\Shell\\", u"Menu pulpitu ....", u"Menu pulpitu", MenuKind::Background},
         {5, u"\\Directory\\shell\\", u"Menu folderu na dysku ....", u"Menu folderów na dysku", MenuKind::Items},
-        {6, u"\\Drive\\shell\\", u"Menu dysku ....", u"Menu dysków", MenuKind::Items},
+        {6, u"\\Drive\\shell\\", u"Menu dysku ....", u"Menu dysków", MenuKind::Drive},
         {7, u"\\AllFilesystemObjects\\shell\\", u"Menu pliku i folderu ....", u"Menu plików i folderów",
          MenuKind::Items},
         {8, u"\\LibraryFolder\\background\\shell\\", u"Menu tła biblioteki ....", u"Menu tła biblioteki",
@@ -67,22 +67,36 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
 }
 
 // The file type's view: its root holds the whole type, its title at most twelve
-// characters of it.
+// characters of it, a character beyond the BMP (a surrogate pair) counting as one and
+// never cut in half.
 TEST(Views, AFileTypesViewIsMadeFromTheType)
 {
     const View& view = *Views::Find(Views::FileTypeMenu);
+    // `before`, then `n` faces, each one character of two UTF-16 code units.
+    const auto faces = [](StringView before, std::size_t n) {
+        String text(before);
+        for (std::size_t i = 0; i < n; ++i) text += u"\U0001F600";
+        return text;
+    };
     const struct {
-        StringView type;
-        StringView root, title;
+        const char* label;
+        String type;
+        String title;
     } cases[] = {
-        {u"image", u"\\SystemFileAssociations\\image\\shell\\", u"Menu typu image ...."},
-        {u".abcdefghijk", u"\\SystemFileAssociations\\.abcdefghijk\\shell\\", u"Menu typu .abcdefghijk ...."},
-        {u".abcdefghijkl", u"\\SystemFileAssociations\\.abcdefghijkl\\shell\\", u"Menu typu .abcdefghijk… ...."},
-        {u".żółćgęśląjaźń", u"\\SystemFileAssociations\\.żółćgęśląjaźń\\shell\\", u"Menu typu .żółćgęśląja… ...."},
+        {"a kind", u"image", u"Menu typu image ...."},
+        {"twelve letters", u".abcdefghijk", u"Menu typu .abcdefghijk ...."},
+        {"thirteen letters", u".abcdefghijkl", u"Menu typu .abcdefghijk… ...."},
+        {"Polish letters", u".żółćgęśląjaźń", u"Menu typu .żółćgęśląja… ...."},
+        {"seven characters in thirteen units", faces(u".", 6), faces(u"Menu typu .", 6) + u" ...."},
+        {"twelve characters in 23 units", faces(u".", 11), faces(u"Menu typu .", 11) + u" ...."},
+        {"thirteen characters in 25 units", faces(u".", 12), faces(u"Menu typu .", 11) + u"… ...."},
+        {"a pair as the twelfth character", faces(u".abcdefghij", 1), faces(u"Menu typu .abcdefghij", 1) + u" ...."},
+        {"a pair as the thirteenth character", faces(u".abcdefghijk", 1), u"Menu typu .abcdefghijk… ...."},
+        {"a pair across units 12 and 13", faces(u".abcdefghij", 2), faces(u"Menu typu .abcdefghij", 1) + u"… ...."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(StringToUtf8(c.type));
-        EXPECT_EQ(view.root.Of(c.type), c.root);
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(view.root.Of(c.type), u"\\SystemFileAssociations\\" + c.type + u"\\shell\\");
         EXPECT_EQ(view.title.Of(c.type), c.title);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,30 @@ const RecordedBox NotWritten{u"\nNie można zapisać przełącznika w rejestrze 
 const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
                              u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
                              u"Potwierdź ponowne uruchomienie", 0x24};
+const RecordedBox SignInAgain{u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, "
+                              u"aby ją zobaczyć.\n",
+                              u"Klasyczne menu Windows 11", 0x40};
 const RecordedBox NotRestarted{u"\nNie udało się uruchomić ponownie Eksploratora.\n\nWyloguj się i zaloguj ponownie, "
                                u"aby zobaczyć zmianę.\n",
                                u"Błąd ponownego uruchomienia !", 0x30};
 
+// The refusal to turn the switch on over the class's key named.
+RecordedBox Occupied(const String& classKey)
+{
+    return {u"\nKlucz przełącznika jest już zajęty przez inny program:\n" + classKey +
+                u"\n\nNic nie zostało zmienione.\n",
+            u"Klasyczne menu Windows 11", 0x30};
+}
+
 const String OwnSid = u"S-1-5-21-1004336348-1177238915-682003330-1001";
 const String OtherSid = u"S-1-5-21-1004336348-1177238915-682003330-1002";
-const String OwnSwitch = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\\InprocServer32";
-const String OtherSwitch =
-    OtherSid + u"_Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\\InprocServer32";
+const String OwnClass = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+const String OwnSwitch = OwnClass + u"\\InprocServer32";
+const String OtherClass = OtherSid + u"_Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
+const String OtherSwitch = OtherClass + u"\\InprocServer32";
+// The tokens the fake's shells give up, each named for its account.
+const String OwnShellToken = u"the token of the shell of " + OwnSid;
+const String OtherShellToken = u"the token of the shell of " + OtherSid;
 
 // A user's classes with a neighbour of the switch that nothing may touch.
 std::vector<FixtureKey> UserClasses()
@@ -98,6 +114,7 @@ protected:
     {
         system.version = {10, 0, 22631};
         system.shellOwner = {ShellOwnerKind::ThisAccount, OwnSid};
+        system.shellToken = OwnShellToken;
     }
     void Seed(const std::vector<FixtureKey>& keys) { WriteFixture(store, keys); }
     // The item's check mark as the menu shows it when it opens.
@@ -153,7 +170,6 @@ TEST_F(ClassicMenuTest, TheRowsAreThereOnWindows11Only)
 
 TEST_F(ClassicMenuTest, OnOnlyWithAnEmptyTextAsTheSwitchsDefaultValue)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> keys;
@@ -161,7 +177,7 @@ TEST_F(ClassicMenuTest, OnOnlyWithAnEmptyTextAsTheSwitchsDefaultValue)
     };
     const Case cases[] = {
         {"no key", {}, false},
-        {"the class without its server", {{classic, {{u"", Sz(u"")}}, Hive::CurrentUser}}, false},
+        {"the class without its server", {{OwnClass, {{u"", Sz(u"")}}, Hive::CurrentUser}}, false},
         {"the server without a default value", {{OwnSwitch, {{u"ThreadingModel", Sz(u"")}}, Hive::CurrentUser}},
          false},
         {"an empty REG_SZ", {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}}, true},
@@ -218,14 +234,13 @@ TEST_F(ClassicMenuTest, NoChangesNothing)
         Choose({Win::IdNo});
         EXPECT_EQ(system.boxes, std::vector<RecordedBox>{on ? AskOff : AskOn});
         EXPECT_EQ(WholeRegistry(store), before);
-        EXPECT_EQ(system.shellRestarts, 0);
+        EXPECT_TRUE(system.shellRestarts.empty());
     }
     ExpectNothingBesides();
 }
 
 TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> classes;
@@ -244,22 +259,51 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
          {},
          {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {AskOn, AskRestart}},
-        {"on: the server's other values kept",
+        {"on: an empty server key takes the value",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
-         {AskOn, AskRestart}},
-        {"on: a default value of another type becomes the empty text",
-         UserClasses(),
-         {{OwnSwitch, {{u"", Dword(0)}}, Hive::CurrentUser}},
+         {{OwnSwitch, {}, Hive::CurrentUser}},
          {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {AskOn, AskRestart}},
-        {"off: the class's key goes with all below it",
+        {"on: an empty class's key takes the server",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser},
-          {classic, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
-          {classic + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnClass, {}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {AskOn, AskRestart}},
+        // The switch goes, and the class's key with it; the user's CLSID stays even
+        // where the switch made it.
+        {"off: the switch's keys go",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {},
+         {AskOff, AskRestart}},
+        {"off: in classes whose CLSID held nothing else",
+         BareClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {{u"Software\\Classes\\CLSID", {}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: an empty text that ends at its first character",
+         UserClasses(),
+         {{OwnSwitch, {{u"", RegValue{RegType::Sz, {0, 0, 0x41, 0}}}}, Hive::CurrentUser}},
+         {},
+         {AskOff, AskRestart}},
+        // What others put beside the switch stays.
+        {"off: the server's other values stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: the server's subkeys stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}, {OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}},
+         {{OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}},
+         {AskOff, AskRestart}},
+        {"off: the class's values and other keys stay",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser},
+          {OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
+          {OwnClass + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
+          {OwnClass + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
          {AskOff, AskRestart}},
     };
     for (const Case& c : cases) {
@@ -272,8 +316,66 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
         EXPECT_EQ(system.boxes, c.boxes);
         EXPECT_EQ(WholeRegistry(store), RegistryOf(With(c.classes, c.after)));
         EXPECT_EQ(CheckedWhenOpened(), !wasOn);
-        EXPECT_EQ(system.shellRestarts, 0) << "the restart was declined";
+        EXPECT_TRUE(system.shellRestarts.empty()) << "the restart was declined";
     }
+    ExpectNothingBesides();
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+// A class's key that holds more than the switch writes is another program's: turning
+// the classic menu on over it is refused, whoever's classes hold it.
+TEST_F(ClassicMenuTest, TurningItOnOverAnotherProgramsKeyIsRefused)
+{
+    struct Case {
+        const char* what;
+        ShellOwner owner;
+        std::vector<FixtureKey> keys;  // besides the user's classes
+        String named;                  // the key the box names
+    };
+    const ShellOwner own{ShellOwnerKind::ThisAccount, OwnSid};
+    const ShellOwner other{ShellOwnerKind::OtherAccount, OtherSid};
+    const String ownName = u"HKEY_CURRENT_USER\\" + OwnClass;
+    const Case cases[] = {
+        {"a server's path", own, {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}}, Hive::CurrentUser}}, ownName},
+        {"a server's path and its threading",
+         own,
+         {{OwnSwitch, {{u"", ExpandSz(u"%SystemRoot%\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}},
+           Hive::CurrentUser}},
+         ownName},
+        {"a default value of another type", own, {{OwnSwitch, {{u"", Dword(0)}}, Hive::CurrentUser}}, ownName},
+        {"an empty REG_EXPAND_SZ", own, {{OwnSwitch, {{u"", ExpandSz(u"")}}, Hive::CurrentUser}}, ownName},
+        {"another value of the server's", own,
+         {{OwnSwitch, {{u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}}, ownName},
+        {"a key below the server's", own, {{OwnSwitch + u"\\Sub", {}, Hive::CurrentUser}}, ownName},
+        {"a value of the class's", own, {{OwnClass, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser}}, ownName},
+        {"another key of the class's", own, {{OwnClass + u"\\LocalServer32", {}, Hive::CurrentUser}}, ownName},
+        {"in the other user's classes",
+         other,
+         {{OtherSwitch, {{u"", Sz(u"C:\\x.dll")}}, Hive::Users}},
+         u"HKEY_USERS\\" + OtherClass},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyRegistry(store);
+        Seed(With(UserClasses(), c.keys));
+        system.shellOwner = c.owner;
+        const std::string before = WholeRegistry(store);
+        ASSERT_FALSE(CheckedWhenOpened());
+        system.boxes.clear();
+        Choose({Win::IdYes});
+        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, Occupied(c.named)}));
+        EXPECT_EQ(WholeRegistry(store), before);
+        EXPECT_FALSE(CheckedWhenOpened());
+    }
+    // Even a key that reads as on is not the switch's when it holds more.
+    EmptyRegistry(store);
+    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}}));
+    const std::string before = WholeRegistry(store);
+    const ClassicMenuSwitchResult result = SwitchClassicMenu(store, own, true);
+    EXPECT_TRUE(result.occupied);
+    EXPECT_EQ(result.status, RegStatus::AlreadyExists);
+    EXPECT_EQ(WholeRegistry(store), before);
+    EXPECT_TRUE(system.shellRestarts.empty());
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
@@ -281,7 +383,6 @@ TEST_F(ClassicMenuTest, YesTurnsItOnAndOffAndNothingElse)
 // A write the registry refuses, at each step: nothing is left changed.
 TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
     struct Case {
         const char* what;
         std::vector<FixtureKey> classes;
@@ -308,27 +409,26 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
          0},
         {"on: the value fails", UserClasses(), {}, {}, 0, 2},
         {"on: the value fails in empty classes", BareClasses(), {}, {}, 0, 2},
-        {"on: the value fails over an old one",
+        {"on: the value fails in an empty server key", UserClasses(), {{OwnSwitch, {}, Hive::CurrentUser}}, {}, 0, 1},
+        {"off: the keys may not be deleted",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"C:\\x.dll")}, {u"ThreadingModel", Sz(u"Apartment")}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
+         {Hive::CurrentUser, OwnClass},
+         RegAccess::Delete,
+         0},
+        {"off: the value's deletion fails",
+         UserClasses(),
+         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser}},
          {},
          0,
          1},
-        {"off: the key may not be deleted",
-         UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
-         {Hive::CurrentUser, classic},
-         RegAccess::Delete,
-         0},
         // The server's key is deleted, its class's key fails: the server comes back.
         {"off: the deletion fails part-way",
          UserClasses(),
-         {{OwnSwitch, {{u"", Sz(u"")}, {u"ThreadingModel", Sz(u"Both")}}, Hive::CurrentUser},
-          {classic, {{u"", Sz(u"File Explorer")}}, Hive::CurrentUser},
-          {classic + u"\\Other\\Deeper", {{u"v", Dword(7)}}, Hive::CurrentUser}},
+         {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}},
          {},
          0,
-         3},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +449,7 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
             EXPECT_GT(store.ChangeCount(), changes + c.failChange) << "something was put back";
         }
         EXPECT_EQ(CheckedWhenOpened(), wasOn);
-        EXPECT_EQ(system.shellRestarts, 0);
+        EXPECT_TRUE(system.shellRestarts.empty());
     }
     ExpectNothingBesides();
     EXPECT_EQ(store.OpenHandleCount(), 0u);
@@ -360,76 +460,93 @@ TEST_F(ClassicMenuTest, ARefusedWriteChangesNothing)
 // changed.
 TEST_F(ClassicMenuTest, ASwitchThatCouldNotBePutBackSaysWhatItLeft)
 {
-    const String classic = u"Software\\Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}";
-    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser},
-                              {classic + u"\\Other", {{u"v", Dword(7)}}, Hive::CurrentUser}}));
+    Seed(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}}));
     ASSERT_TRUE(CheckedWhenOpened());
-    store.DenyAccess({Hive::CurrentUser, classic}, RegAccess::CreateSubKey);
-    store.FailChange(2);  // the first key goes, the second does not
+    store.DenyAccess({Hive::CurrentUser, OwnClass}, RegAccess::CreateSubKey);
+    store.FailChange(2);  // the server's key goes, the class's key does not
     Choose({Win::IdYes});
     store.FailChange(0);
     store.ClearDeniedAccess();
     const RecordedBox leftPart{u"\nNie można zapisać przełącznika w rejestrze użytkownika, a tego, co zostało już "
                                u"zmienione, nie udało się w całości przywrócić.\n\nSprawdź klucz:\n"
                                u"HKEY_CURRENT_USER\\" +
-                                   classic + u"\n",
+                                   OwnClass + u"\n",
                                u"Klasyczne menu Windows 11", 0x30};
     EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, leftPart}));
-    // One of the class's two subkeys went, the other and the class's key stayed.
-    const auto exists = [&](const String& path) {
-        return RegKey::Exists(store, {Hive::CurrentUser, path}) == RegStatus::Ok;
-    };
-    EXPECT_TRUE(exists(classic));
-    EXPECT_NE(exists(OwnSwitch), exists(classic + u"\\Other"));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(WholeRegistry(store), RegistryOf(With(UserClasses(), {{OwnClass, {}, Hive::CurrentUser}})));
+    EXPECT_TRUE(system.shellRestarts.empty());
     ExpectNothingBesides();
 }
 
-TEST_F(ClassicMenuTest, YesToTheRestartStartsExplorerAgainOrSaysItDidNot)
+// A restart is asked about only when it will be tried: a shell of the program's own
+// account or of another, whose own token could be taken from its process. It runs
+// under that token, so Explorer comes back as the desktop's user and not elevated.
+// Otherwise the user is told at once to sign in again; a restart that was tried and
+// failed says so.
+TEST_F(ClassicMenuTest, ARestartIsAskedOnlyWhenItWillBeTriedAndRunsUnderTheShellsToken)
 {
     struct Case {
         const char* what;
-        ShellOwnerKind owner;
+        ShellOwner owner;
+        std::optional<String> token;
         ShellRestartResult result;
-        int restarts;
-        bool failureShown;
+        std::vector<RecordedBox> boxesAfterTheSwitch;
+        std::vector<String> restartedUnder;
     };
+    const ShellOwner own{ShellOwnerKind::ThisAccount, OwnSid};
+    const ShellOwner other{ShellOwnerKind::OtherAccount, OtherSid};
+    const ShellOwner noShell{ShellOwnerKind::NoShell, u""};
+    const ShellOwner unreadable{ShellOwnerKind::Unreadable, u""};
     const Case cases[] = {
-        {"restarted", ShellOwnerKind::ThisAccount, ShellRestartResult::Restarted, 1, false},
-        {"the Restart Manager failed", ShellOwnerKind::ThisAccount, ShellRestartResult::Failed, 1, true},
-        {"its window did not come back", ShellOwnerKind::ThisAccount, ShellRestartResult::NotBack, 1, true},
-        {"the shell went meanwhile", ShellOwnerKind::ThisAccount, ShellRestartResult::NoShell, 1, true},
-        // Without a shell there is none to start; one of an account that could not be
-        // read could come back under the program's account. Either switch is the
-        // program's own user's.
-        {"no shell", ShellOwnerKind::NoShell, ShellRestartResult::Restarted, 0, true},
-        {"an unreadable account", ShellOwnerKind::Unreadable, ShellRestartResult::Restarted, 0, true},
+        {"restarted", own, OwnShellToken, ShellRestartResult::Restarted, {AskRestart}, {OwnShellToken}},
+        {"the Restart Manager failed", own, OwnShellToken, ShellRestartResult::Failed, {AskRestart, NotRestarted},
+         {OwnShellToken}},
+        {"its window did not come back", own, OwnShellToken, ShellRestartResult::NotBack,
+         {AskRestart, NotRestarted}, {OwnShellToken}},
+        {"the shell went meanwhile", own, OwnShellToken, ShellRestartResult::NoShell, {AskRestart, NotRestarted},
+         {OwnShellToken}},
+        {"another account's shell", other, OtherShellToken, ShellRestartResult::Restarted, {AskRestart},
+         {OtherShellToken}},
+        {"another account's shell failed", other, OtherShellToken, ShellRestartResult::Failed,
+         {AskRestart, NotRestarted}, {OtherShellToken}},
+        // Nothing will be tried: no question, no restart.
+        {"no shell", noShell, OwnShellToken, ShellRestartResult::Restarted, {SignInAgain}, {}},
+        {"an unreadable account", unreadable, OwnShellToken, ShellRestartResult::Restarted,
+         {SignInAgain}, {}},
+        {"the shell's token cannot be had", own, std::nullopt, ShellRestartResult::Restarted, {SignInAgain}, {}},
+        {"another account's token cannot be had", other, std::nullopt, ShellRestartResult::Restarted,
+         {SignInAgain}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmptyRegistry(store);
         Seed(UserClasses());
-        system.shellOwner = {c.owner, c.owner == ShellOwnerKind::ThisAccount ? OwnSid : u""};
+        system.shellOwner = c.owner;
+        system.shellToken = c.token;
         system.shellRestartResult = c.result;
-        system.shellRestarts = 0;
+        system.shellRestarts.clear();
         system.boxes.clear();
-        Choose({Win::IdYes, Win::IdYes});
-        std::vector<RecordedBox> expected{AskOn, AskRestart};
-        if (c.failureShown) expected.push_back(NotRestarted);
+        Choose(std::deque<int>(1 + c.boxesAfterTheSwitch.size(), Win::IdYes));
+        std::vector<RecordedBox> expected{AskOn};
+        expected.insert(expected.end(), c.boxesAfterTheSwitch.begin(), c.boxesAfterTheSwitch.end());
         EXPECT_EQ(system.boxes, expected);
-        EXPECT_EQ(system.shellRestarts, c.restarts);
-        EXPECT_EQ(WholeRegistry(store),
-                  RegistryOf(With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}})));
+        EXPECT_EQ(system.shellRestarts, c.restartedUnder);
+        // The switch is in the desktop user's classes.
+        const FixtureKey written = c.owner.kind == ShellOwnerKind::OtherAccount
+                                       ? FixtureKey{OtherSwitch, {{u"", Sz(u"")}}, Hive::Users}
+                                       : FixtureKey{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser};
+        EXPECT_EQ(WholeRegistry(store), RegistryOf(With(UserClasses(), {written})));
     }
     ExpectNothingBesides();
 }
 
 // The program elevated with an administrator's password: the desktop's user is another
-// account, whose classes hold the switch, and whose shell is not started again from
-// here.
-TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndIsNotRestarted)
+// account, whose classes hold the switch, and whose shell is started again under its
+// own token.
+TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndComesBackUnderItsToken)
 {
     system.shellOwner = {ShellOwnerKind::OtherAccount, OtherSid};
+    system.shellToken = OtherShellToken;
     Seed(UserClasses());
     EXPECT_EQ(RegistryEditorPath(ClassicMenuSwitchKey(system.shellOwner)), u"HKEY_USERS\\" + OtherSwitch);
     EXPECT_FALSE(CheckedWhenOpened());
@@ -439,15 +556,15 @@ TEST_F(ClassicMenuTest, AnotherAccountsShellHasTheSwitchInThatUsersClassesAndIsN
     const std::vector<FixtureKey> own = With(UserClasses(), {{OwnSwitch, {{u"", Sz(u"")}}, Hive::CurrentUser}});
 
     Choose({Win::IdYes, Win::IdYes});
-    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, AskRestart, NotRestarted}));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOn, AskRestart}));
+    EXPECT_EQ(system.shellRestarts, std::vector<String>{OtherShellToken});
     EXPECT_EQ(WholeRegistry(store), RegistryOf(With(own, {{OtherSwitch, {{u"", Sz(u"")}}, Hive::Users}})));
     EXPECT_TRUE(CheckedWhenOpened());
 
     system.boxes.clear();
     Choose({Win::IdYes, Win::IdYes});
-    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, AskRestart, NotRestarted}));
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{AskOff, AskRestart}));
+    EXPECT_EQ(system.shellRestarts, (std::vector<String>{OtherShellToken, OtherShellToken}));
     EXPECT_EQ(WholeRegistry(store), RegistryOf(own));
     EXPECT_FALSE(CheckedWhenOpened());
     ExpectNothingBesides();

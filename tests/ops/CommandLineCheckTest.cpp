@@ -2,8 +2,10 @@
 // Windows: command lines as people write them, per menu, and the problems found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <set>
 
 #include "ops/CommandLineCheck.h"
 #include "support/FakeSystem.h"
@@ -28,6 +30,17 @@ String Unquoted(StringView placeholder)
 {
     return u"Parametr " + String(placeholder) + u" powinien być w cudzysłowie (\"" + String(placeholder) +
            u"\"), inaczej nazwy ze spacjami zostaną podzielone.";
+}
+
+// The drive menu's line as it reads for %1, with `placeholder` in place of %1.
+String DriveRoot(StringView placeholder)
+{
+    String line = u"W menu dysku \"%1\" staje się \"C:\\\": wiele programów czyta ukośnik przed cudzysłowem jako "
+                  u"cudzysłów. Napisz \"%1.\" (\"C:\\.\").";
+    for (std::size_t at = line.find(u"%1"); at != String::npos; at = line.find(u"%1", at + placeholder.size())) {
+        line.replace(at, 2, placeholder);
+    }
+    return line;
 }
 
 // A program whose path, with a blank in it, is longer than the system reads unquoted
@@ -156,20 +169,60 @@ TEST_F(CommandLineCheckTest, FolderMenu)
     });
 }
 
+// The drive menu fills every placeholder with the drive's root, "C:\": no space to
+// split, but a backslash that takes the closing quote after it for a quote.
+TEST_F(CommandLineCheckTest, DriveMenu)
+{
+    Check(6, {
+        {"unquoted %1", u"notepad.exe %1", Plain, {}},
+        {"unquoted %V", u"wt.exe -d %V", Plain, {}},
+        {"quoted %1", u"notepad.exe \"%1\"", Plain, {DriveRoot(u"%1")}},
+        {"quoted %L after a quoted program", u"\"C:\\Program Files\\App\\app.exe\" \"%L\"", Plain,
+         {DriveRoot(u"%L")}},
+        {"quoted %v, any case", u"wt.exe -d \"%v\"", Plain, {DriveRoot(u"%v")}},
+        {"the end of a quoted argument", u"notepad.exe \"--path=%1\"", Plain, {DriveRoot(u"%1")}},
+        {"a dot after it", u"notepad.exe \"%1.\"", Plain, {}},
+        {"a second backslash after it", u"notepad.exe \"%1\\\"", Plain, {}},
+        {"more text before the quote", u"notepad.exe \"%1 x\"", Plain, {}},
+        {"a quote left open", u"notepad.exe \"%1", Plain, {}},
+        {"the first before a closing quote is named", u"notepad.exe %1 \"%V\" \"%L\"", Plain, {DriveRoot(u"%V")}},
+        {"unquoted path with a space", u"C:\\Program Files\\App\\app.exe \"%1\"", Plain,
+         {SpaceUnquoted, DriveRoot(u"%1")}},
+        {"a program that does not exist", u"brak.exe \"%1\"", Plain, {NotFound(u"brak.exe"), DriveRoot(u"%1")}},
+    });
+}
+
 // Every row of the view table: its kind of menu picks the lines about placeholders.
 TEST_F(CommandLineCheckTest, EachViewChecksAsItsKindOfMenu)
 {
+    const struct {
+        MenuKind menu;
+        std::vector<CheckCase> cases;
+    } kinds[] = {
+        {MenuKind::Background,
+         {{"%1 quoted", u"notepad.exe \"%1\"", Plain, {NotInBackground(u"%1")}},
+          {"%V quoted", u"notepad.exe \"%V\"", Plain, {}},
+          {"%V unquoted", u"notepad.exe %V", Plain, {}}}},
+        {MenuKind::Items,
+         {{"%1 unquoted", u"notepad.exe %1", Plain, {Unquoted(u"%1")}},
+          {"%1 quoted", u"notepad.exe \"%1\"", Plain, {}},
+          {"%V unquoted", u"notepad.exe %V", Plain, {Unquoted(u"%V")}}}},
+        {MenuKind::Drive,
+         {{"%1 unquoted", u"notepad.exe %1", Plain, {}},
+          {"%1 quoted", u"notepad.exe \"%1\"", Plain, {DriveRoot(u"%1")}},
+          {"%V quoted", u"notepad.exe \"%V\"", Plain, {DriveRoot(u"%V")}}}},
+    };
+    std::set<MenuKind> used;
     for (const View& view : Views::All()) {
         SCOPED_TRACE(view.number);
-        if (view.menu == MenuKind::Background) {
-            Check(view.number, {{"%1 in the background", u"notepad.exe \"%1\"", Plain, {NotInBackground(u"%1")}},
-                                {"%V unquoted", u"notepad.exe %V", Plain, {}}});
-        } else {
-            Check(view.number, {{"%1 unquoted", u"notepad.exe %1", Plain, {Unquoted(u"%1")}},
-                                {"%1 quoted", u"notepad.exe \"%1\"", Plain, {}},
-                                {"%V unquoted", u"notepad.exe %V", Plain, {Unquoted(u"%V")}}});
-        }
+        const auto kind =
+            std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return k.menu == view.menu; });
+        ASSERT_NE(kind, std::end(kinds)) << "a kind of menu without its cases here";
+        used.insert(view.menu);
+        Check(view.number, kind->cases);
     }
+    EXPECT_EQ(used.size(), std::size(kinds)) << "every kind is the kind of a view";
+    EXPECT_EQ(Views::MenuOf(6), MenuKind::Drive) << "the drive menu is a kind of its own";
 }
 
 TEST_F(CommandLineCheckTest, AViewNotInTheTableHasNoPlaceholderRules)
@@ -220,6 +273,11 @@ TEST_F(CommandLineCheckTest, ALineThatRunsTheFileItself)
          {
              {"quoted %V", u"\"%V\"", Plain, {}},
              {"bare %V", u"%V", Plain, {Unquoted(u"%V")}},
+         }},
+        {6,
+         {
+             {"quoted %1", u"\"%1\" %*", Plain, {DriveRoot(u"%1")}},
+             {"bare %1", u"%1 %*", Plain, {}},
          }},
     };
     for (const auto& v : views) {
@@ -300,7 +358,8 @@ TEST_F(CommandLineCheckTest, ConfirmationAsksOnlyWhenThereIsAProblem)
         SCOPED_TRACE(c.label);
         system.boxes.clear();
         system.answers = c.answers;
-        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1)), c.writes);
+        EXPECT_EQ(ConfirmCommandLine(c.line, Plain, Views::MenuOf(1), *Services().knownFolders, *Services().programs),
+                  c.writes);
         EXPECT_EQ(system.boxes, c.boxes);
     }
 }

@@ -568,31 +568,40 @@ TEST_P(ModifyTest, AfterNoTheLineStaysForCorrection)
 
 TEST_P(ModifyTest, TheLineIsExaminedInTheViewShown)
 {
-    const String line = u"notepad.exe %1";
+    const String unquoted = u"notepad.exe %1";
+    const String quoted = u"notepad.exe \"%1\"";
+    const String splits =
+        u"Parametr %1 powinien być w cudzysłowie (\"%1\"), inaczej nazwy ze spacjami zostaną podzielone.";
     struct Case {
         const char* view;
         TMenuItem* TForm5::*command;
         String root;
-        String problem;
+        String line;
+        std::vector<String> problems;
     };
     const Case cases[] = {
-        {"background", &TForm5::Pokamenugwne1, u"\\Directory\\Background\\shell\\", NotInBackground(u"%1")},
-        {"files", &TForm5::Pokamenudlaplikw1, u"\\*\\shell\\",
-         u"Parametr %1 powinien być w cudzysłowie (\"%1\"), inaczej nazwy ze spacjami zostaną podzielone."},
-        {"folders", &TForm5::Pokamenudlafolderw1, u"\\Folder\\shell\\",
-         u"Parametr %1 powinien być w cudzysłowie (\"%1\"), inaczej nazwy ze spacjami zostaną podzielone."},
+        {"background", &TForm5::Pokamenugwne1, u"\\Directory\\Background\\shell\\", unquoted,
+         {NotInBackground(u"%1")}},
+        {"files", &TForm5::Pokamenudlaplikw1, u"\\*\\shell\\", unquoted, {splits}},
+        {"folders", &TForm5::Pokamenudlafolderw1, u"\\Folder\\shell\\", unquoted, {splits}},
+        {"drives, unquoted", &TForm5::Menudyskw1, u"\\Drive\\shell\\", unquoted, {}},
+        {"drives, before a closing quote", &TForm5::Menudyskw1, u"\\Drive\\shell\\", quoted,
+         {u"W menu dysku \"%1\" staje się \"C:\\\": wiele programów czyta ukośnik przed cudzysłowem jako cudzysłów. "
+          u"Napisz \"%1.\" (\"C:\\.\")."}},
     };
     Seed({{MainRoot + u"\\E\\command", {}}, {FileRoot + u"\\E\\command", {}},
-          {FolderRoot + u"\\E\\command", {}}});
+          {FolderRoot + u"\\E\\command", {}}, {u"Drive\\shell\\E\\command", {}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         (form.get()->*c.command)->Click();
         ASSERT_NO_FATAL_FAILURE(ClickNode(c.root + u"\\E\\command"));
-        form->Edit1->SetText(line);
+        form->Edit1->SetText(c.line);
         system.boxes.clear();
         system.answers = {Win::IdYes, Win::IdNo};
         form->Button3->Click();
-        EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmModify, Question({c.problem})}));
+        std::vector<RecordedBox> expected{ConfirmModify};
+        if (!c.problems.empty()) expected.push_back(Question(c.problems));
+        EXPECT_EQ(system.boxes, expected);
     }
 }
 

@@ -100,11 +100,27 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     }
     SystemVersion RealVersion() override { return fake.version; }
     ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
-    ShellRestartResult RestartShell() override
+    std::unique_ptr<PreparedShellRestart> PrepareRestart() override
     {
-        ++fake.shellRestarts;
-        return fake.shellRestartResult;
+        if (!fake.shellToken) return nullptr;
+        return std::make_unique<Restart>(fake, *fake.shellToken);
     }
+
+    // A restart holding the token it was prepared with, as the real one holds the
+    // shell's.
+    class Restart final : public PreparedShellRestart {
+    public:
+        Restart(FakeSystem& fake, String token) : fake_(fake), token_(std::move(token)) {}
+        ShellRestartResult Run() override
+        {
+            fake_.shellRestarts.push_back(token_);
+            return fake_.shellRestartResult;
+        }
+
+    private:
+        FakeSystem& fake_;
+        String token_;
+    };
 
     FakeSystem& fake;
     ScopedServices scope;

@@ -76,12 +76,15 @@ public:
     std::map<String, String> environment = {
         {u"SystemRoot", u"C:\\Windows"}, {u"windir", u"C:\\Windows"}, {u"ProgramFiles", u"C:\\Program Files"}};
     // The system and its desktop shell: the version it really runs (Windows 10
-    // unless a test says otherwise), whose the shell is, and the restarts of the
-    // shell asked for, each answered with `shellRestartResult`.
+    // unless a test says otherwise), whose the shell is, the token a restart takes
+    // from the shell's process (a name of the fake's; none: it cannot be had), and
+    // the restarts run, each recorded with the token the shell was started again
+    // under and answered with `shellRestartResult`.
     SystemVersion version{10, 0, 19045};
     ShellOwner shellOwner{ShellOwnerKind::ThisAccount, u"S-1-5-21-1004336348-1177238915-682003330-1001"};
+    std::optional<String> shellToken = u"the shell's own token";
     ShellRestartResult shellRestartResult = ShellRestartResult::Restarted;
-    int shellRestarts = 0;
+    std::vector<String> shellRestarts;
 
 private:
     struct Impl;

@@ -12,8 +12,8 @@ TEST(ShellOpenTest, OpensThroughTheShellWithTheOpenVerbAndNormalShow)
     int owner = 0;
     const String parameters = u"/s";
 
-    EXPECT_EQ(ShellOpen(&owner, u"regedit.exe", nullptr), 2);
-    ShellOpen(nullptr, u"notepad.exe", &parameters);
+    EXPECT_EQ(ShellOpen(*Services().shell, &owner, u"regedit.exe", nullptr), 2);
+    ShellOpen(*Services().shell, nullptr, u"notepad.exe", &parameters);
 
     ASSERT_EQ(system.shellStarts.size(), 2u);
     const RecordedShellStart& first = system.shellStarts[0];
@@ -30,7 +30,7 @@ TEST(ShellOpenTest, OpensThroughTheShellWithTheOpenVerbAndNormalShow)
 TEST(PlayInfoBeepTest, PlaysTheInformationSound)
 {
     FakeSystem system;
-    PlayInfoBeep();
+    PlayInfoBeep(*Services().beep);
     EXPECT_EQ(system.beeps, std::vector<std::uint32_t>{0x40});
 }
 

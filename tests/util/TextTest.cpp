@@ -64,4 +64,58 @@ TEST(AsciiLowerTest, ChangesOnlyAsciiCapitals)
     EXPECT_EQ(AsciiLower(u"@[`{"), u"@[`{");
 }
 
+// Half of a pair, standing alone.
+const String LoneHigh(1, u'\xD83D');
+const String LoneLow(1, u'\xDE00');
+
+TEST(FirstCharactersTest, CountsAPairAsOneCharacterAndNeverCutsIt)
+{
+    const struct {
+        const char* label;
+        String text;
+        std::size_t count;
+        String expected;
+    } cases[] = {
+        {"empty", u"", 3, u""},
+        {"none taken", u"abc", 0, u""},
+        {"shorter than the count", u"ab", 3, u"ab"},
+        {"exactly the count", u"abc", 3, u"abc"},
+        {"cut", u"abcd", 3, u"abc"},
+        {"pairs count one each", u".\U0001F600\U0001F600\U0001F600", 3, u".\U0001F600\U0001F600"},
+        {"a pair ends the text", u"ab\U0001F600", 3, u"ab\U0001F600"},
+        {"a pair at the cut stays out whole", u"abc\U0001F600", 3, u"abc"},
+        {"Polish letters are one unit each", u"żółć", 2, u"żó"},
+        {"a lone high half counts one", LoneHigh + u"ab", 2, LoneHigh + u"a"},
+        {"a lone low half counts one", String(u"a") + LoneLow + u"b", 2, String(u"a") + LoneLow},
+        {"a high half before a pair", LoneHigh + u"\U0001F600x", 2, LoneHigh + u"\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(FirstCharacters(c.text, c.count), c.expected);
+    }
+}
+
+TEST(HasLoneSurrogateTest, FindsAHalfWithoutItsPartner)
+{
+    const struct {
+        const char* label;
+        String text;
+        bool lone;
+    } cases[] = {
+        {"empty", u"", false},
+        {"ASCII and Polish letters", u".żółć", false},
+        {"whole pairs", u".\U0001F600\U0001F600", false},
+        {"a high half at the end", String(u".a") + LoneHigh, true},
+        {"a low half at the start", LoneLow + u"a", true},
+        {"a low half after a pair", String(u"\U0001F600") + LoneLow, true},
+        {"two high halves", LoneHigh + LoneHigh, true},
+        {"halves in the wrong order", LoneLow + LoneHigh, true},
+        {"a high half before a pair", LoneHigh + u"\U0001F600", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(HasLoneSurrogate(c.text), c.lone);
+    }
+}
+
 }  // namespace

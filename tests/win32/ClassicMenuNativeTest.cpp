@@ -1,9 +1,9 @@
 // "Klasyczne menu Windows 11" on real windows, chosen with the system's keyboard input,
 // answered in the system's boxes, against the real registry. Wine reports an older
 // Windows, so the item is not there; with the version service's fake the switch runs
-// in the user's real classes. Wine runs no desktop shell and its Restart Manager does
-// nothing: the restart stays the fake's, and the other account's classes are shown
-// by the tests in memory only.
+// in the user's real classes. Wine runs no desktop shell, so no restart is offered and
+// the user is told to sign in again; the restart itself, under the shell's token, and
+// the other account's classes are shown by the tests in memory only.
 #include "app/Form5.h"  // before <windows.h>, whose macros would rename its members
 
 #include <windows.h>
@@ -37,10 +37,8 @@ const String AskOn = u"\nWindows 11 pokazuje wpisy z rejestru dopiero po wybrani
                      u"klasyczne menu kontekstowe, w którym są widoczne od razu ?\n";
 const String AskOff = u"\nPrzywrócić nowe menu kontekstowe Windows 11 ?\n\nWpisy edytowane w tym programie będą "
                       u"widoczne po wybraniu \"Pokaż więcej opcji\".\n";
-const String AskRestart = u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\nUruchomić go "
-                          u"ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n";
-const String NotRestarted =
-    u"\nNie udało się uruchomić ponownie Eksploratora.\n\nWyloguj się i zaloguj ponownie, aby zobaczyć zmianę.\n";
+const String SignInAgain =
+    u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, aby ją zobaczyć.\n";
 
 // The switch's default value as the registry holds it, read with the system's own
 // calls: its type and bytes; nothing when the key or the value is missing.
@@ -203,25 +201,25 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     EXPECT_EQ(boxes[0].text, AskOn);
     EXPECT_FALSE(ClassKeyExists());
 
-    // Yes, and no restart: the switch with an empty text.
-    boxes = ChooseTheLastItem({IDYES, IDNO});
+    // Yes: the switch with an empty text, and at once the word to sign in again, as
+    // there is no shell to start again.
+    boxes = ChooseTheLastItem({IDYES, IDOK});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, AskOn);
-    EXPECT_EQ(boxes[1].caption, u"Potwierdź ponowne uruchomienie");
-    EXPECT_EQ(boxes[1].text, AskRestart);
+    EXPECT_EQ(boxes[1].caption, u"Klasyczne menu Windows 11");
+    EXPECT_EQ(boxes[1].text, SignInAgain);
     EXPECT_EQ(SwitchValue(), (RawValue{REG_SZ, {0, 0}}));
     items = MenuItems();
     ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
     EXPECT_TRUE(items.back().state & MFS_CHECKED);
 
-    // Yes, and a restart: there is no shell to start again.
-    boxes = ChooseTheLastItem({IDYES, IDYES, IDOK});
-    ASSERT_EQ(boxes.size(), 3u);
+    // Yes again: the switch and its class's key gone, the same word.
+    boxes = ChooseTheLastItem({IDYES, IDOK});
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, AskOff);
-    EXPECT_EQ(boxes[1].text, AskRestart);
-    EXPECT_EQ(boxes[2].caption, u"Błąd ponownego uruchomienia !");
-    EXPECT_EQ(boxes[2].text, NotRestarted);
-    EXPECT_EQ(system.shellRestarts, 0);
+    EXPECT_EQ(boxes[1].caption, u"Klasyczne menu Windows 11");
+    EXPECT_EQ(boxes[1].text, SignInAgain);
+    EXPECT_TRUE(system.shellRestarts.empty());
     EXPECT_FALSE(ClassKeyExists());
     items = MenuItems();
     ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()));
@@ -231,6 +229,34 @@ TEST_F(NativeClassicMenuTest, TheSwitchWithItsQuestionsInTheUsersRealClasses)
     EXPECT_TRUE(system.writeAttempts.empty());
     EXPECT_TRUE(form->Changes.Empty());
     EXPECT_EQ(system.associationAnnouncements, 0);
+}
+
+// Another program's server registered under the class's key: turning the classic menu
+// on is refused and the key is left as it was.
+TEST_F(NativeClassicMenuTest, AnotherProgramsKeyIsLeftAsItWas)
+{
+    const std::wstring server = L"C:\\Program Files\\Kx Other\\shell.dll";
+    {
+        UniqueHkey key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSwitchKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(),
+                                  nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(key.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
+                                 static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    const std::optional<RawValue> before = SwitchValue();
+    ASSERT_TRUE(before.has_value());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(true));
+
+    const std::vector<AnsweredBox> boxes = ChooseTheLastItem({IDYES, IDOK});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, AskOn);
+    EXPECT_EQ(boxes[1].caption, u"Klasyczne menu Windows 11");
+    EXPECT_EQ(boxes[1].text, u"\nKlucz przełącznika jest już zajęty przez inny program:\nHKEY_CURRENT_USER\\Software\\"
+                             u"Classes\\CLSID\\{86ca1aa0-34aa-4e8b-a509-50c905bae2a2}\n\nNic nie zostało zmienione.\n");
+    EXPECT_EQ(SwitchValue(), before);
+    EXPECT_TRUE(system.shellRestarts.empty());
 }
 
 }  // namespace

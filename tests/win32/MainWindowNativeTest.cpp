@@ -869,8 +869,11 @@ TEST_P(NativeEditingTest, TheEntryViewShowsWhatTheRegistryHolds)
     SendKey(VK_TAB);
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(form->Edit3); }));
 
-    // The entry again: its boxes back; made a submenu and renamed in one step.
-    ASSERT_TRUE(ShownByClick(u"Sub"));
+    // The entry again (Up from its command: a click where the last one was would be a
+    // double click): its boxes back; made a submenu and renamed in one step.
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_UP);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Sub"; }));
     EXPECT_TRUE(IsWindowEnabled(NativeOf(form->CheckBox6)));
     ASSERT_TRUE(TypeOver(form->Edit1, 5, L"Nowy"));
     ClickControl(form->CheckBox6);
@@ -1059,16 +1062,18 @@ TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMen
     EXPECT_EQ(Paths(), (std::vector<String>{root + u"\\Nowe", root + u"\\Nowe\\command"}));
 
     Seed({{u"DesktopBackground\\Shell\\Wpis\\command", {{u"", Sz(u"notepad.exe \"%V\"")}}},
-          {u"Drive\\shell\\Wpis\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}}});
+          {u"Drive\\shell\\Wpis\\command", {{u"", Sz(u"notepad.exe %1")}}}});
     const String background = u"W menu tła folderu zamiast %1 użyj %V (bieżący folder).";
-    const String quoting = u"Parametr %1 powinien być w cudzysłowie";
+    const String drive = u"W menu dysku \"%1\" staje się \"C:\\\"";
     struct Case {
         int index;
         std::int32_t number;
+        const wchar_t* typed;
         const String& asked;
         const String& notAsked;
     };
-    for (const Case& c : {Case{0, 4, background, quoting}, Case{2, 6, quoting, background}}) {
+    for (const Case& c : {Case{0, 4, L"notepad.exe \"%1\"", background, drive},
+                          Case{2, 6, L"notepad.exe \"%1\"", drive, background}}) {
         SCOPED_TRACE(c.number);
         beeps = system.beeps.size();
         ChooseOtherMenu(c.index);
@@ -1079,13 +1084,129 @@ TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMen
         SendKey(VK_RIGHT);
         SendKey(VK_DOWN);
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry + u"\\command"; }));
-        ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), L"notepad.exe %1"));
+        ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), c.typed));
         BoxAnswerer answerer({IDYES, IDNO});
         ClickControl(form->Button3);
         ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; })) << "the check did not ask";
         EXPECT_EQ(answerer.Boxes()[1].caption, u"Sprawdź polecenie");
         EXPECT_NE(answerer.Boxes()[1].text.find(c.asked), String::npos) << StringToUtf8(answerer.Boxes()[1].text);
         EXPECT_EQ(answerer.Boxes()[1].text.find(c.notAsked), String::npos);
+    }
+}
+
+// A type's title counts characters: a character beyond the BMP, typed as its two
+// UTF-16 code units, is one and is never cut in half; half of a pair typed alone is
+// no type, and the window says so and stays open.
+TEST_P(NativeOtherMenusTest, TheTitleCountsCharactersAndHalfAPairIsNoType)
+{
+    // `before`, then `n` faces, each one character of two UTF-16 code units.
+    const auto faces = [](const wchar_t* before, std::size_t n) {
+        std::wstring text(before);
+        for (std::size_t i = 0; i < n; ++i) text += L"\U0001F600";
+        return text;
+    };
+    const struct {
+        const char* label;
+        std::wstring typed;
+        std::optional<std::wstring> title;  // nothing: refused
+    } cases[] = {
+        {"six faces, thirteen units", faces(L".", 6), faces(L"Menu typu .", 6) + L" ...."},
+        {"twelve faces: eleven and the ellipsis", faces(L".", 12), faces(L"Menu typu .", 11) + L"… ...."},
+        {"half a face", L".a\xD83D", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::size_t beeps = system.beeps.size();
+        const std::int32_t view = form->CurrentView;
+        BoxAnswerer answerer({IDOK});
+        ASSERT_TRUE(InTheTypeWindow([&](TFileTypeForm& types) {
+            TypeAndEnter(types, c.typed);
+            if (c.title) {
+                EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+                return;
+            }
+            ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; })) << "no box";
+            ASSERT_TRUE(PumpUntil([&] { return GetFocus() == NativeOf(types.Edit1); }));
+            EXPECT_TRUE(types.Modal() && types.ModalResult() == mrNone) << "the window closed after the box";
+            SendKey(VK_ESCAPE);
+            EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrCancel; }));
+        })) << "the type window did not come up";
+        const String typed(c.typed.begin(), c.typed.end());
+        if (c.title) {
+            ASSERT_TRUE(Shown(Views::FileTypeMenu, beeps)) << "the view was not loaded";
+            EXPECT_EQ(form->CurrentFileType, typed);
+            EXPECT_EQ(TextOf(NativeOf(form->Label3)), *c.title);
+            EXPECT_TRUE(answerer.Boxes().empty());
+        } else {
+            ASSERT_EQ(answerer.Boxes().size(), 1u);
+            EXPECT_EQ(answerer.Boxes()[0].caption, u"Nieznany typ pliku !");
+            EXPECT_EQ(answerer.Boxes()[0].text,
+                      u"\nTo nie jest typ pliku: \"" + typed +
+                          u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
+                          u"video, document, compressed, system.\n");
+            EXPECT_EQ(form->CurrentView, view);
+            EXPECT_EQ(system.beeps.size(), beeps) << "nothing reloaded";
+        }
+    }
+}
+
+// The drive menu, typed into and written with "Modyfikuj": a placeholder right before
+// a closing quote is asked about with the drive's line (No writes nothing); an unquoted
+// one, or one with a dot before the quote, is written after the confirmation alone.
+TEST_P(NativeOtherMenusTest, TheDriveMenuAsksAboutAPlaceholderBeforeAClosingQuote)
+{
+    const String commandKey = u"Drive\\shell\\Wpis\\command";
+    Seed({{commandKey, {{u"", Sz(u"notepad.exe")}}}});
+    std::size_t beeps = system.beeps.size();
+    ChooseOtherMenu(2);
+    ASSERT_TRUE(Shown(6, beeps));
+    const String entry = Views::Find(6)->root.Of({}) + u"\\Wpis";
+    const auto question = [](StringView placeholder) {
+        const String p(placeholder);
+        return u"\nTo polecenie może nie działać:\n\nW menu dysku \"" + p +
+               u"\" staje się \"C:\\\": wiele programów czyta ukośnik przed cudzysłowem jako cudzysłów. "
+               u"Napisz \"" + p + u".\" (\"C:\\.\").\n\nZapisać mimo to ?\n";
+    };
+    const struct {
+        const char* label;
+        std::wstring typed;
+        std::optional<String> asked;  // nothing: written without the check's question
+    } cases[] = {
+        {"quoted %1", L"notepad.exe \"%1\"", question(u"%1")},
+        {"quoted %L, then an argument", L"notepad.exe \"%L\" /x", question(u"%L")},
+        {"unquoted %1", L"notepad.exe %1", std::nullopt},
+        {"a dot before the quote", L"notepad.exe \"%1.\"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (form->Label1->Caption() != entry + u"\\command") {
+            ClickTreeNode(entry);
+            ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry; }));
+            SendKey(VK_RIGHT);
+            SendKey(VK_DOWN);
+            ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry + u"\\command"; }));
+        }
+        const std::optional<RegValue> before = ReadValue(*store, commandKey, u"");
+        ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), c.typed));
+        const String typed(c.typed.begin(), c.typed.end());
+        beeps = system.beeps.size();
+        if (c.asked) {
+            BoxAnswerer answerer({IDYES, IDNO});
+            ClickControl(form->Button3);
+            ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2 && IsWindowEnabled(window); }))
+                << "the check did not ask";
+            EXPECT_EQ(answerer.Boxes()[1].caption, u"Sprawdź polecenie");
+            EXPECT_EQ(answerer.Boxes()[1].text, *c.asked);
+            EXPECT_EQ(ReadValue(*store, commandKey, u""), before) << "No writes nothing";
+            EXPECT_EQ(form->Edit1->Text(), typed) << "the line stays to be corrected";
+        } else {
+            BoxAnswerer answerer({IDYES});
+            ClickControl(form->Button3);
+            ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the write";
+            ASSERT_EQ(answerer.Boxes().size(), 1u);
+            EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+            EXPECT_EQ(ReadValue(*store, commandKey, u""), Sz(typed));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -304,23 +305,27 @@ TEST(Win32ProgramSearch, AppPathsOfTheUserComeBeforeThoseOfTheMachine)
 }
 
 // Wine's Restart Manager only pretends: every call answers ERROR_SUCCESS and no
-// process is stopped or started. The restart then waits its full time for a new
-// shell and says so. On Windows these would restart the user's shell (or stop this
-// test), so they run under Wine only.
-TEST(NativeShellRestart, UnderWineWithoutAShellNothingIsRestarted)
+// process is stopped. A shell that is not stopped is not started a second time: the
+// restart waits its full time for the process to end and says it failed. On Windows
+// these would restart the user's shell (or stop this test), so they run under Wine
+// only.
+TEST(NativeShellRestart, UnderWineWithoutAShellNoRestartIsMadeReady)
 {
-    if (!RunningUnderWine()) GTEST_SKIP() << "it would restart the desktop shell";
+    if (!RunningUnderWine()) GTEST_SKIP() << "a desktop shell runs here";
     ASSERT_EQ(GetShellWindow(), nullptr) << "Wine runs no shell of its own";
-    EXPECT_EQ(Win32SystemServices().shellRestart->RestartShell(), ShellRestartResult::NoShell);
+    EXPECT_EQ(Win32SystemServices().shellRestart->PrepareRestart(), nullptr);
 }
 
-TEST(NativeShellRestart, UnderWineAShellThatNeverComesBackIsReportedAfterTheWait)
+TEST(NativeShellRestart, UnderWineAShellThatIsNotStoppedIsNotStartedAgain)
 {
     if (!RunningUnderWine()) GTEST_SKIP() << "it would stop this process";
     const ScopedShellWindow ours;
     ASSERT_NE(ours.Get(), nullptr);
+    // This process is the shell: its token is this account's own, and can be had.
+    const std::unique_ptr<PreparedShellRestart> restart = Win32SystemServices().shellRestart->PrepareRestart();
+    ASSERT_NE(restart, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Win32SystemServices().shellRestart->RestartShell(), ShellRestartResult::NotBack);
+    EXPECT_EQ(restart->Run(), ShellRestartResult::Failed);
     std::printf("the restart gave up after %lld ms\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::steady_clock::now() - start)

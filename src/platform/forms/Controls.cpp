@@ -3,14 +3,28 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/forms/Forms.h"
+namespace {
+ControlHost* g_host = nullptr;
+
+// Runs an event handler under the host's exception display.
+void RunEvent(const std::function<void()>& handler)
+{
+    if (g_host) {
+        g_host->RunEvent(handler);
+    } else {
+        handler();
+    }
+}
+}  // namespace
+
+void SetControlHost(ControlHost* host) noexcept { g_host = host; }
 
 TControl::TControl(TControl* parent, String name) : parent_(parent), name_(std::move(name)) {}
 
 TControl::~TControl()
 {
     // A hint waiting for this control goes with it.
-    Application->HintMouseLeave(*this);
+    if (g_host) g_host->HintMouseLeave(*this);
 }
 
 void TControl::Changed(PeerProp what)
@@ -79,21 +93,21 @@ void TControl::SetTabOrder(int order)
 
 void TControl::Click()
 {
-    Application->CancelHint();
-    if (OnClick) Application->HandleEvent([this] { OnClick(this); });
+    if (g_host) g_host->CancelHint();
+    if (OnClick) RunEvent([this] { OnClick(this); });
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y)
 {
     // The handler first: what it sets up for the hint is in place when the hint opens.
-    if (OnMouseMove) Application->HandleEvent([&] { OnMouseMove(this, shift, x, y); });
-    Application->HintMouseMove(*this, ClientToScreen(TPoint{x, y}));
+    if (OnMouseMove) RunEvent([&] { OnMouseMove(this, shift, x, y); });
+    if (g_host) g_host->HintMouseMove(*this, ClientToScreen(TPoint{x, y}));
 }
 
 void TControl::MouseLeave()
 {
-    Application->HintMouseLeave(*this);
-    if (OnMouseLeave) Application->HandleEvent([this] { OnMouseLeave(this); });
+    if (g_host) g_host->HintMouseLeave(*this);
+    if (OnMouseLeave) RunEvent([this] { OnMouseLeave(this); });
 }
 
 TPoint TControl::ClientToScreen(TPoint client) const
@@ -113,19 +127,18 @@ void TControl::KeyDown(std::uint16_t& key, TShiftState shift)
 {
     TControl* top = this;
     while (top->Parent()) top = top->Parent();
-    const auto* form = dynamic_cast<const TForm*>(top);
-    if (form && top != this && form->KeyPreview()) top->RunKeyDown(key, shift);
+    if (top != this && top->PreviewsKeys()) top->RunKeyDown(key, shift);
     if (key != 0) RunKeyDown(key, shift);
 }
 
 void TControl::RunKeyDown(std::uint16_t& key, TShiftState shift)
 {
-    if (OnKeyDown) Application->HandleEvent([&] { OnKeyDown(this, key, shift); });
+    if (OnKeyDown) RunEvent([&] { OnKeyDown(this, key, shift); });
 }
 
 void TControl::KeyUp(std::uint16_t key, TShiftState shift)
 {
-    if (OnKeyUp) Application->HandleEvent([&] { OnKeyUp(this, key, shift); });
+    if (OnKeyUp) RunEvent([&] { OnKeyUp(this, key, shift); });
 }
 
 void TControl::AttachPeer(std::unique_ptr<ControlPeer> peer)
@@ -173,7 +186,7 @@ void TButton::Click()
     if (modalResult_ != mrNone) {
         TControl* top = this;
         while (top->Parent()) top = top->Parent();
-        if (auto* form = dynamic_cast<TForm*>(top)) form->SetModalResult(modalResult_);
+        top->TakeModalResult(modalResult_);
     }
     TCaptionControl::Click();
 }

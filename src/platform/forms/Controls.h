@@ -61,6 +61,24 @@ inline constexpr TModalResult mrCancel = 2;
 class TControl;
 class TTreeNode;
 
+// What the controls need of the application they run in: the display of an exception
+// an event handler throws, and the hint machinery. TApplication is the one host; the
+// controls reach it through this, so that they know nothing of forms.
+class ControlHost {
+public:
+    virtual ~ControlHost() = default;
+    // Runs an event handler; an exception it throws is shown and swallowed.
+    virtual void RunEvent(const std::function<void()>& handler) noexcept = 0;
+    // The pointer moved over `control` (at `screen`), or left it.
+    virtual void HintMouseMove(TControl& control, TPoint screen) = 0;
+    virtual void HintMouseLeave(TControl& control) = 0;
+    // A click or a key press closes the hint.
+    virtual void CancelHint() = 0;
+};
+// Sets the host of every control; without one (before the application sets itself)
+// a control runs its handlers as they are and shows no hints.
+void SetControlHost(ControlHost* host) noexcept;
+
 // The native mirror of one control. The defaults do nothing, so a peer implements
 // only what its kind of control has.
 class ControlPeer {
@@ -155,6 +173,12 @@ public:
     // A point of the control's client area on the screen.
     TPoint ClientToScreen(TPoint client) const;
 
+    // What only a form (a control without a parent) does; other controls do neither.
+    // Whether it sees the keys pressed in its controls first (TForm::KeyPreview).
+    virtual bool PreviewsKeys() const noexcept { return false; }
+    // Takes the modal result of a button of its that was clicked (TForm::SetModalResult).
+    virtual void TakeModalResult(TModalResult /*result*/) noexcept {}
+
     ControlPeer* Peer() const noexcept { return peer_.get(); }
     void AttachPeer(std::unique_ptr<ControlPeer> peer);
     void DetachPeer() noexcept;
@@ -201,8 +225,6 @@ public:
 private:
     bool wordWrap_ = false;
 };
-
-class TForm;
 
 class TButton : public TCaptionControl {
 public:

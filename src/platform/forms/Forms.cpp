@@ -8,10 +8,17 @@
 
 namespace {
 FormsBackend* g_backend = nullptr;
-TApplication g_application;
+
+// The one application, the controls' host for as long as it lives.
+struct HostedApplication {
+    HostedApplication() { SetControlHost(&application); }
+    ~HostedApplication() { SetControlHost(nullptr); }
+    TApplication application;
+};
+HostedApplication g_application;
 }  // namespace
 
-TApplication* Application = &g_application;
+TApplication* Application = &g_application.application;
 
 FormsBackend* CurrentFormsBackend() noexcept { return g_backend; }
 void SetFormsBackend(FormsBackend* backend) noexcept { g_backend = backend; }
@@ -205,6 +212,12 @@ TApplication::~TApplication()
     DestroyForms();
 }
 
+const SystemServices& TApplication::System() const
+{
+    if (!services_) throw Exception(u"The application was given no system services");
+    return *services_;
+}
+
 void TApplication::Initialize()
 {
     terminated_ = false;
@@ -241,7 +254,7 @@ int TApplication::MessageDialog(StringView text, StringView caption, int flags)
     const auto resume = OnScopeExit([this] { --hintSuspended_; });
     TForm* ownerForm = ModalForm() ? ModalForm() : mainForm_;
     void* owner = ownerForm ? ownerForm->Handle() : nullptr;
-    return Services().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));
+    return System().messageBox->Show(owner, text, caption, static_cast<std::uint32_t>(flags));
 }
 
 void TApplication::ShowException(const std::exception& e)
@@ -350,7 +363,7 @@ void TApplication::ShowHintWindow()
     auto window = HintWindowClass.Create ? HintWindowClass.Create() : std::make_unique<THintWindow>();
     // The hint opens over its control, at the scale of the control's window.
     window->Canvas().SetPixelsPerInch(control.CurrentPPI());
-    const int screenWidth = Services().screen->GetSystemMetrics(Win::SmCxScreen);
+    const int screenWidth = System().screen->GetSystemMetrics(Win::SmCxScreen);
     const TRect wanted = window->CalcHintRect(screenWidth, hint, nullptr);
     if (wanted.Width() <= 0 || wanted.Height() <= 0) {
         // Nothing to show: as good as shown and gone.
@@ -373,7 +386,7 @@ void TApplication::HideHintWindow() noexcept
 
 TRect TApplication::PlaceHint(TRect rect) const
 {
-    ScreenService& screen = *Services().screen;
+    ScreenService& screen = *System().screen;
     const int width = rect.Width(), height = rect.Height();
     // Below the pointer's arrow (about two thirds of the cursor's cell), then
     // shifted by where the hint window put its rectangle.

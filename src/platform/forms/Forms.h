@@ -13,6 +13,7 @@
 
 class TForm;
 class TApplication;
+struct SystemServices;
 
 // Creates native windows for forms and runs the message loop. None is installed on
 // the host, where forms stay headless; the Windows program installs the Win32 one.
@@ -74,6 +75,7 @@ public:
     void SetMaximizeBox(bool on) noexcept { maximizeBox_ = on; }
     bool KeyPreview() const noexcept { return keyPreview_; }
     void SetKeyPreview(bool on) noexcept { keyPreview_ = on; }
+    bool PreviewsKeys() const noexcept override { return keyPreview_; }
     // The control that has the keyboard focus, as the peer reports it; null before
     // any has had it (and always headless, unless a test plays the peer).
     TControl* ActiveControl() const noexcept { return activeControl_; }
@@ -138,6 +140,7 @@ public:
     TModalResult ModalResult() const noexcept { return modalResult_; }
     // A modal result other than mrNone ends ShowModal.
     void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
+    void TakeModalResult(TModalResult result) noexcept override { SetModalResult(result); }
     // The first button that is the default (or cancel) button; null if none is.
     TButton* DefaultButton() const;
     TButton* CancelButton() const;
@@ -170,13 +173,16 @@ private:
     std::vector<TControl*> controls_;
 };
 
-class TApplication {
+class TApplication : public ControlHost {
 public:
     TApplication();
-    ~TApplication();
+    ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
+    // The system services its boxes and hints use, given at start before anything
+    // shows one; the application keeps the reference.
+    void SetSystemServices(const SystemServices& services) noexcept { services_ = &services; }
     void Initialize();
     bool MainFormOnTaskBar = false;
     // The hint machinery: how long the pointer rests on a control before its hint
@@ -225,6 +231,7 @@ public:
             ShowException(Exception(u""));
         }
     }
+    void RunEvent(const std::function<void()>& handler) noexcept override { HandleEvent(handler); }
 
     // Destroys the forms (main form last) and forgets the main form.
     void DestroyForms() noexcept;
@@ -235,9 +242,9 @@ public:
     // control, on a click or key press, when the window is deactivated and when a
     // message box opens. A closed hint opens again only after the pointer has left
     // the control.
-    void HintMouseMove(TControl& control, TPoint screen);
-    void HintMouseLeave(TControl& control);
-    void CancelHint();
+    void HintMouseMove(TControl& control, TPoint screen) override;
+    void HintMouseLeave(TControl& control) override;
+    void CancelHint() override;
     // Closes the hint and forgets its control: the next move over a control starts
     // anew (for the window losing the activation, which may come and go).
     void HideHint();
@@ -251,6 +258,7 @@ public:
 
 private:
     enum class HintState { Idle, Pending, Showing, Spent };
+    const SystemServices& System() const;
     std::int64_t HintNow();
     void ScheduleHint(std::int64_t dueMs);
     void ShowHintWindow();
@@ -274,6 +282,7 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    const SystemServices* services_ = nullptr;
 };
 
 // The one application object.

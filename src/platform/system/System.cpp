@@ -34,9 +34,9 @@ bool IsWindows11OrLater(const SystemVersion& version) noexcept
     return version.majorVersion > 10 || (version.majorVersion == 10 && version.buildNumber >= Windows11FirstBuild);
 }
 
-String ParamStr1()
+String ParamStr1(CommandLineService& commandLine)
 {
-    std::vector<String> args = Services().commandLine->Arguments();
+    std::vector<String> args = commandLine.Arguments();
     return args.empty() ? String() : args.front();
 }
 

@@ -3,6 +3,7 @@
 // Windows program runs the Win32 implementations; tests install recording fakes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -192,17 +193,32 @@ public:
 
 enum class ShellRestartResult : std::uint8_t {
     Restarted,  // the shell was stopped, started again and its window is back
-    NoShell,    // no desktop shell runs: nothing was done
-    Failed,     // the Restart Manager refused or failed to stop or start it
+    NoShell,    // the shell had ended before the restart: nothing was done
+    Failed,     // the Restart Manager refused or failed to stop it, or it could not be started again
     NotBack,    // started again, but its window was not back within the wait
+};
+
+// A restart of the desktop shell made ready while the shell runs: which process it
+// is, its program and its own token, duplicated from the process. The program runs
+// elevated, and a shell started from its own token would run elevated too; started
+// under the shell's token, it comes back as the desktop's user, whichever account
+// that is. What it holds is the platform's, and is let go when it ends.
+class PreparedShellRestart {
+public:
+    virtual ~PreparedShellRestart() = default;
+    // Stops the shell's process through the Restart Manager and starts its program
+    // again under the shell's token, then waits up to ShellRestartWaitMs (the whole
+    // restart) for the shell's window. A shell that was not stopped is not started a
+    // second time.
+    virtual ShellRestartResult Run() = 0;
 };
 
 class ShellRestartService {
 public:
     virtual ~ShellRestartService() = default;
-    // Stops the desktop shell's process and starts it again through the Restart
-    // Manager, then waits up to ShellRestartWaitMs for the shell's window.
-    virtual ShellRestartResult RestartShell() = 0;
+    // Takes hold of the running desktop shell and its token for a restart; nothing
+    // when no shell runs or its token cannot be had, and then none can be tried.
+    [[nodiscard]] virtual std::unique_ptr<PreparedShellRestart> PrepareRestart() = 0;
 };
 inline constexpr int ShellRestartWaitMs = 10000;
 
@@ -223,6 +239,8 @@ struct SystemServices {
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
+// The program's start gives them to the application and the main window takes them
+// when it is made; everything else is handed the services it uses.
 SystemServices& Services() noexcept;
 
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
@@ -245,7 +263,7 @@ private:
 };
 
 // The first argument, as the program reads its switch; empty when there is none.
-String ParamStr1();
+String ParamStr1(CommandLineService& commandLine);
 
 // The system's rule for expanding environment variables: each "%" opens a name that
 // runs to the next "%"; a name that `lookup` knows is replaced with its value, any

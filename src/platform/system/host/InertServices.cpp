@@ -48,7 +48,7 @@ public:
 };
 class InertShellRestart final : public ShellRestartService {
 public:
-    ShellRestartResult RestartShell() override { return ShellRestartResult::NoShell; }
+    std::unique_ptr<PreparedShellRestart> PrepareRestart() override { return nullptr; }
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sddl.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/win32/Handles.h"
@@ -119,41 +121,128 @@ private:
     bool started_ = false;
 };
 
-class Win32ShellRestart final : public ShellRestartService {
+// The program file of a process ("C:\Windows\explorer.exe"); empty when it cannot
+// be read.
+std::wstring ProcessProgram(HANDLE process)
+{
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!::QueryFullProcessImageNameW(process, 0, path.data(), &size)) return {};
+    path.resize(size);
+    return path;
+}
+
+// Milliseconds left until `deadline`, none when it has passed.
+DWORD MillisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+}
+
+// The shell taken hold of while it runs: its process (kept open, so that its end can
+// be waited for and its id is not given to another), the Restart Manager's name for
+// it, its program and a primary token duplicated from its own.
+class Win32PreparedRestart final : public PreparedShellRestart {
 public:
-    ShellRestartResult RestartShell() override
+    Win32PreparedRestart(const RM_UNIQUE_PROCESS& target, UniqueKernelObject process, UniqueKernelObject token,
+                         std::wstring program) noexcept
+        : target_(target), process_(std::move(process)), token_(std::move(token)), program_(std::move(program))
     {
-        const DWORD shell = ShellProcessId();
-        if (shell == 0) return ShellRestartResult::NoShell;
+    }
 
-        // The Restart Manager names a process by its id and its start time, so
-        // that a new process that was given the same id is not taken for it.
-        RM_UNIQUE_PROCESS target{};
-        target.dwProcessId = shell;
-        {
-            const UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, shell));
-            FILETIME exited{}, kernel{}, user{};
-            if (!process || !::GetProcessTimes(process.Get(), &target.ProcessStartTime, &exited, &kernel, &user)) {
-                return ShellRestartResult::Failed;
-            }
-        }
-
-        const RestartSession session;
-        if (!session.Started()) return ShellRestartResult::Failed;
-        if (::RmRegisterResources(session.Handle(), 0, nullptr, 1, &target, 0, nullptr) != ERROR_SUCCESS ||
-            ::RmShutdown(session.Handle(), RmForceShutdown, nullptr) != ERROR_SUCCESS ||
-            ::RmRestart(session.Handle(), 0, nullptr) != ERROR_SUCCESS) {
+    ShellRestartResult Run() override
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ShellRestartWaitMs);
+        if (::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0) return ShellRestartResult::NoShell;
+        if (!Stop()) return ShellRestartResult::Failed;
+        // A second Explorer beside a shell that still runs would only open a folder
+        // window: the shell is started again only once its process has ended.
+        if (::WaitForSingleObject(process_.Get(), MillisecondsUntil(deadline)) != WAIT_OBJECT_0) {
             return ShellRestartResult::Failed;
         }
-
-        // The new shell has its window once it has started; the old process is gone.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ShellRestartWaitMs);
+        // The system may have brought a shell back of its own accord meanwhile.
+        if (!NewShellIsBack() && !StartUnderToken()) return ShellRestartResult::Failed;
         for (;;) {
-            const DWORD back = ShellProcessId();
-            if (back != 0 && back != shell) return ShellRestartResult::Restarted;
-            if (std::chrono::steady_clock::now() >= deadline) return ShellRestartResult::NotBack;
+            if (NewShellIsBack()) return ShellRestartResult::Restarted;
+            if (MillisecondsUntil(deadline) == 0) return ShellRestartResult::NotBack;
             ::Sleep(100);
         }
+    }
+
+private:
+    // The shell's process stopped through the Restart Manager, which closes it as
+    // the system closes it for an update (open folder windows close).
+    bool Stop() noexcept
+    {
+        const RestartSession session;
+        if (!session.Started()) return false;
+        RM_UNIQUE_PROCESS target = target_;
+        return ::RmRegisterResources(session.Handle(), 0, nullptr, 1, &target, 0, nullptr) == ERROR_SUCCESS &&
+               ::RmShutdown(session.Handle(), RmForceShutdown, nullptr) == ERROR_SUCCESS;
+    }
+
+    bool NewShellIsBack() const noexcept
+    {
+        const DWORD back = ShellProcessId();
+        return back != 0 && back != target_.dwProcessId;
+    }
+
+    // The shell's program started under the shell's token, on the interactive
+    // desktop, in the program's folder, with the environment of the token's user.
+    bool StartUnderToken()
+    {
+        std::wstring commandLine = L"\"" + program_ + L"\"";
+        const std::wstring folder = program_.substr(0, program_.find_last_of(L'\\'));
+        std::wstring desktop = L"winsta0\\default";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        startup.lpDesktop = desktop.data();
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessWithTokenW(token_.Get(), 0, program_.c_str(), commandLine.data(), 0, nullptr,
+                                       folder.c_str(), &startup, &started)) {
+            return false;
+        }
+        const UniqueKernelObject thread(started.hThread);
+        const UniqueKernelObject process(started.hProcess);
+        return true;
+    }
+
+    RM_UNIQUE_PROCESS target_;
+    UniqueKernelObject process_;
+    UniqueKernelObject token_;
+    std::wstring program_;
+};
+
+class Win32ShellRestart final : public ShellRestartService {
+public:
+    std::unique_ptr<PreparedShellRestart> PrepareRestart() override
+    {
+        const DWORD shell = ShellProcessId();
+        if (shell == 0) return nullptr;
+        UniqueKernelObject process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, shell));
+        if (!process) return nullptr;
+        // The Restart Manager names a process by its id and its start time, so that
+        // a new process that was given the same id is not taken for it.
+        RM_UNIQUE_PROCESS target{};
+        target.dwProcessId = shell;
+        FILETIME exited{}, kernel{}, user{};
+        if (!::GetProcessTimes(process.Get(), &target.ProcessStartTime, &exited, &kernel, &user)) return nullptr;
+        std::wstring program = ProcessProgram(process.Get());
+        if (program.empty()) return nullptr;
+        // A primary token of the shell's own, with the rights a process is started
+        // with. Another account's shell may refuse it: then no restart is tried.
+        UniqueKernelObject own;
+        if (!::OpenProcessToken(process.Get(), TOKEN_DUPLICATE | TOKEN_QUERY, own.Put())) return nullptr;
+        UniqueKernelObject token;
+        if (!::DuplicateTokenEx(own.Get(),
+                                TOKEN_ASSIGN_PRIMARY | TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
+                                    TOKEN_ADJUST_SESSIONID,
+                                nullptr, SecurityImpersonation, TokenPrimary, token.Put())) {
+            return nullptr;
+        }
+        return std::make_unique<Win32PreparedRestart>(target, std::move(process), std::move(token),
+                                                      std::move(program));
     }
 };
 
