@@ -1,6 +1,7 @@
 #include "app/Form5.h"
 
 #include "app/layout/Layout.h"
+#include "ops/DesktopUser.h"
 #include "platform/system/System.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
@@ -16,6 +17,11 @@ TForm5::TForm5(TObject* /*owner*/)
       ClassicMenuSystem(ClassicMenuServicesOf(System))
 {
     CreateLayout();
+
+    // The tree shows the machine's classes with those of the user signed in to the desktop.
+    const DesktopUser user = DesktopUserOf(System.shellOwner->DesktopShellOwner(), *System.shellOwner);
+    Classes.user = user.classes;
+    UserAccountName = user.account;
 
     PositionValue.clear();
     SelectedKeyName.clear();

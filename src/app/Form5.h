@@ -104,7 +104,7 @@ public:
     // journal works on: the program's store, chosen when the form is made.
     RegistryStore& Store;
     // Where the machine's and the desktop user's classes are, which the tree shows
-    // merged; decided when the form is made.
+    // merged; decided when the form is made (DesktopUserOf).
     ClassesRoots Classes;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;

@@ -19,12 +19,6 @@ bool ClassicMenuOffered(VersionService& version)
     return IsWindows11OrLater(version.RealVersion());
 }
 
-KeyRef DesktopUserClasses(const ShellOwner& owner)
-{
-    if (owner.kind == ShellOwnerKind::OtherAccount) return {Hive::Users, owner.sid + u"_Classes"};
-    return {Hive::CurrentUser, u"Software\\Classes"};
-}
-
 KeyRef ClassicMenuKey(const ShellOwner& owner)
 {
     return DesktopUserClasses(owner).Child(u"CLSID").Child(ClassicMenuClsid);

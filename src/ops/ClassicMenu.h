@@ -15,6 +15,7 @@
 // at all.
 #include <memory>
 
+#include "ops/DesktopUser.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/System.h"
 
@@ -34,11 +35,6 @@ ClassicMenuServices ClassicMenuServicesOf(const SystemServices& services);
 // version it really runs.
 bool ClassicMenuOffered(VersionService& version);
 
-// The classes of the user the desktop shell runs for: another account's
-// (HKEY_USERS\<SID>_Classes) when the program was elevated with an administrator's
-// password; else, the shell being the program's own, none, or of an account that
-// could not be read, the program's own (HKEY_CURRENT_USER\Software\Classes).
-KeyRef DesktopUserClasses(const ShellOwner& owner);
 // The class's key there, and its InprocServer32 key: the switch.
 KeyRef ClassicMenuKey(const ShellOwner& owner);
 KeyRef ClassicMenuSwitchKey(const ShellOwner& owner);

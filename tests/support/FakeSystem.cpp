@@ -100,6 +100,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     }
     SystemVersion RealVersion() override { return fake.version; }
     ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
+    String AccountNameOf(StringView sid) override { return sid == fake.shellOwner.sid ? fake.shellAccount : String(); }
     std::unique_ptr<PreparedShellRestart> PrepareRestart() override
     {
         if (!fake.shellToken) return nullptr;

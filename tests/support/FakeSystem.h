@@ -82,6 +82,7 @@ public:
     // under and answered with `shellRestartResult`.
     SystemVersion version{10, 0, 19045};
     ShellOwner shellOwner{ShellOwnerKind::ThisAccount, u"S-1-5-21-1004336348-1177238915-682003330-1001"};
+    String shellAccount = u"tester";  // the user name of the shell's account
     std::optional<String> shellToken = u"the shell's own token";
     ShellRestartResult shellRestartResult = ShellRestartResult::Restarted;
     std::vector<String> shellRestarts;

@@ -189,6 +189,9 @@ class ShellOwnerService {
 public:
     virtual ~ShellOwnerService() = default;
     virtual ShellOwner DesktopShellOwner() = 0;
+    // The user name of the account `sid` names ("jan" of "BIURO\jan"); empty when it
+    // cannot be read.
+    virtual String AccountNameOf(StringView /*sid*/) { return {}; }
 };
 
 enum class ShellRestartResult : std::uint8_t {

@@ -96,6 +96,22 @@ public:
         const bool same = ::EqualSid(owner.Sid(), self.Sid()) != FALSE;
         return {same ? ShellOwnerKind::ThisAccount : ShellOwnerKind::OtherAccount, std::move(sid)};
     }
+
+    String AccountNameOf(StringView sidText) override
+    {
+        struct SidDeleter {
+            void operator()(PSID sid) const noexcept { ::LocalFree(sid); }
+        };
+        UniqueHandle<PSID, SidDeleter> sid;
+        if (!::ConvertStringSidToSidW(ToWide(sidText).c_str(), sid.Put())) return {};
+        WCHAR name[256];
+        WCHAR domain[256];
+        DWORD nameLength = 256;
+        DWORD domainLength = 256;
+        SID_NAME_USE use;
+        if (!::LookupAccountSidW(nullptr, sid.Get(), name, &nameLength, domain, &domainLength, &use)) return {};
+        return FromWide(name, nameLength);
+    }
 };
 
 // A Restart Manager session, ended when the scope ends.
