@@ -84,9 +84,9 @@ protected:
         replaced.messageBox = &system;
         const ScopedServices scope(replaced);
         std::optional<KeyRef> renamed;
-        if (!renamedPath.empty()) renamed = Classes(renamedPath);
+        if (!renamedPath.empty()) renamed = ClassesRootKey(renamedPath);
         BackupResult result =
-            BackUpKey(store, BackupServicesOf(Services()), {operation, Classes(path), BackupEntryName(path), renamed});
+            BackUpKey(store, BackupServicesOf(Services()), {operation, ClassesRootKey(path), BackupEntryName(path), renamed});
         EXPECT_TRUE(system.boxes.empty());
         return result;
     }
@@ -182,7 +182,7 @@ TEST_F(BackupRoundTrip, ImportingTheBackupUndoesTheChange)
         WriteFixture(store, RichFixture(entry));
         const std::string before = DumpKey(store, base);
         const String changed = entry + c.changed;
-        const String renamed = c.renamedTo.empty() ? String() : SiblingKey(Classes(changed), c.renamedTo).path;
+        const String renamed = c.renamedTo.empty() ? String() : SiblingKey(ClassesRootKey(changed), c.renamedTo).path;
 
         const BackupResult backup = BackUp(c.operation, u"\\" + changed, renamed);
         ASSERT_TRUE(backup);
@@ -301,7 +301,7 @@ TEST_F(BackupRoundTrip, SameBytesAsRegExport)
     ASSERT_EQ(RunReg(u"export \"HKEY_CLASSES_ROOT\\" + entry + u"\" \"" + exported.u16string() + u"\" /y"), 0);
 
     String ours;
-    ASSERT_EQ(ExportRegKey(store, Classes(entry), {}, ours), RegStatus::Ok);
+    ASSERT_EQ(ExportRegKey(store, ClassesRootKey(entry), {}, ours), RegStatus::Ok);
     const String deletion = u"[-HKEY_CLASSES_ROOT\\" + entry + u"]\r\n\r\n";
     const std::size_t at = ours.find(deletion);
     ASSERT_NE(at, String::npos);

@@ -21,6 +21,7 @@
 #include "app/FileTypeForm.h"
 #include "app/layout/FileTypeLayout.h"
 #include "app/layout/Layout.h"
+#include "menu/TreeImages.h"
 #include "platform/registry/MemoryStore.h"
 #include "support/HintGuard.h"
 #include "win32/support/NativeInput.h"
@@ -111,7 +112,7 @@ protected:
         ImageList_GetIconSize(list, &cx, &cy);
         EXPECT_EQ(cx, TreeImageSizeFor(at));
         EXPECT_EQ(cy, TreeImageSizeFor(at));
-        EXPECT_EQ(ImageList_GetImageCount(list), 8);
+        EXPECT_EQ(ImageList_GetImageCount(list), TreeImages::Count);
         EXPECT_EQ(SendMessageW(NativeOf(*form->TreeView1), TVM_GETINDENT, 0, 0), ScaleForDpi(Layout::TreeIndent, at));
         EXPECT_EQ(form->CurrentPPI(), at);
     }
