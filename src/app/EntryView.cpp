@@ -1,7 +1,6 @@
 // The selected entry view: the node path, key name, command line, icon and flags of
 // the node selected in the tree.
 #include <exception>
-#include <optional>
 #include <stdexcept>
 
 #include "app/Form5.h"
@@ -72,10 +71,8 @@ void TForm5::ShowSelectedEntry()
 
     // The key is read once, both copies merged as Explorer merges them; a key gone
     // since the tree was loaded shows only its path and name.
-    std::optional<NodeKey> opened(std::in_place);
-    if (NodeKey::Open(Store, node, RegAccess::QueryValue, *opened) != RegStatus::Ok) return;
-    const NodeKey& key = *opened;
-    const auto value = [&key](StringView name, RegValue& out) { return key.Read(name, out); };
+    NodeKey key;
+    if (NodeKey::Open(Store, node, RegAccess::QueryValue, key) != RegStatus::Ok) return;
 
     // Every value that can be read is shown. The reads keep their order; the first
     // one that fails is reported once, after the others, as the accessor words it.
@@ -92,14 +89,14 @@ void TForm5::ShowSelectedEntry()
     const StringView textValue = text.from == EntryTextSource::From::MUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue;
     show([&] {
         RegValue read;
-        const RegStatus status = value(textValue, read);
+        const RegStatus status = key.Read(textValue, read);
         Edit1->SetText(ReadStringOf(textValue, status, read));
     });
     // A text value that holds no text is never written: nothing can be typed over it.
     Edit1->SetReadOnly(text.from == EntryTextSource::From::FixedDefault);
     show([&] {
         RegValue read;
-        if (const RegStatus status = value(Schema::IconValue, read); status == RegStatus::Ok) {
+        if (const RegStatus status = key.Read(Schema::IconValue, read); status == RegStatus::Ok) {
             Edit2->SetText(ReadStringOf(Schema::IconValue, status, read));
         }
     });
@@ -109,7 +106,7 @@ void TForm5::ShowSelectedEntry()
         show([&] {
             const EntryFlag& first = rows.front();
             RegValue read;
-            const RegStatus status = value(first.value, read);
+            const RegStatus status = key.Read(first.value, read);
             if (status != RegStatus::Ok) return;
             FlagValueRead flagValue;
             switch (first.kind) {
@@ -129,6 +126,5 @@ void TForm5::ShowSelectedEntry()
             }
         });
     }
-    opened.reset();
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
