@@ -72,7 +72,7 @@ void TForm5::ShowSelectedEntry()
     // The key is read once, both copies merged as Explorer merges them; a key gone
     // since the tree was loaded shows only its path and name.
     NodeKey key;
-    if (NodeKey::Open(Store, node, RegAccess::QueryValue, key) != RegStatus::Ok) return;
+    if (NodeKey::Open(Store, Classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return;
 
     // Every value that can be read is shown. The reads keep their order; the first
     // one that fails is reported once, after the others, as the accessor words it.

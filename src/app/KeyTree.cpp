@@ -29,7 +29,7 @@ void TForm5::ReloadTree(std::int32_t view)
     items.Clear();
     KeyPaths->Clear();
     // A number that is no view loads nothing; a view whose root is missing is empty.
-    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType).nodes;
+    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType, std::move(Nodes)).nodes;
     {
         // The update stays open while the nodes are drawn, so the tree is redrawn once.
         items.BeginUpdate();

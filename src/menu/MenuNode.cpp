@@ -57,14 +57,8 @@ struct OpenCopies {
 
 class Loader {
 public:
-    Loader(std::int32_t view, StringView parameter, KeyRef machineRoot, KeyRef userRoot, String rootPath,
-           std::vector<MenuNode>& nodes)
-        : view_(view),
-          parameter_(parameter),
-          machineRoot_(std::move(machineRoot)),
-          userRoot_(std::move(userRoot)),
-          rootPath_(std::move(rootPath)),
-          nodes_(nodes)
+    Loader(std::int32_t view, StringView parameter, String rootPath, std::vector<MenuNode>& nodes)
+        : view_(view), parameter_(parameter), rootPath_(std::move(rootPath)), nodes_(nodes)
     {
     }
 
@@ -80,10 +74,7 @@ public:
         for (MergedName& merged : MergeNames(machineNames, userNames)) {
             MenuNode node;
             const bool top = parent == MenuNode::NoParent;
-            node.machineKey = (top ? machineRoot_ : nodes_[parent].machineKey).Child(merged.name);
-            node.userKey = (top ? userRoot_ : nodes_[parent].userKey).Child(merged.name);
             node.owner = merged.machine ? (merged.user ? NodeOwner::Both : NodeOwner::Machine) : NodeOwner::User;
-            node.key = node.InUser() ? node.userKey : node.machineKey;
             node.path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, merged.name);
             node.kind = NodeKindOfName(merged.name);
             node.view = view_;
@@ -112,8 +103,6 @@ public:
 private:
     std::int32_t view_;
     String parameter_;
-    KeyRef machineRoot_;
-    KeyRef userRoot_;
     String rootPath_;
     std::vector<MenuNode>& nodes_;
 };
@@ -142,17 +131,20 @@ String OwnerCaption(NodeOwner owner, StringView accountName)
     return {};
 }
 
-std::vector<KeyRef> MenuNode::Copies() const
+std::vector<KeyRef> MenuNode::Copies(const ClassesRoots& classes) const
 {
     std::vector<KeyRef> copies;
-    if (InMachine()) copies.push_back(machineKey);
-    if (InUser()) copies.push_back(userKey);
+    if (InMachine()) copies.push_back(MachineKey(classes));
+    if (InUser()) copies.push_back(UserKey(classes));
     return copies;
 }
 
-MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter)
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+                        std::vector<MenuNode> storage)
 {
     MenuNodes loaded;
+    storage.clear();
+    loaded.nodes = std::move(storage);
     const View* shown = Views::Find(view);
     if (!shown) {
         loaded.status = RegStatus::NotFound;
@@ -166,6 +158,6 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::
     // A root that one hive holds is the menu; the machine's status tells when neither does.
     loaded.status = machine == RegStatus::Ok || user == RegStatus::Ok ? RegStatus::Ok : machine;
     if (loaded.status != RegStatus::Ok) return loaded;
-    Loader(view, parameter, machineRoot, userRoot, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
+    Loader(view, parameter, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
     return loaded;
 }

@@ -56,23 +56,26 @@ inline constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
 struct MenuNode {
     static constexpr std::size_t NoParent = NoNode;
 
-    KeyRef key;            // the copy an edit writes into: the user's when there is one, else the machine's
-    KeyRef machineKey;     // the machine's copy, or where it would be
-    KeyRef userKey;        // the user's copy, or where it would be
     NodeOwner owner = NodeOwner::Machine;
     NodeKind kind = NodeKind::Entry;
     std::int32_t view = 0;  // the number of the view it belongs to (Views.h)
     String parameter;       // the view's parameter (a file type's view: the type)
     std::size_t parent = NoParent;  // the index of its parent node
     String name;           // the key's name, as the registry spells it (the user's copy when both have one)
-    String path;           // its node path: the view's root, a separator, then the names
+    String path;           // its node path: the view's root, a separator, then the names;
+                           // the same path below each hive's classes is the node's key there
     bool switchedOff = false;  // an entry switched off (LegacyDisable): drawn grey
 
     bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
     bool InMachine() const noexcept { return owner != NodeOwner::User; }
     bool InUser() const noexcept { return owner != NodeOwner::Machine; }
+    // The machine's copy and the user's copy in `classes`, or where each would be.
+    KeyRef MachineKey(const ClassesRoots& classes) const { return classes.machine.Child(path).Folded(); }
+    KeyRef UserKey(const ClassesRoots& classes) const { return classes.user.Child(path).Folded(); }
+    // The copy an edit writes into: the user's when there is one, else the machine's.
+    KeyRef Key(const ClassesRoots& classes) const { return InUser() ? UserKey(classes) : MachineKey(classes); }
     // The copies that exist: the machine's first, then the user's.
-    std::vector<KeyRef> Copies() const;
+    std::vector<KeyRef> Copies(const ClassesRoots& classes) const;
 };
 
 // The tree's images of a node: as it is drawn, and while it is selected.
@@ -98,5 +101,8 @@ struct MenuNodes {
 // `classes`, depth first, each level in the registry's order: the two hives' lists
 // merged, names compared as the registry compares them. Each key is opened below its
 // parent; the one value read is whether an entry is switched off (the user's value
-// over the machine's). A number that is no view loads nothing (NotFound).
-MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter);
+// over the machine's). A number that is no view loads nothing (NotFound). The nodes
+// are loaded into `storage`, emptied first: a reload that hands in the nodes it
+// replaces reuses their room.
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+                        std::vector<MenuNode> storage = {});

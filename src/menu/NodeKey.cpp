@@ -1,11 +1,12 @@
 #include "menu/NodeKey.h"
 
-RegStatus NodeKey::Open(RegistryStore& store, const MenuNode& node, std::uint32_t access, NodeKey& out)
+RegStatus NodeKey::Open(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, std::uint32_t access,
+                        NodeKey& out)
 {
     NodeKey opened;
-    const RegStatus user = node.InUser() ? RegKey::Open(store, node.userKey, access, opened.user_) : RegStatus::NotFound;
+    const RegStatus user = node.InUser() ? RegKey::Open(store, node.UserKey(classes), access, opened.user_) : RegStatus::NotFound;
     const RegStatus machine =
-        node.InMachine() ? RegKey::Open(store, node.machineKey, access, opened.machine_) : RegStatus::NotFound;
+        node.InMachine() ? RegKey::Open(store, node.MachineKey(classes), access, opened.machine_) : RegStatus::NotFound;
     if (!opened.user_.IsOpen() && !opened.machine_.IsOpen()) return node.InUser() ? user : machine;
     out = std::move(opened);
     return RegStatus::Ok;

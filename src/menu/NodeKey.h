@@ -9,10 +9,10 @@
 
 class NodeKey {
 public:
-    // Opens every copy of `node` with `access` into `out`. Ok when one of them opened;
+    // Opens every copy of `node` in `classes` with `access` into `out`. Ok when one of them opened;
     // else the status of the copy an edit would write into.
-    [[nodiscard]] static RegStatus Open(RegistryStore& store, const MenuNode& node, std::uint32_t access,
-                                        NodeKey& out);
+    [[nodiscard]] static RegStatus Open(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
+                                        std::uint32_t access, NodeKey& out);
 
     // A value: the user's copy's when it holds one, else the machine's.
     [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;

@@ -80,7 +80,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
     }
     const MenuNode* selected = SelectedNode();
     const bool intoShown = selected && selected->kind == NodeKind::Shell;
-    const KeyRef entry = (intoShown ? (forMe ? selected->userKey : selected->machineKey)
+    const KeyRef entry = (intoShown ? (forMe ? selected->UserKey(Classes) : selected->MachineKey(Classes))
                                     : view->RootIn(forMe ? Classes.user : Classes.machine, CurrentFileType))
                              .Child(name);
     const bool submenu = CheckBox6->Checked();

@@ -87,7 +87,7 @@ void TForm5::Button2Click(TObject* /*sender*/)
     // The entry goes from every hive that holds it; a copy gone since the tree was
     // loaded has nothing left to delete.
     std::vector<KeyRef> copies;
-    for (const KeyRef& copy : node.Copies()) {
+    for (const KeyRef& copy : node.Copies(Classes)) {
         if (RegKey::Exists(Store, copy) == RegStatus::Ok) copies.push_back(copy);
     }
     if (copies.empty()) {
@@ -112,7 +112,7 @@ void TForm5::Button2Click(TObject* /*sender*/)
         }
         doomed.insert(doomed.end(), ofCopy.begin(), ofCopy.end());
     }
-    const ChangeRecord record{ChangeKind::Delete, node.key, {}, {}};
+    const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
     const ChangeResult result = Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
         for (const KeyRef& each : doomed) {
             if (const RegStatus s = RegKey::DeleteEmpty(store, each); s != RegStatus::Ok) return s;

@@ -65,12 +65,12 @@ StoredEntry ReadStored(const NodeKey& entry)
 // its entries in when it is missing; everything else stays as it is. A value is set
 // in the copy edits write into (the user's, when the user has one) and deleted from
 // every copy, so that the merged view Explorer reads shows what the window showed.
-std::vector<RegWrite> PlanEntry(const MenuNode& node, const StoredEntry& stored, const TEntryControls& now,
+std::vector<RegWrite> PlanEntry(const MenuNode& node, const ClassesRoots& classes, const StoredEntry& stored, const TEntryControls& now,
                                 const TEntryControls& shown, bool submenu)
 {
     std::vector<RegWrite> writes;
-    const KeyRef& key = node.key;
-    const std::vector<KeyRef> copies = node.Copies();
+    const KeyRef key = node.Key(classes);
+    const std::vector<KeyRef> copies = node.Copies(classes);
     const auto set = [&](StringView name, RegValue data) { writes.push_back({key, String(name), std::move(data)}); };
     const auto remove = [&](StringView name) {
         for (const KeyRef& copy : copies) writes.push_back({copy, String(name), std::nullopt});
@@ -119,7 +119,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     StoredEntry stored;
     {
         NodeKey readable;
-        if (NodeKey::Open(Store, node, RegAccess::QueryValue, readable) != RegStatus::Ok) {
+        if (NodeKey::Open(Store, Classes, node, RegAccess::QueryValue, readable) != RegStatus::Ok) {
             ShowNothingModified();
             return;
         }
@@ -144,22 +144,22 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     // Every copy the writes may touch must be writable.
-    for (const KeyRef& copy : node.Copies()) {
+    for (const KeyRef& copy : node.Copies(Classes)) {
         if (RegKey writable; RegKey::Open(Store, copy, Schema::WriteAccess, writable) != RegStatus::Ok) {
             ShowAccessDenied();  // nothing can be written, so nothing is backed up either
             return;
         }
     }
     const std::vector<RegWrite> writes =
-        commandKey ? std::vector<RegWrite>{{node.key, String(Schema::DefaultValue),
+        commandKey ? std::vector<RegWrite>{{node.Key(Classes), String(Schema::DefaultValue),
                                             TextValue(Edit1->Text(), stored.defaultExpands)}}
-                   : PlanEntry(node, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
+                   : PlanEntry(node, Classes, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
     // Every control the view fills is one that Modify writes.
     if (writes.empty()) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
-    const ChangeRecord record{ChangeKind::Modify, node.key, {}, {}};
-    ShowChangeResult(Changes.Run(record, node.Copies(), BackupOperation::Modify,
+    const ChangeRecord record{ChangeKind::Modify, node.Key(Classes), {}, {}};
+    ShowChangeResult(Changes.Run(record, node.Copies(Classes), BackupOperation::Modify,
                                  [&](RegistryStore& store) { return ApplyWrites(store, writes); }));
 }

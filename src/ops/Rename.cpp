@@ -29,7 +29,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
         return;
     }
 
-    const std::vector<KeyRef> copies = node.Copies();
+    const std::vector<KeyRef> copies = node.Copies(Classes);
     for (const KeyRef& copy : copies) {
         // Every copy must exist and be writable.
         RegKey writable;
@@ -54,7 +54,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
     const String& oldName = node.name;
     const bool caseOnly = SameRegistryName(oldName, newName);
     const auto taken = [&] {
-        for (const KeyRef& sibling : {SiblingKey(node.machineKey, newName), SiblingKey(node.userKey, newName)}) {
+        for (const KeyRef& sibling : {SiblingKey(node.MachineKey(Classes), newName), SiblingKey(node.UserKey(Classes), newName)}) {
             if (RegKey::Exists(Store, sibling) == RegStatus::Ok) return true;
         }
         return false;
@@ -66,7 +66,7 @@ void TForm5::Button5Click(TObject* /*sender*/)
         if (!caseOnly) {
             for (const KeyRef& copy : copies) touched.push_back(SiblingKey(copy, newName));
         }
-        const ChangeRecord record{ChangeKind::Rename, node.key, newName, {}};
+        const ChangeRecord record{ChangeKind::Rename, node.Key(Classes), newName, {}};
         const ChangeResult result = Changes.Run(record, touched, BackupOperation::Rename, [&](RegistryStore& store) {
             for (const KeyRef& copy : copies) {
                 if (const RegStatus s = RegKey::Rename(store, copy, newName); s != RegStatus::Ok) return s;

@@ -155,7 +155,7 @@ TEST_P(EntryViewTest, ClickWithNothingSelectedShowsTheFirstNode)
     form->TreeView1->Click();
     EXPECT_EQ(form->Label1->Caption(), R1 + u"\\First");
     ASSERT_NE(form->SelectedNode(), nullptr);
-    EXPECT_EQ(form->SelectedNode()->key, Classes(MainRoot + u"\\First"));
+    EXPECT_EQ(form->SelectedNode()->Key(form->Classes), Classes(MainRoot + u"\\First"));
     EXPECT_EQ(form->Edit3->Text(), u"First");
     EXPECT_EQ(form->SelectedIndex, 0);
     form->ReloadTree(form->CurrentView);

@@ -144,7 +144,7 @@ TEST_P(KeyTreeTest, TwoReloadsGiveTheSameTreeAndNodeIMatchesPathI)
         for (TTreeNode* n = node; n; n = n->Parent()) path = u"\\" + n->Text() + path;
         EXPECT_EQ(R1 + path, form->KeyPaths->Strings(i));
         const MenuNode& modelled = form->Nodes[static_cast<std::size_t>(i)];
-        EXPECT_EQ(modelled.key, Classes(MainRoot + path));
+        EXPECT_EQ(modelled.Key(form->Classes), Classes(MainRoot + path).Folded());
         EXPECT_EQ(modelled.path, form->KeyPaths->Strings(i));
         EXPECT_EQ(modelled.name, node->Text());
     }

@@ -182,9 +182,11 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
             EXPECT_EQ(node.path, root + u"\\" + expected.below);
             const String below = NormaliseRegistryPath(node.path);
             EXPECT_STREQ(OwnerName(node.owner), OwnerName(expected.owner));
-            EXPECT_EQ(node.machineKey.Folded(), MachineClasses(below).Folded());
-            EXPECT_EQ(node.userKey.Folded(), CurrentUserClasses(below).Folded());
-            EXPECT_EQ(node.key, expected.owner == NodeOwner::Machine ? node.machineKey : node.userKey);
+            const ClassesRoots classes;
+            EXPECT_EQ(node.MachineKey(classes).Folded(), MachineClasses(below).Folded());
+            EXPECT_EQ(node.UserKey(classes).Folded(), CurrentUserClasses(below).Folded());
+            EXPECT_EQ(node.Key(classes),
+                      expected.owner == NodeOwner::Machine ? node.MachineKey(classes) : node.UserKey(classes));
             EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
             EXPECT_EQ(node.view, c.view);
             EXPECT_EQ(node.parameter, c.parameter);
@@ -213,7 +215,7 @@ TYPED_TEST(MenuNodeLoad, UserClassesThatCannotBeOpenedLeaveTheMachinesEntries)
     for (const MenuNode& node : loaded.nodes) {
         SCOPED_TRACE(StringToUtf8(node.path));
         EXPECT_STREQ(OwnerName(node.owner), "Machine");
-        EXPECT_EQ(node.Copies(), std::vector<KeyRef>{node.machineKey});
+        EXPECT_EQ(node.Copies(classes), std::vector<KeyRef>{node.MachineKey(classes)});
     }
 }
 
