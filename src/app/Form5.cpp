@@ -32,8 +32,9 @@ TForm5::TForm5(TObject* /*owner*/)
     Label3->SetFontColor(Layout::LabelColor);
     Label1->SetCaption(u"");
     Label3->SetCaption(u"");
-    // Whose entry the view shows: a whole text of its own, wrapped in its column.
-    Label4->SetWordWrap(true);
+    // The lines of the right column (whose entry it is, and what the node shows): each
+    // a whole text of its own, wrapped in its column.
+    for (TLabel* line : {Label4, Label5, Label6, Label7}) line->SetWordWrap(true);
 
     KeyPaths = std::make_unique<TStringList>();
     Registry = std::make_unique<TRegistry>(Schema::ReadAccess);

@@ -34,6 +34,9 @@ public:
     TBevel* Bevel1 = nullptr;
     TLabel* Label3 = nullptr;
     TLabel* Label4 = nullptr;  // whose entry the view shows
+    TLabel* Label5 = nullptr;  // what the node shows, line 1 (below Label4)
+    TLabel* Label6 = nullptr;  // line 2
+    TLabel* Label7 = nullptr;  // line 3
     TBevel* Bevel2 = nullptr;
     TButton* Button1 = nullptr;
     TTreeView* TreeView1 = nullptr;

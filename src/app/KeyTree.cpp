@@ -60,7 +60,7 @@ void TForm5::ClearEntryView()
     Edit3->SetText(u"");
     Edit1->SetReadOnly(false);
     Label1->SetCaption(u"");
-    Label4->SetCaption(u"");
+    for (TLabel* line : {Label4, Label5, Label6, Label7}) line->SetCaption(u"");
     ShownNodeIndex = NoNode;
     for (const EntryFlag& flag : EntryFlags()) {
         FlagBox(flag)->SetChecked(false);

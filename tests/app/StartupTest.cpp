@@ -51,9 +51,12 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
-    EXPECT_EQ(form->ImageList1->Count(), 9);
-    EXPECT_EQ(form->Label4->Caption(), u"");
-    EXPECT_TRUE(form->Label4->WordWrap());
+    EXPECT_EQ(form->ImageList1->Count(), 13);
+    for (const TLabel* line : {form->Label4, form->Label5, form->Label6, form->Label7}) {
+        SCOPED_TRACE(StringToUtf8(line->Name()));
+        EXPECT_EQ(line->Caption(), u"");
+        EXPECT_TRUE(line->WordWrap());
+    }
     EXPECT_EQ(form->TreeView1->Indent(), 19);
     EXPECT_TRUE(form->TreeView1->ReadOnly());
 }

@@ -3,8 +3,8 @@
 
     kontekstor.ico   the window and file icon: 16, 32, 48 and 256 pixels
                      (32-bit with alpha; the 256-pixel image is stored as PNG)
-    tree_images.bmp  the nine 16 x 16 images of the key tree in one strip of
-                     144 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
+    tree_images.bmp  the thirteen 16 x 16 images of the key tree in one strip
+                     of 208 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
     tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
@@ -17,6 +17,10 @@ Tree images, left to right:
     6 blue stack of horizontal bars
     7 grey cog wheel (the blue one in greys)
     8 green cog wheel (an entry of the user's own classes only)
+    9 amber cog wheel (an entry shown only with Shift held)
+    10 blue jigsaw piece (the group of a menu's shell extensions)
+    11 purple jigsaw piece (a shell extension handler)
+    12 grey jigsaw piece (a handler that is switched off, or a block left behind)
 
 The generated files are checked in, so the build never needs Python. Run again
 after a change (Python 3, standard library only):
@@ -199,6 +203,8 @@ BLUE = ("#5aa0ea", "#1d5fb8", "#123f80")    # light, dark, edge
 GREEN = ("#6fd36a", "#2c9a2b", "#1b5e1d")
 RED = ("#f07167", "#c62a22", "#7f1712")
 GREY = ("#d2d2d2", "#8f8f8f", "#5f5f5f")
+AMBER = ("#ffd36b", "#e08a00", "#8a4f00")
+PURPLE = ("#c39bf0", "#7a3fc4", "#4a2180")
 
 
 def plain_square(c, colours):
@@ -222,6 +228,15 @@ def pixel_outlined(c, shape, edge, body):
 def cog_wheel(c, colours):
     light, dark, edge = colours
     shape = cog(8, 8, root=4.6, tip=7.6, hole=2.0, teeth=8, tooth_half_width=1.9)
+    pixel_outlined(c, shape, flat(edge), vertical(light, dark, 2, 14))
+
+
+def puzzle_piece(c, colours):
+    """A jigsaw piece: a square with a knob on top and on the right, and a notch
+    on the left."""
+    light, dark, edge = colours
+    body = box(7.0, 9.0, 5.0, 5.0, radius=0.8)
+    shape = subtract(union(body, circle(7.0, 3.6, 2.1), circle(12.4, 9.0, 2.1)), circle(2.0, 9.0, 1.9))
     pixel_outlined(c, shape, flat(edge), vertical(light, dark, 2, 14))
 
 
@@ -259,6 +274,10 @@ TREE_IMAGES = [
     lambda c: bar_stack(c, BLUE),
     lambda c: cog_wheel(c, GREY),
     lambda c: cog_wheel(c, GREEN),
+    lambda c: cog_wheel(c, AMBER),
+    lambda c: puzzle_piece(c, BLUE),
+    lambda c: puzzle_piece(c, PURPLE),
+    lambda c: puzzle_piece(c, GREY),
 ]
 
 
