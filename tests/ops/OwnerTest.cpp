@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/registry/MemoryStore.h"
 #include "support/EditingFixture.h"
@@ -52,7 +53,7 @@ struct OwnerCase {
     std::function<void(TForm5&)> act;
     TButton* TForm5::*button;
     std::vector<FixtureKey> after;
-    bool refused = false;  // the operation says no and changes nothing
+    std::optional<RecordedBox> refusal = {};  // the box of an operation that says no and changes nothing
 };
 
 std::vector<OwnerCase> Cases()
@@ -112,8 +113,23 @@ std::vector<OwnerCase> Cases()
         {"add for everyone below a submenu of the user's: into the machine's",
          {U(u"S\\shell\\A")}, u"S\\shell", add(false), &TForm5::Button4,
          {U(u"S\\shell\\A"), M(u"S\\shell\\Nowe\\command")}},
-        {"rename, refused: the name is an entry of the other hive",
-         {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")}, true},
+        // A name the hive without a copy holds is refused with a box of its own; one
+        // beside a copy of the entry is the registry's own refusal.
+        {"rename, refused: a machine's entry to a name of the user's",
+         {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")},
+         NameTakenInOtherHive},
+        {"rename, refused: a user's entry to a name of the machine's",
+         {U(u"E"), M(u"Taken\\command")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {U(u"E"), M(u"Taken\\command")}, NameTakenInOtherHive},
+        {"rename, refused: a machine's entry to a name both hold",
+         {M(u"E"), M(u"Taken"), U(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), M(u"Taken"), U(u"Taken")}, RenameFailed},
+        {"rename, refused: an entry of both to a name beside its user's copy",
+         {M(u"E"), U(u"E"), U(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), U(u"E"), U(u"Taken")}, RenameFailed},
+        {"rename, refused: an entry of both to a name beside its machine's copy",
+         {M(u"E"), U(u"E"), M(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), U(u"E"), M(u"Taken")}, RenameFailed},
     };
 }
 
@@ -149,10 +165,12 @@ TEST_P(OwnerTest, EachChangeActsWhereTheEntryLivesAndIsUndoneInBothHives)
         const std::string before = BothRoots(*store);
         ASSERT_EQ(before, BothRootsOf(c.before));
         system.boxes.clear();
+        system.writeAttempts.clear();
         ASSERT_NO_FATAL_FAILURE(Act(c));
         EXPECT_EQ(BothRoots(*store), BothRootsOf(c.after));
-        if (c.refused) {
-            EXPECT_EQ(system.boxes.back(), RenameFailed);
+        if (c.refusal) {
+            EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmRename, *c.refusal}));
+            EXPECT_EQ(system.writeAttempts, std::vector<String>{}) << "no backup";
             EXPECT_TRUE(form->Changes.Empty());
         } else {
             ASSERT_FALSE(form->Changes.Empty());
@@ -230,7 +248,7 @@ TEST_P(OwnerTest, AFaultAtAnyWriteOfAChangeInBothHivesLeavesBoth)
     for (const OwnerCase& c : Cases()) {
         bool both = false;
         for (const FixtureKey& key : c.before) both |= key.hive == Hive::CurrentUser && key.path.ends_with(u"\\E");
-        if (!both || c.refused) continue;
+        if (!both || c.refusal) continue;
         SCOPED_TRACE(c.label);
         for (std::size_t n = 1;; ++n) {
             SCOPED_TRACE("fault at change " + std::to_string(n));
