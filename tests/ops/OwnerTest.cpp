@@ -30,20 +30,18 @@ FixtureKey M(StringView below, std::vector<std::pair<String, RegValue>> values =
 }
 FixtureKey U(StringView below, std::vector<std::pair<String, RegValue>> values = {})
 {
-    return {Under(u"Software\\Classes\\" + MainRoot, below), std::move(values), Hive::CurrentUser};
+    return InUserClasses(M(below, std::move(values)));
 }
 
 // Both hives' main-menu roots, every key and value.
 std::string BothRoots(RegistryStore& store)
 {
-    return DumpKey(store, MachineClasses(MainRoot)) + DumpKey(store, CurrentUserClasses(MainRoot));
+    return DumpBothClasses(store, MainRoot);
 }
 // The same of a registry that holds `keys` only.
 std::string BothRootsOf(const std::vector<FixtureKey>& keys)
 {
-    MemoryStore expected;
-    WriteFixture(expected, keys);
-    return BothRoots(expected);
+    return DumpBothClassesOf(MainRoot, keys);
 }
 
 struct OwnerCase {
