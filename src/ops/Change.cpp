@@ -79,8 +79,11 @@ ChangeJournal::ChangeJournal(RegistryStore& store, ShellService& shell, const Ba
 ChangeResult ChangeJournal::Run(ChangeRecord record, const std::vector<KeyRef>& keys,
                                 std::optional<BackupOperation> backup, const ChangeWork& work)
 {
+    // Each key as the registry spells it, so that the backup and the undo make a key
+    // they put back under its own name (a key of both hives' classes has its own
+    // spelling in each).
     std::vector<KeyAtPath> wanted;
-    for (const KeyRef& key : keys) wanted.push_back({key.Folded(), std::nullopt});
+    for (const KeyRef& key : keys) wanted.push_back({ListedSpelling(store_, key), std::nullopt});
     if (const RegStatus s = ReadStates(store_, wanted, record.keys); s != RegStatus::Ok) {
         return {ChangeResult::Kind::Failed, s, true};
     }

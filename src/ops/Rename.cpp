@@ -1,6 +1,8 @@
 // Rename ("Zmień nazwę"): gives the key shown in Label1 the name typed in Edit3,
 // with its values and subkeys, in every hive that holds it, as one change that can
 // be undone.
+#include <algorithm>
+
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
@@ -45,21 +47,27 @@ void TForm5::Button5Click(TObject* /*sender*/)
     }
 
     // A backup that restores the key under its old name comes first; without it
-    // nothing changes. A name the registry refuses anyway (not a key name, or one that
-    // another key has in any letter case, in either hive) changes nothing, so it needs
-    // no backup; a name that differs only in letter case is the key's own and a change
-    // like any other, where the registry makes it. Every hive that holds the entry has
-    // it renamed.
+    // nothing changes. A name refused anyway (not a key name, or one that another key
+    // has in any letter case, in either hive) changes nothing, so it needs no backup;
+    // a name that differs only in letter case is the key's own and a change like any
+    // other, where the registry makes it. Every hive that holds the entry has it
+    // renamed.
     const String newName = Edit3->Text();
     const String& oldName = node.name;
     const bool caseOnly = SameRegistryName(oldName, newName);
-    const auto taken = [&] {
-        for (const KeyRef& sibling : {SiblingKey(node.MachineKey(Classes), newName), SiblingKey(node.UserKey(Classes), newName)}) {
-            if (RegKey::Exists(Store, sibling) == RegStatus::Ok) return true;
-        }
-        return false;
+    const auto taken = [&](const KeyRef& copy) {
+        return RegKey::Exists(Store, SiblingKey(copy, newName)) == RegStatus::Ok;
     };
-    const bool changes = IsValidKeyName(newName) && newName != oldName && (caseOnly || !taken());
+    // A name taken beside a copy of the node is refused as the registry refuses it. A
+    // name taken only in the hive that holds no copy (the user's classes of a machine's
+    // entry, or the reverse) would make two entries of one name in Explorer's merged
+    // menu: that refusal has a box of its own.
+    const bool valid = IsValidKeyName(newName) && newName != oldName;
+    const bool takenBesideCopy = valid && !caseOnly && std::ranges::any_of(copies, taken);
+    const bool takenInOtherHive = valid && !caseOnly && !takenBesideCopy &&
+                                  ((!node.InMachine() && taken(node.MachineKey(Classes))) ||
+                                   (!node.InUser() && taken(node.UserKey(Classes))));
+    const bool changes = valid && !takenBesideCopy && !takenInOtherHive;
     bool refused = !changes;
     if (changes) {
         std::vector<KeyRef> touched = copies;
@@ -90,7 +98,12 @@ void TForm5::Button5Click(TObject* /*sender*/)
             }
         }
     }
-    if (refused) {
+    if (refused && takenInOtherHive) {
+        ShowMessageBox(u"Informacja ....",
+                       u"\nŻadna nazwa klucza nie została zmieniona.\n\nMenu o tej nazwie już istnieje w tym miejscu, "
+                       u"dla wszystkich użytkowników lub dla bieżącego użytkownika.\n\nNic nie zostało zmienione.\n",
+                       Win::MbIconInformation);
+    } else if (refused) {
         ShowMessageBox(u"Błąd zmiany nazwy !",
                        u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który "
                        u"próbujesz zmienić, jest kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na "

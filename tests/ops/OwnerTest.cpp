@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "platform/registry/MemoryStore.h"
 #include "support/EditingFixture.h"
@@ -29,20 +30,18 @@ FixtureKey M(StringView below, std::vector<std::pair<String, RegValue>> values =
 }
 FixtureKey U(StringView below, std::vector<std::pair<String, RegValue>> values = {})
 {
-    return {Under(u"Software\\Classes\\" + MainRoot, below), std::move(values), Hive::CurrentUser};
+    return InUserClasses(M(below, std::move(values)));
 }
 
 // Both hives' main-menu roots, every key and value.
 std::string BothRoots(RegistryStore& store)
 {
-    return DumpKey(store, MachineClasses(MainRoot)) + DumpKey(store, CurrentUserClasses(MainRoot));
+    return DumpBothClasses(store, MainRoot);
 }
 // The same of a registry that holds `keys` only.
 std::string BothRootsOf(const std::vector<FixtureKey>& keys)
 {
-    MemoryStore expected;
-    WriteFixture(expected, keys);
-    return BothRoots(expected);
+    return DumpBothClassesOf(MainRoot, keys);
 }
 
 struct OwnerCase {
@@ -52,7 +51,7 @@ struct OwnerCase {
     std::function<void(TForm5&)> act;
     TButton* TForm5::*button;
     std::vector<FixtureKey> after;
-    bool refused = false;  // the operation says no and changes nothing
+    std::optional<RecordedBox> refusal = {};  // the box of an operation that says no and changes nothing
 };
 
 std::vector<OwnerCase> Cases()
@@ -94,8 +93,8 @@ std::vector<OwnerCase> Cases()
          [](TForm5& f) { f.Edit1->SetText(u"b.exe"); }, &TForm5::Button3,
          {M(u"E\\command", {{u"", Sz(u"b.exe")}}), U(u"E")}},
         {"delete, both: gone from both",
-         {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"E\\command", {{u"", Sz(u"b.exe")}}), M(u"Keep"), U(u"Mine")},
-         u"E", openLock, &TForm5::Button2, {M(u"Keep"), U(u"Mine")}},
+         {M(u"E\\command", {{u"", Sz(u"a.exe")}}), U(u"e\\command", {{u"", Sz(u"b.exe")}}), M(u"Keep"), U(u"Mine")},
+         u"e", openLock, &TForm5::Button2, {M(u"Keep"), U(u"Mine")}},
         {"delete, the user's: the machine's neighbour stays",
          {U(u"E\\command"), M(u"F\\command")}, u"E", openLock, &TForm5::Button2, {M(u"F\\command"), U(u"")}},
         {"rename, both: renamed in both",
@@ -112,8 +111,23 @@ std::vector<OwnerCase> Cases()
         {"add for everyone below a submenu of the user's: into the machine's",
          {U(u"S\\shell\\A")}, u"S\\shell", add(false), &TForm5::Button4,
          {U(u"S\\shell\\A"), M(u"S\\shell\\Nowe\\command")}},
-        {"rename, refused: the name is an entry of the other hive",
-         {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")}, true},
+        // A name the hive without a copy holds is refused with a box of its own; one
+        // beside a copy of the entry is the registry's own refusal.
+        {"rename, refused: a machine's entry to a name of the user's",
+         {M(u"E"), U(u"Taken")}, u"E", renameTo(u"TAKEN"), &TForm5::Button5, {M(u"E"), U(u"Taken")},
+         NameTakenInOtherHive},
+        {"rename, refused: a user's entry to a name of the machine's",
+         {U(u"E"), M(u"Taken\\command")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {U(u"E"), M(u"Taken\\command")}, NameTakenInOtherHive},
+        {"rename, refused: a machine's entry to a name both hold",
+         {M(u"E"), M(u"Taken"), U(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), M(u"Taken"), U(u"Taken")}, RenameFailed},
+        {"rename, refused: an entry of both to a name beside its user's copy",
+         {M(u"E"), U(u"E"), U(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), U(u"E"), U(u"Taken")}, RenameFailed},
+        {"rename, refused: an entry of both to a name beside its machine's copy",
+         {M(u"E"), U(u"E"), M(u"Taken")}, u"E", renameTo(u"Taken"), &TForm5::Button5,
+         {M(u"E"), U(u"E"), M(u"Taken")}, RenameFailed},
     };
 }
 
@@ -149,10 +163,12 @@ TEST_P(OwnerTest, EachChangeActsWhereTheEntryLivesAndIsUndoneInBothHives)
         const std::string before = BothRoots(*store);
         ASSERT_EQ(before, BothRootsOf(c.before));
         system.boxes.clear();
+        system.writeAttempts.clear();
         ASSERT_NO_FATAL_FAILURE(Act(c));
         EXPECT_EQ(BothRoots(*store), BothRootsOf(c.after));
-        if (c.refused) {
-            EXPECT_EQ(system.boxes.back(), RenameFailed);
+        if (c.refusal) {
+            EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{ConfirmRename, *c.refusal}));
+            EXPECT_EQ(system.writeAttempts, std::vector<String>{}) << "no backup";
             EXPECT_TRUE(form->Changes.Empty());
         } else {
             ASSERT_FALSE(form->Changes.Empty());
@@ -230,7 +246,7 @@ TEST_P(OwnerTest, AFaultAtAnyWriteOfAChangeInBothHivesLeavesBoth)
     for (const OwnerCase& c : Cases()) {
         bool both = false;
         for (const FixtureKey& key : c.before) both |= key.hive == Hive::CurrentUser && key.path.ends_with(u"\\E");
-        if (!both || c.refused) continue;
+        if (!both || c.refusal) continue;
         SCOPED_TRACE(c.label);
         for (std::size_t n = 1;; ++n) {
             SCOPED_TRACE("fault at change " + std::to_string(n));

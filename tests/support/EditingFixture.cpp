@@ -43,6 +43,10 @@ const RecordedBox RenameFailed{
     u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który próbujesz zmienić, jest "
     u"kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na kluczach przez siebie utworzonych !\n",
     u"Błąd zmiany nazwy !", 0x30};
+const RecordedBox NameTakenInOtherHive{
+    u"\nŻadna nazwa klucza nie została zmieniona.\n\nMenu o tej nazwie już istnieje w tym miejscu, dla wszystkich "
+    u"użytkowników lub dla bieżącego użytkownika.\n\nNic nie zostało zmienione.\n",
+    u"Informacja ....", 0x40};
 }  // namespace Boxes
 
 String FakeBackupName(StringView operation, StringView entry)

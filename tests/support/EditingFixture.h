@@ -23,6 +23,7 @@ extern const RecordedBox NothingAdded;
 extern const RecordedBox ConfirmRename;
 extern const RecordedBox ReservedNotRenamed;
 extern const RecordedBox RenameFailed;
+extern const RecordedBox NameTakenInOtherHive;  // a rename to a name the hive without a copy holds
 }  // namespace Boxes
 
 // A refusal of rights on a key below the main-menu root, as for a user without

@@ -6,6 +6,13 @@
 
 #include "platform/registry/MemoryStore.h"
 
+FixtureKey InUserClasses(FixtureKey key)
+{
+    key.path = CurrentUserClasses(key.path).path;
+    key.hive = Hive::CurrentUser;
+    return key;
+}
+
 RegValue Sz(StringView text)
 {
     return RegValue::String(RegType::Sz, text);
@@ -145,6 +152,18 @@ std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys)
     WriteFixture(expected, {{String(path), {}}});
     WriteFixture(expected, keys);
     return DumpKey(expected, path);
+}
+
+std::string DumpBothClasses(RegistryStore& store, StringView path)
+{
+    return DumpKey(store, MachineClasses(path)) + DumpKey(store, CurrentUserClasses(path));
+}
+
+std::string DumpBothClassesOf(StringView path, const std::vector<FixtureKey>& keys)
+{
+    MemoryStore expected;
+    WriteFixture(expected, keys);
+    return DumpBothClasses(expected, path);
 }
 
 StoreKind MemoryStoreKind()

@@ -46,6 +46,10 @@ struct FixtureKey {
     KeyRef Key() const { return hive == MachineClassesOfFixture ? Classes(path) : KeyRef{hive, path}; }
 };
 
+// The same key of the user's classes (HKEY_CURRENT_USER\Software\Classes) as `key`,
+// a key of the machine's, names.
+FixtureKey InUserClasses(FixtureKey key);
+
 RegValue Sz(StringView text);
 RegValue ExpandSz(StringView text);
 RegValue Dword(std::uint32_t number);
@@ -77,6 +81,10 @@ std::string DumpKey(RegistryStore& store, StringView path);
 std::string DumpKey(RegistryStore& store, const KeyRef& key);
 // DumpKey of `path` in a registry that holds `path` and the fixture only.
 std::string DumpFixture(StringView path, const std::vector<FixtureKey>& keys);
+// DumpKey of the key at `path` in the machine's classes, then in the user's.
+std::string DumpBothClasses(RegistryStore& store, StringView path);
+// The same of a registry that holds the fixture only.
+std::string DumpBothClassesOf(StringView path, const std::vector<FixtureKey>& keys);
 
 // A store for the scenario tests, named for test output.
 struct StoreKind {

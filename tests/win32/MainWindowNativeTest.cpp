@@ -20,6 +20,7 @@
 #include "win32/support/BoxAnswerer.h"
 #include "win32/support/NativeInput.h"
 #include "win32/support/RunToEnd.h"
+#include "support/EditingFixture.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -309,6 +310,10 @@ protected:
         if (GetParam().name != "Win32") GTEST_SKIP() << "compares the real registry's export";
     }
 
+    // The node path of the root of the view the tests show: the main menu's unless a
+    // suite says otherwise.
+    String shownRoot = R1;
+
     // Loads the main menu with a click on "Pokaż" and clicks the node of `below`.
     void ShowEntry(StringView below)
     {
@@ -318,22 +323,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
     }
 
-    // Clicks the node of `below` in the tree shown; true once the view shows it.
+    // Clicks the node of `below` in the tree shown (of the view whose node paths start
+    // with `shownRoot`); true once the view shows it.
     bool ShownByClick(StringView below)
     {
-        ClickTreeNode(R1 + u"\\" + String(below));
-        return PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); });
+        ClickTreeNode(shownRoot + u"\\" + String(below));
+        return PumpUntil([&] { return form->Label1->Caption() == shownRoot + u"\\" + String(below); });
     }
 
     // Clicks the entry `below` of the tree shown and moves to its command key with the
     // keyboard (Right opens the entry, Down goes into its first subkey).
     void ShowCommandOf(StringView below)
     {
-        ClickTreeNode(R1 + u"\\" + String(below));
-        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + String(below); }));
+        ASSERT_TRUE(ShownByClick(below));
         SendKey(VK_RIGHT);
         SendKey(VK_DOWN);
-        const String command = R1 + u"\\" + String(below) + u"\\command";
+        const String command = shownRoot + u"\\" + String(below) + u"\\command";
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == command; }));
     }
 
@@ -1211,5 +1216,203 @@ TEST_P(NativeOtherMenusTest, TheDriveMenuAsksAboutAPlaceholderBeforeAClosingQuot
 }
 
 INSTANTIATE_FOR_STORES(NativeOtherMenusTest);
+
+// ------------------------------------------------------------ whose entries
+
+// The files menu with entries of the machine's classes and of the user's, each change
+// through the window against both hives of the real registry. The user is the fake
+// shell owner's account: Wine runs no desktop shell to read one from.
+class NativeOwnerTest : public NativeEditingTest {
+protected:
+    void SetUp() override
+    {
+        NativeEditingTest::SetUp();
+        shownRoot = Views::Find(FilesMenu)->root.Of({});
+    }
+
+    // Chooses "Pokaż menu dla plików" from the context menu with the keyboard (the
+    // fourth item down, past the separator) and waits for its reload.
+    void ShowFilesMenu()
+    {
+        const std::size_t beeps = system.beeps.size();
+        SetFocus(NativeOf(form->TreeView1));
+        SendKey(VK_APPS);
+        for (int i = 0; i < 4; ++i) SendKey(VK_DOWN);
+        SendKey(VK_RETURN);
+        ASSERT_TRUE(PumpUntil([&] { return form->CurrentView == FilesMenu && system.beeps.size() > beeps; }))
+            << "the files menu was not loaded";
+        EXPECT_EQ(TextOf(NativeOf(form->Label3)), L"Menu pliku ....");
+    }
+
+    // Deletes the entry `below` as the user does: opens the lock, clicks "Usuń !" and
+    // answers its question Yes; the one backup written is of that entry.
+    void DeleteThroughTheWindow(StringView below)
+    {
+        ASSERT_TRUE(ShownByClick(below));
+        ClickControl(form->CheckBox10);
+        ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+        BoxAnswerer answerer({IDYES});
+        const std::size_t beeps = system.beeps.size();
+        ClickControl(form->Button2);
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the deletion";
+        ASSERT_EQ(answerer.Boxes().size(), 1u);
+        EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź usunięcie");
+        ASSERT_EQ(Backups().size(), 1u);
+        EXPECT_TRUE(IsBackupOf(Backups()[0], u"usuniecie", below)) << StringToUtf8(Backups()[0]);
+        EXPECT_EQ(NodeAt(shownRoot + u"\\" + String(below)), nullptr) << "still in the tree";
+    }
+
+    String UserCaption() const { return u"Dla: użytkownika " + system.shellAccount; }
+
+    static constexpr std::int32_t FilesMenu = 2;
+};
+
+// A key of the files menu in the machine's classes, and in the user's.
+FixtureKey FileEntry(StringView below, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return {FileRoot + u"\\" + String(below), std::move(values)};
+}
+FixtureKey UserFileEntry(StringView below, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return InUserClasses(FileEntry(below, std::move(values)));
+}
+
+// An entry of both hives, spelled differently in each, and its neighbours of each.
+const std::vector<FixtureKey> kNeighbours = {
+    FileEntry(u"Keep", {{u"icon", Sz(u"k.ico")}}),
+    UserFileEntry(u"Mine\\command", {{u"", Sz(u"mine.exe \"%1\"")}}),
+};
+std::vector<FixtureKey> EntryOfBothAndNeighbours()
+{
+    std::vector<FixtureKey> keys = {
+        FileEntry(u"Wspolny", {{u"", Sz(u"Wspólny")}, {u"icon", Sz(u"m.ico")}, {u"CommandFlags", Dword(0x20)}}),
+        FileEntry(u"Wspolny\\command", {{u"", Sz(u"m.exe \"%1\"")}}),
+        UserFileEntry(u"WSPOLNY", {{u"icon", Sz(u"u.ico")}, {u"Extended", Sz(u"")}}),
+        UserFileEntry(u"WSPOLNY\\command", {{u"", ExpandSz(u"%windir%\\u.exe \"%1\"")}}),
+    };
+    keys.insert(keys.end(), kNeighbours.begin(), kNeighbours.end());
+    return keys;
+}
+
+// An entry only the user's classes hold is drawn with the user's cog and named the
+// user's; the machine's beside it keeps the ordinary cog, and one both hold says that
+// the user changed it.
+TEST_P(NativeOwnerTest, TheFilesMenuShowsWhoseEachEntryIs)
+{
+    Seed({UserFileEntry(u"Mine\\command", {{u"", Sz(u"mine.exe \"%1\"")}}),
+          FileEntry(u"Everyone\\command", {{u"", Sz(u"all.exe \"%1\"")}}), FileEntry(u"Shared"),
+          UserFileEntry(u"SHARED")});
+    ASSERT_NO_FATAL_FAILURE(ShowFilesMenu());
+    ASSERT_EQ(form->TreeView1->Items().GetCount(), 5);
+    const HWND tree = NativeOf(form->TreeView1);
+    const struct {
+        const char* entry;
+        String caption;
+        int image;
+    } cases[] = {
+        {"Mine", UserCaption(), TreeImages::EntryOfUser},
+        {"Everyone", u"Dla: wszystkich użytkowników", TreeImages::Entry},
+        {"SHARED", u"Dla: wszystkich użytkowników, zmienione dla " + system.shellAccount, TreeImages::Entry},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        const String entry = Utf8ToString(c.entry);
+        ASSERT_TRUE(ShownByClick(entry));
+        EXPECT_EQ(form->Label4->Caption(), c.caption);
+        EXPECT_EQ(TextOf(NativeOf(form->Label4)), ToWide(c.caption));
+        EXPECT_EQ(ItemImages(tree, NodeAt(shownRoot + u"\\" + entry)),
+                  std::make_pair(c.image, TreeImages::EntrySelected));
+    }
+}
+
+// "Dodaj tylko dla mnie" clicked, a name typed and "Dodaj" clicked, then the new
+// command key given its line with "Modyfikuj": all of it in the user's classes,
+// nothing in the machine's.
+TEST_P(NativeOwnerTest, AddingForMeWritesTheUsersClassesOnly)
+{
+    Seed({FileEntry(u"Keep", {{u"icon", Sz(u"k.ico")}})});
+    ASSERT_NO_FATAL_FAILURE(ShowFilesMenu());
+    ClickControl(form->CheckBox12);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox12->Checked(); }));
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox12), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    BoxAnswerer answerer({IDYES});
+    std::size_t beeps = system.beeps.size();
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"Moje"));
+    ClickControl(form->Button4);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after Add";
+    EXPECT_TRUE(answerer.Boxes().empty()) << "adding asks nothing";
+
+    ASSERT_NO_FATAL_FAILURE(ShowCommandOf(u"Moje"));
+    EXPECT_EQ(form->Label4->Caption(), UserCaption());
+    const std::wstring command = L"notepad.exe \"%1\"";
+    ASSERT_TRUE(TypeOver(form->Edit1, form->Edit1->Text().size(), command));
+    beeps = system.beeps.size();
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the write";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+
+    EXPECT_EQ(DumpBothClasses(*store, FileRoot),
+              DumpBothClassesOf(FileRoot, {FileEntry(u"Keep", {{u"icon", Sz(u"k.ico")}}), UserFileEntry(u"Moje"),
+                                           UserFileEntry(u"Moje\\command",
+                                                         {{u"", Sz(String(command.begin(), command.end()))}})}));
+    EXPECT_FALSE(KeyPresent(*store, MachineClasses(FileRoot + u"\\Moje")));
+    EXPECT_EQ(ItemImages(NativeOf(form->TreeView1), NodeAt(shownRoot + u"\\Moje")).first, TreeImages::EntryOfUser);
+}
+
+// "Usuń !" on an entry both hives hold takes every copy, and nothing beside them.
+TEST_P(NativeOwnerTest, DeletingAnEntryOfBothLeavesItInNeither)
+{
+    Seed(EntryOfBothAndNeighbours());
+    ASSERT_NO_FATAL_FAILURE(ShowFilesMenu());
+    ASSERT_TRUE(ShownByClick(u"WSPOLNY"));
+    EXPECT_EQ(form->Label4->Caption(), u"Dla: wszystkich użytkowników, zmienione dla " + system.shellAccount);
+    ASSERT_NO_FATAL_FAILURE(DeleteThroughTheWindow(u"WSPOLNY"));
+    EXPECT_EQ(DumpBothClasses(*store, FileRoot), DumpBothClassesOf(FileRoot, kNeighbours));
+    EXPECT_FALSE(KeyPresent(*store, MachineClasses(FileRoot + u"\\Wspolny")));
+    EXPECT_FALSE(KeyPresent(*store, CurrentUserClasses(FileRoot + u"\\Wspolny")));
+}
+
+// The backup of that deletion, imported with the system's reg.exe, puts both copies
+// back, each in its own hive.
+TEST_P(NativeOwnerTest, TheBackupOfThatDeletionRestoresBothHives)
+{
+    Seed(EntryOfBothAndNeighbours());
+    const std::string before = DumpBothClasses(*store, FileRoot);
+    ASSERT_EQ(before, DumpBothClassesOf(FileRoot, EntryOfBothAndNeighbours()));
+    ASSERT_NO_FATAL_FAILURE(ShowFilesMenu());
+    ASSERT_NO_FATAL_FAILURE(DeleteThroughTheWindow(u"WSPOLNY"));
+    ASSERT_NE(DumpBothClasses(*store, FileRoot), before);
+
+    const fs::path backup = backupBase.Folder() / "Kontekstor" / "Kopie" / Backups()[0];
+    EXPECT_EQ(RunToEnd(L"reg.exe import \"" + backup.wstring() + L"\""), 0);
+    EXPECT_EQ(DumpBothClasses(*store, FileRoot), before);
+}
+
+// A machine's entry renamed to a name only the user's classes hold: the box that says
+// a menu of that name is there, and nothing written or backed up.
+TEST_P(NativeOwnerTest, ARenameToANameOfTheOtherHiveIsRefusedWithItsBox)
+{
+    Seed({FileEntry(u"Moje\\command", {{u"", Sz(u"m.exe \"%1\"")}}),
+          UserFileEntry(u"Zajete\\command", {{u"", Sz(u"u.exe \"%1\"")}})});
+    const std::string before = DumpBothClasses(*store, FileRoot);
+    ASSERT_NO_FATAL_FAILURE(ShowFilesMenu());
+    ASSERT_TRUE(ShownByClick(u"Moje"));
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"zajete"));
+    BoxAnswerer answerer({IDYES, IDOK});
+    const std::size_t beeps = system.beeps.size();
+    ClickControl(form->Button5);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 2; })) << "the reload after the refusal";
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(answerer.Boxes()[1].caption, Boxes::NameTakenInOtherHive.caption);
+    EXPECT_EQ(answerer.Boxes()[1].text, Boxes::NameTakenInOtherHive.text);
+    EXPECT_EQ(Backups(), std::vector<String>{});
+    EXPECT_EQ(DumpBothClasses(*store, FileRoot), before);
+    EXPECT_TRUE(form->Changes.Empty());
+}
+
+INSTANTIATE_FOR_STORES(NativeOwnerTest);
 
 }  // namespace

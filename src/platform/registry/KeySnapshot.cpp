@@ -123,6 +123,23 @@ bool ValidNames(const KeySnapshot& snapshot)
 
 }  // namespace
 
+KeyRef ListedSpelling(RegistryStore& store, const KeyRef& key)
+{
+    KeyRef folded = key.Folded();
+    if (folded.path.empty()) return folded;  // the hive itself
+    const std::size_t cut = folded.path.rfind(u'\\');
+    const std::size_t start = cut == String::npos ? 0 : cut + 1;
+    const KeyRef parent{folded.hive, cut == String::npos ? String() : folded.path.substr(0, cut)};
+    const ScopedKey opened(store, parent, RegAccess::EnumerateSubKeys, false);
+    std::vector<String> names;
+    if (opened.Status() != RegStatus::Ok || store.EnumKeyNames(opened, names) != RegStatus::Ok) return folded;
+    const StringView name = StringView(folded.path).substr(start);
+    const auto listed =
+        std::find_if(names.begin(), names.end(), [&](const String& each) { return SameRegistryName(each, name); });
+    if (listed != names.end()) folded.path.replace(start, String::npos, *listed);
+    return folded;
+}
+
 RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out)
 {
     out.reset();

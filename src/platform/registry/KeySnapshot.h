@@ -37,6 +37,12 @@ struct KeyAtPath {
     bool operator==(const KeyAtPath&) const = default;
 };
 
+// `key`, folded, with its own name spelled as its parent lists it (the registry finds
+// a key by its name in any letter case): the name a snapshot of it must give the key
+// to put it back as it was. As given when the parent lists no such key or cannot be
+// listed.
+KeyRef ListedSpelling(RegistryStore& store, const KeyRef& key);
+
 // Reads `key` and its whole subtree. A key that does not exist is Ok with an empty
 // state; any other failure to read leaves `out` empty and names that failure.
 [[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out);

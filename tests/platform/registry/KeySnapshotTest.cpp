@@ -336,6 +336,30 @@ TYPED_TEST(KeySnapshotTest, AKeyThereInAnotherCaseIsKeptWithItsName)
     EXPECT_EQ(after, before) << "the same key, holding what it held";
 }
 
+// A key named in another letter case is named as its parent lists it, so that a
+// snapshot puts it back under its own name; a key its parent does not list stays as
+// named, folded.
+TYPED_TEST(KeySnapshotTest, AKeyIsSpelledAsItsParentListsIt)
+{
+    this->Seed(And(kEntry, kSibling));
+    const struct {
+        const char* label;
+        String named;
+        String listed;
+    } cases[] = {
+        {"another letter case", this->Path(u"f"), this->Plain(u"F")},
+        {"its own name only", this->Path(u"e\\SHELL\\inner"), this->Plain(u"e\\SHELL\\Inner")},
+        {"as listed", this->Path(u"E\\command"), this->Plain(u"E\\command")},
+        {"not there", this->Path(u"Nowy"), this->Plain(u"Nowy")},
+        {"below a key not there", this->Path(u"Brak\\x"), this->Plain(u"Brak\\x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ListedSpelling(*this->store, Classes(c.named)), Classes(c.listed));
+    }
+    EXPECT_EQ(ListedSpelling(*this->store, KeyRef{Hive::CurrentUser, u"\\"}), (KeyRef{Hive::CurrentUser, u""}));
+}
+
 TYPED_TEST(KeySnapshotTest, NoStateDeletesTheWholeSubtree)
 {
     this->Seed(And(kEntry, kSibling));
