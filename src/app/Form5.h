@@ -109,6 +109,9 @@ public:
     // Where the machine's and the desktop user's classes are, which the tree shows
     // merged; decided when the form is made (DesktopUserOf).
     ClassesRoots Classes;
+    // Where the machine's and the desktop user's lists of switched-off shell
+    // extensions are; decided with Classes.
+    BlockedLists Blocked;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;
     // The system services the window and its operations use (boxes excepted, which
@@ -143,6 +146,8 @@ public:
     TEntryControls EntryControlsNow() const;
     // The check box of a row of the flag table (menu/EntryFlags.h).
     TCheckBox* FlagBox(const EntryFlag& flag) const;
+    // The view of a shell extension's node, read only (app/ShellExtensionView.cpp).
+    void ShowShellExtension(const MenuNode& node);
 
     // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp, ops/Add.cpp, ops/Rename.cpp)
     void Button3Click(TObject* sender);
