@@ -164,6 +164,9 @@ public:
     // backup that could not be written only the box "Błąd kopii zapasowej !"; after
     // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
+    // "Modyfikuj" on a handler or a block, once asked (ops/ShellExtensionSwitch.cpp):
+    // switches it off or on as CheckBox11 says, then offers to restart Explorer.
+    void SwitchShellExtension(const MenuNode& node);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);
@@ -181,6 +184,10 @@ public:
     void PopupMenu1Popup(TObject* sender);
     // Asks, turns the switch, and offers to start Explorer again.
     void KlasycznemenuWindows111Click(TObject* sender);
+    // After a change Explorer reads only when it starts: offers to start it again
+    // when that will be tried, else says to sign out and in (boxes captioned
+    // `caption`).
+    void OfferShellRestart(StringView caption, const ShellOwner& owner);
 
     // ---- hints (ui/Hints.cpp)
     void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);

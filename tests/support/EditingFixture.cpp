@@ -43,6 +43,9 @@ const RecordedBox RenameFailed{
     u"\nŻadna nazwa nie została zmieniona ! Może ona być zastrzeżona, bądź klucz który próbujesz zmienić, jest "
     u"kluczem systemowym.\n\nSpróbuj zmieniać nazwy wyłącznie na kluczach przez siebie utworzonych !\n",
     u"Błąd zmiany nazwy !", 0x30};
+const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
+                             u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
+                             u"Potwierdź ponowne uruchomienie", 0x24};
 }  // namespace Boxes
 
 String FakeBackupName(StringView operation, StringView entry)
@@ -51,6 +54,23 @@ String FakeBackupName(StringView operation, StringView entry)
 }
 
 void Untouched(TForm5&, RegistryStore&) {}
+
+void ForEachFault(MemoryStore& store, const std::function<void()>& prepare, const std::function<void()>& act,
+                  const std::function<void()>& reached)
+{
+    for (std::size_t n = 1; n < 200; ++n) {
+        SCOPED_TRACE("fault at change " + std::to_string(n));
+        prepare();
+        const std::size_t count = store.ChangeCount();
+        store.FailChange(n);
+        act();
+        const bool got = store.ChangeCount() - count >= n;
+        store.FailChange(0);
+        if (!got) return;
+        reached();
+    }
+    ADD_FAILURE() << "the attempts never ended before their fault";
+}
 
 namespace {
 std::vector<FixtureKey> BelowMainRoot(const std::vector<FixtureKey>& keys)
