@@ -110,7 +110,8 @@ struct NodeImages {
 NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {
-    // Opening the view's root: NotFound when neither hive holds it (an empty menu);
+    // Opening the view's root: NotFound when neither hive holds it (a menu without
+    // entries, whose shell extensions may still follow);
     // a root that one hive lacks or refuses is an empty part of the tree. A key
     // below it that cannot be read shows without children.
     RegStatus status = RegStatus::Ok;
