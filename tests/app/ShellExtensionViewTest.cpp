@@ -107,7 +107,7 @@ TEST_P(ShellExtensionView, TheGroupShowsNothingToChangeAndAnEntryAfterItIsEditab
     ASSERT_NO_FATAL_FAILURE(Show(GroupPath));
     // The block's class has no key: it is left behind as well.
     EXPECT_EQ(TreeLines(), (std::vector<String>{u"Open", u"Rozszerzenia powłoki", u"  Named",
-                                                u"  Zablokowane bez rozszerzenia", u"    " + ClsidA}));
+                                                u"  Zablokowane bez rozszerzenia", String(4, u' ').append(ClsidA)}));
     EXPECT_EQ(NodeAt(GroupPath)->ImageIndex(), TreeImages::Extensions);
     EXPECT_EQ(form->Label1->Caption(), GroupPath);
     EXPECT_EQ(form->Edit1->Text() + form->Edit2->Text() + form->Edit3->Text(), u"");
@@ -116,7 +116,7 @@ TEST_P(ShellExtensionView, TheGroupShowsNothingToChangeAndAnEntryAfterItIsEditab
     for (const EntryFlag& flag : EntryFlags()) EXPECT_FALSE(form->FlagBox(flag)->Enabled()) << StringToUtf8(flag.box);
     for (const TEdit* edit : {form->Edit1, form->Edit2, form->Edit3}) EXPECT_TRUE(edit->ReadOnly());
 
-    ASSERT_NO_FATAL_FAILURE(ClickNode(u"\\" + MainRoot + u"\\\\Open"));
+    ASSERT_NO_FATAL_FAILURE(ClickNode(Schema::ChildPath(Schema::ChildPath(u"", MainRoot), u"\\Open")));
     EXPECT_EQ(form->Edit3->Text(), u"Open");
     EXPECT_EQ(Checks(), "CheckBox11");
     for (const EntryFlag& flag : EntryFlags()) EXPECT_TRUE(form->FlagBox(flag)->Enabled()) << StringToUtf8(flag.box);

@@ -5,6 +5,7 @@
 
 #include "platform/registry/StoreTraits.h"
 #include "menu/MenuNode.h"
+#include "menu/Schema.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 #include "support/RegistryFixture.h"
@@ -269,7 +270,7 @@ TYPED_TEST(MenuNodeLoad, ShellExtensionsEndTheTree)
     const String group = u"\\Directory\\Background\\shellex\\ContextMenuHandlers";
     const String handlers = MainHandlers + u"\\ContextMenuHandlers";
     const String fileGroup = u"\\*\\shellex\\ContextMenuHandlers";
-    const String leftovers = u"\\" + String(BlockedListPath);
+    const String leftovers = Schema::ChildPath(u"", BlockedListPath);
     const FixtureKey classA{u"CLSID\\" + ClsidA, {{u"", Sz(u"Rozszerzenie A")}}};
     const ExtensionCase cases[] = {
         {"a key named by its class, and one whose default value names it",

@@ -37,7 +37,7 @@ const FixtureKey UserHandlers{u"Software\\Classes\\" + Handlers, {}, Hive::Curre
 // The node path of a block left behind.
 String LeftoverPath(StringView clsid)
 {
-    return u"\\" + String(BlockedListPath) + u"\\" + String(clsid);
+    return Schema::ChildPath(LeftoverGroupPath, clsid);
 }
 
 void ToggleBlock(TForm5& f)
@@ -193,8 +193,8 @@ TEST_P(ShellExtensionOps, WhatAShellExtensionDoesNotTakeEndsInABox)
         {"rename the group", GroupPath, &TForm5::Button5, named},
         {"modify the group", GroupPath, &TForm5::Button3, ToggleBlock},
         {"delete the group", GroupPath, &TForm5::Button2, OpenLock},
-        {"add on the blocks left behind", u"\\" + String(BlockedListPath), &TForm5::Button4, named},
-        {"modify the blocks left behind", u"\\" + String(BlockedListPath), &TForm5::Button3, ToggleBlock},
+        {"add on the blocks left behind", LeftoverGroupPath, &TForm5::Button4, named},
+        {"modify the blocks left behind", LeftoverGroupPath, &TForm5::Button3, ToggleBlock},
         {"delete a block left behind", LeftoverPath(ClsidGone), &TForm5::Button2, OpenLock},
         {"rename a block left behind", LeftoverPath(ClsidGone), &TForm5::Button5, named},
     };

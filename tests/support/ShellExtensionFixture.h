@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "menu/Schema.h"
 #include "support/MainWindowFixture.h"
 
 namespace Extensions {
 // The main menu's handlers key, below the classes.
 inline const String Handlers = u"Directory\\Background\\shellex\\ContextMenuHandlers";
 // Its node path, and a handler's.
-inline const String GroupPath = u"\\" + Handlers;
+inline const String GroupPath = Schema::ChildPath(u"", Handlers);
 inline String HandlerPath(StringView name)
 {
-    return GroupPath + u"\\" + String(name);
+    return Schema::ChildPath(GroupPath, name);
 }
+// The node path of the blocks left behind.
+inline const String LeftoverGroupPath = Schema::ChildPath(u"", BlockedListPath);
 // The classes the tests register.
 inline const String ClsidA = u"{4B0C0001-0000-4000-8000-00000000C0DE}";
 inline const String ClsidB = u"{4B0C0002-0000-4000-8000-00000000C0DE}";
