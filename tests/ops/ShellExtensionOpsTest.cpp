@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/registry/MemoryStore.h"
+#include "platform/registry/RegKey.h"
 #include "menu/TreeImages.h"
 #include "support/EditingFixture.h"
 #include "support/ShellExtensionFixture.h"
@@ -156,6 +157,29 @@ TEST_P(ShellExtensionOps, ASwitchOffersToRestartExplorer)
     form->Button3->Click();
     EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Boxes::ConfirmModify, AskRestart}));
     EXPECT_EQ(system.shellRestarts, std::vector<String>{u"the shell's own token"});
+}
+
+// Elevated with another account: the user's list is that user's, below HKEY_USERS.
+TEST_P(ShellExtensionOps, TheUsersListIsTheDesktopUsers)
+{
+    if (GetParam().name != "Memory") GTEST_SKIP() << "another account's hive is played in memory only";
+    const String sid = u"S-1-5-21-1004336348-1177238915-682003330-1002";
+    const KeyRef list{Hive::Users, sid + u"\\" + String(BlockedListPath)};
+    system.shellOwner = {ShellOwnerKind::OtherAccount, sid};
+    form = std::make_unique<TForm5>(nullptr);
+    EXPECT_EQ(form->Blocked.user, list);
+    Seed({MachineHandler(u"Named", {{u"", Sz(ClsidA)}}), MachineClass(ClsidA, u"", {}),
+          {list.path, {{ClsidA, Sz(u"")}}, Hive::Users}});
+    ASSERT_NO_FATAL_FAILURE(Show(HandlerPath(u"Named")));
+    EXPECT_TRUE(form->CheckBox11->Checked());
+    form->CheckBox11->Click();
+    system.answers = {Win::IdYes};
+    form->Button3->Click();
+    RegKey opened;
+    RegValue value;
+    ASSERT_EQ(RegKey::Open(*store, list, RegAccess::QueryValue, opened), RegStatus::Ok);
+    EXPECT_EQ(opened.Read(ClsidA, value), RegStatus::NotFound);
+    DeleteTree(*store, KeyRef{Hive::Users, sid});
 }
 
 // Nothing to switch: the box as it was, or a key that names no class. Nothing is
