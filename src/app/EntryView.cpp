@@ -65,6 +65,10 @@ void TForm5::ShowSelectedEntry()
     SelectedKeyName = node.name;
     Label1->SetCaption(node.path);
     Label4->SetCaption(OwnerCaption(node.owner, UserAccountName));
+    if (node.IsShellExtension()) {
+        ShowShellExtension(node);
+        return;
+    }
     if (node.IsEntry()) Edit3->SetText(node.name);
     // The flags are an entry's: on a "command" or "shell" key nothing would write them.
     for (const EntryFlag& flag : EntryFlags()) FlagBox(flag)->SetEnabled(node.IsEntry());

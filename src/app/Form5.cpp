@@ -21,6 +21,7 @@ TForm5::TForm5(TObject* /*owner*/)
     // The tree shows the machine's classes with those of the user signed in to the desktop.
     const DesktopUser user = DesktopUserOf(System.shellOwner->DesktopShellOwner(), *System.shellOwner);
     Classes.user = user.classes;
+    Blocked.user = user.root.Child(BlockedListPath).Folded();
     UserAccountName = user.account;
 
     PositionValue.clear();

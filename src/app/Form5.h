@@ -109,6 +109,9 @@ public:
     // Where the machine's and the desktop user's classes are, which the tree shows
     // merged; decided when the form is made (DesktopUserOf).
     ClassesRoots Classes;
+    // Where the machine's and the desktop user's lists of switched-off shell
+    // extensions are; decided with Classes.
+    BlockedLists Blocked;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;
     // The system services the window and its operations use (boxes excepted, which
@@ -143,6 +146,8 @@ public:
     TEntryControls EntryControlsNow() const;
     // The check box of a row of the flag table (menu/EntryFlags.h).
     TCheckBox* FlagBox(const EntryFlag& flag) const;
+    // The view of a shell extension's node, read only (app/ShellExtensionView.cpp).
+    void ShowShellExtension(const MenuNode& node);
 
     // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp, ops/Add.cpp, ops/Rename.cpp)
     void Button3Click(TObject* sender);
@@ -159,6 +164,9 @@ public:
     // backup that could not be written only the box "Błąd kopii zapasowej !"; after
     // an undo refused because a key above its keys is gone, a box that says so.
     void ShowChangeResult(const ChangeResult& result);
+    // "Modyfikuj" on a handler or a block, once asked (ops/ShellExtensionSwitch.cpp):
+    // switches it off or on as CheckBox11 says, then offers to restart Explorer.
+    void SwitchShellExtension(const MenuNode& node);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);
@@ -176,6 +184,10 @@ public:
     void PopupMenu1Popup(TObject* sender);
     // Asks, turns the switch, and offers to start Explorer again.
     void KlasycznemenuWindows111Click(TObject* sender);
+    // After a change Explorer reads only when it starts: offers to start it again
+    // when that will be tried, else says to sign out and in (boxes captioned
+    // `caption`).
+    void OfferShellRestart(StringView caption, const ShellOwner& owner);
 
     // ---- hints (ui/Hints.cpp)
     void Edit1MouseMove(TObject* sender, TShiftState shift, int x, int y);

@@ -29,7 +29,7 @@ void TForm5::ReloadTree(std::int32_t view)
     items.Clear();
     KeyPaths->Clear();
     // A number that is no view loads nothing; a view whose root is missing is empty.
-    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType, std::move(Nodes)).nodes;
+    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType, std::move(Nodes), Blocked).nodes;
     {
         // The update stays open while the nodes are drawn, so the tree is redrawn once.
         items.BeginUpdate();
@@ -58,7 +58,7 @@ void TForm5::ClearEntryView()
     Edit1->SetText(u"");
     Edit2->SetText(u"");
     Edit3->SetText(u"");
-    Edit1->SetReadOnly(false);
+    for (TEdit* edit : {Edit1, Edit2, Edit3}) edit->SetReadOnly(false);
     Label1->SetCaption(u"");
     for (TLabel* line : {Label4, Label5, Label6, Label7}) line->SetCaption(u"");
     ShownNodeIndex = NoNode;

@@ -2,7 +2,9 @@
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
+#include "menu/MergedNames.h"
 #include "menu/Schema.h"
+#include "menu/ShellExtensions.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 
@@ -19,34 +21,6 @@ namespace {
 bool HasEntryImages(StringView keyName)
 {
     return keyName != Schema::ShellKey && keyName != Schema::CommandKey;
-}
-
-// One level's names of both hives, merged: each list keeps its own order and a name
-// both hold (in any letter case) is one, spelt as the user's copy spells it.
-struct MergedName {
-    String name;
-    bool machine = false;
-    bool user = false;
-};
-
-std::vector<MergedName> MergeNames(std::vector<String>& machine, std::vector<String>& user)
-{
-    std::vector<MergedName> merged;
-    merged.reserve(machine.size() + user.size());
-    std::size_t m = 0;
-    std::size_t u = 0;
-    while (m < machine.size() || u < user.size()) {
-        const int order = m == machine.size() ? 1 : u == user.size() ? -1 : CompareRegistryNames(machine[m], user[u]);
-        if (order < 0) {
-            merged.push_back({std::move(machine[m++]), true, false});
-        } else if (order > 0) {
-            merged.push_back({std::move(user[u++]), false, true});
-        } else {
-            merged.push_back({std::move(user[u++]), true, true});
-            ++m;
-        }
-    }
-    return merged;
 }
 
 // The copies of one key that could be opened: the machine's and the user's.
@@ -111,6 +85,18 @@ private:
 
 NodeImages ImagesOf(const MenuNode& node)
 {
+    switch (node.kind) {
+    case NodeKind::Extensions: return {TreeImages::Extensions, TreeImages::Extensions};
+    case NodeKind::Handler: {
+        const int image = node.switchedOff ? TreeImages::HandlerOff : TreeImages::Handler;
+        return {image, image};
+    }
+    case NodeKind::Blocks:
+    case NodeKind::Block: return {TreeImages::HandlerOff, TreeImages::HandlerOff};
+    case NodeKind::Entry:
+    case NodeKind::Command:
+    case NodeKind::Shell: break;
+    }
     if (node.name == Schema::ShellKey) return {TreeImages::Shell, TreeImages::Shell};
     if (node.name == Schema::CommandKey) return {TreeImages::Command, TreeImages::Command};
     // Switched off comes first, then the user's own entry, then the ordinary cog.
@@ -140,7 +126,7 @@ std::vector<KeyRef> MenuNode::Copies(const ClassesRoots& classes) const
 }
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
-                        std::vector<MenuNode> storage)
+                        std::vector<MenuNode> storage, const BlockedLists& blocked)
 {
     MenuNodes loaded;
     storage.clear();
@@ -157,7 +143,10 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::
     const RegStatus user = RegKey::Open(store, userRoot, RegAccess::Read, roots.user);
     // A root that one hive holds is the menu; the machine's status tells when neither does.
     loaded.status = machine == RegStatus::Ok || user == RegStatus::Ok ? RegStatus::Ok : machine;
-    if (loaded.status != RegStatus::Ok) return loaded;
-    Loader(view, parameter, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
+    if (loaded.status == RegStatus::Ok) {
+        Loader(view, parameter, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
+    }
+    // A menu without entries may still have handlers.
+    AddShellExtensions(store, classes, blocked, *shown, parameter, loaded.nodes);
     return loaded;
 }

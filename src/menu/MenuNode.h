@@ -22,6 +22,11 @@ enum class NodeKind : std::uint8_t {
     Entry,    // a verb: a key of a menu's "shell" key, with its text, icon and flags
     Command,  // an entry's "command" key: its default value is the command line
     Shell,    // the "shell" key of a submenu, which holds the submenu's entries
+    // The menu's shell extensions (menu/ShellExtensions.h), read only:
+    Extensions,  // "Rozszerzenia powłoki": the menu's shellex\ContextMenuHandlers key
+    Handler,     // one of its keys: a context-menu handler, named by the key
+    Blocks,      // "Zablokowane bez rozszerzenia": the blocks whose extension is gone
+    Block,       // one of them: a value of a Blocked list, named by its CLSID
 };
 
 // The kind of a key by its name, compared as the registry compares names (ignoring
@@ -35,6 +40,16 @@ struct ClassesRoots {
     KeyRef machine{Hive::LocalMachine, u"Software\\Classes"};
     KeyRef user{Hive::CurrentUser, u"Software\\Classes"};
     bool operator==(const ClassesRoots&) const = default;
+};
+
+// Where each hive's list of switched-off shell extensions is: the machine's (for
+// every user) and the desktop user's, each a key whose value names are CLSIDs.
+// Explorer reads both when it starts.
+inline constexpr StringView BlockedListPath = u"Software\\Microsoft\\Windows\\CurrentVersion\\Shell Extensions\\Blocked";
+struct BlockedLists {
+    KeyRef machine{Hive::LocalMachine, String(BlockedListPath)};
+    KeyRef user{Hive::CurrentUser, String(BlockedListPath)};  // below the user's root (DesktopUserOf)
+    bool operator==(const BlockedLists&) const = default;
 };
 
 // Whose classes hold a node's key.
@@ -64,9 +79,14 @@ struct MenuNode {
     String name;           // the key's name, as the registry spells it (the user's copy when both have one)
     String path;           // its node path: the view's root, a separator, then the names;
                            // the same path below each hive's classes is the node's key there
-    bool switchedOff = false;  // an entry switched off (LegacyDisable): drawn grey
+    bool switchedOff = false;  // an entry switched off (LegacyDisable), a handler blocked: drawn grey
 
     bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
+    // A node of the shell extensions, which only Modify (the block) and Delete (a
+    // handler) act on.
+    bool IsShellExtension() const noexcept { return kind >= NodeKind::Extensions; }
+    // One of the two groups of them, which no operation acts on.
+    bool IsShellExtensionGroup() const noexcept { return kind == NodeKind::Extensions || kind == NodeKind::Blocks; }
     bool InMachine() const noexcept { return owner != NodeOwner::User; }
     bool InUser() const noexcept { return owner != NodeOwner::Machine; }
     // The machine's copy and the user's copy in `classes`, or where each would be.
@@ -90,7 +110,8 @@ struct NodeImages {
 NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {
-    // Opening the view's root: NotFound when neither hive holds it (an empty menu);
+    // Opening the view's root: NotFound when neither hive holds it (a menu without
+    // entries, whose shell extensions may still follow);
     // a root that one hive lacks or refuses is an empty part of the tree. A key
     // below it that cannot be read shows without children.
     RegStatus status = RegStatus::Ok;
@@ -103,6 +124,7 @@ struct MenuNodes {
 // parent; the one value read is whether an entry is switched off (the user's value
 // over the machine's). A number that is no view loads nothing (NotFound). The nodes
 // are loaded into `storage`, emptied first: a reload that hands in the nodes it
-// replaces reuses their room.
+// replaces reuses their room. The menu's shell extensions end the tree
+// (AddShellExtensions), blocked as `blocked` says.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
-                        std::vector<MenuNode> storage = {});
+                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {});

@@ -65,6 +65,11 @@ void TForm5::Button4Click(TObject* /*sender*/)
 {
     const View* view = Views::Find(CurrentView);
     if (!view) return;  // no view loaded yet
+    // A new entry would land among the shell extensions' keys.
+    if (const MenuNode* shown = SelectedNode(); shown && shown->IsShellExtension()) {
+        ShowNotForShellExtension();
+        return;
+    }
     const String name = Edit3->Text();
     if (IsBlankName(name)) {
         ShowNothingAdded();

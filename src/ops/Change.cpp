@@ -67,6 +67,8 @@ String ChangeDescription(const ChangeRecord& record)
     case ChangeKind::Delete: return u"Usunięcie: " + key;
     case ChangeKind::Add: return u"Dodanie: " + key;
     case ChangeKind::Rename: return u"Zmiana nazwy: " + key + u" na " + record.newName;
+    case ChangeKind::Block: return u"Wyłączenie rozszerzenia: " + KeyName(record.key);
+    case ChangeKind::Unblock: return u"Włączenie rozszerzenia: " + KeyName(record.key);
     }
     return key;
 }

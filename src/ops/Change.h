@@ -17,11 +17,15 @@
 #include "platform/registry/KeySnapshot.h"
 #include "platform/system/System.h"
 
-enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename };
+// Block and Unblock: a shell extension switched off or on (its CLSID's value in the
+// Blocked lists).
+enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock };
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Modify;
-    // The key the user acted on (letter case of the tree); for Add the new entry.
+    // The key the user acted on (letter case of the tree); for Add the new entry; for
+    // Block and Unblock the handler's key, or a leftover block's value as a key of
+    // the machine's list.
     KeyRef key;
     // Rename only: the key's new name.
     String newName;
@@ -32,7 +36,8 @@ struct ChangeRecord {
 
 // What the undo question names, the key as the registry editor shows it
 // (RegistryEditorPath): "Modyfikacja: <key>", "Usunięcie: <key>", "Dodanie: <key>" or
-// "Zmiana nazwy: <key> na <new name>".
+// "Zmiana nazwy: <key> na <new name>"; a shell extension by its key's name alone:
+// "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>".
 String ChangeDescription(const ChangeRecord& record);
 
 // The writing part of an operation: it writes through the store it is given (RegKey,

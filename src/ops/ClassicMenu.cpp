@@ -177,12 +177,17 @@ void TForm5::KlasycznemenuWindows111Click(TObject* /*sender*/)
         ShowMessageBox(ClassicMenuCaption, text, Win::MbIconWarning);
         return;
     }
+    OfferShellRestart(ClassicMenuCaption, owner);
+}
+
+void TForm5::OfferShellRestart(StringView caption, const ShellOwner& owner)
+{
     // The restart is offered only when it will be tried: with the shell's own token
     // in hand, taken while the shell runs.
     const std::unique_ptr<PreparedShellRestart> restart =
         PrepareDesktopShellRestart(owner, ClassicMenuSystem.shellRestart);
     if (!restart) {
-        ShowMessageBox(ClassicMenuCaption,
+        ShowMessageBox(caption,
                        u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, aby ją "
                        u"zobaczyć.\n",
                        Win::MbIconInformation);

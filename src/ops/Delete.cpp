@@ -1,12 +1,13 @@
 // Delete ("Usuń !") and its lock: removes the entry shown in Label1 with its
-// "command" and "shell" keys from every hive that holds it, as a whole or not at all,
-// after backing every copy up.
+// "command" and "shell" keys (or a shell extension handler's key) from every hive
+// that holds it, as a whole or not at all, after backing every copy up.
 #include <optional>
 #include <vector>
 
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
+#include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "menu/Schema.h"
@@ -78,6 +79,12 @@ void TForm5::Button2Click(TObject* /*sender*/)
     const MenuNode* selected = SelectedNode();
     if (!selected) return;
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
+    // Of the shell extensions only a handler's key is removed; a group, or a block,
+    // would take others with it.
+    if (node.IsShellExtension() && node.kind != NodeKind::Handler) {
+        ShowNotForShellExtension();
+        return;
+    }
     if (!ConfirmYesNo(u"Potwierdź usunięcie",
                       u"\nNa pewno chcesz usunąć tą wartość ? Operacji nie będzie mozna cofnąć !\n\nPamietaj, "
                       u"program musi być uruchomiony jako administrator !\n",
@@ -92,6 +99,17 @@ void TForm5::Button2Click(TObject* /*sender*/)
     }
     if (copies.empty()) {
         ReloadTree(CurrentView);
+        return;
+    }
+    const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
+    if (node.kind == NodeKind::Handler) {
+        // A handler's key goes whole, whatever it holds; its class stays.
+        ShowChangeResult(Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
+            for (const KeyRef& copy : copies) {
+                if (const RegStatus s = DeleteKeyTree(store, copy); s != RegStatus::Ok) return s;
+            }
+            return RegStatus(RegStatus::Ok);
+        }));
         return;
     }
     if (IsReservedName(node.name, GuardedOperation::Delete)) {
@@ -112,7 +130,6 @@ void TForm5::Button2Click(TObject* /*sender*/)
         }
         doomed.insert(doomed.end(), ofCopy.begin(), ofCopy.end());
     }
-    const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
     const ChangeResult result = Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
         for (const KeyRef& each : doomed) {
             if (const RegStatus s = RegKey::DeleteEmpty(store, each); s != RegStatus::Ok) return s;

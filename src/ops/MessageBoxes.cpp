@@ -15,6 +15,13 @@ bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags)
     return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) == Win::IdYes;
 }
 
+void ShowNotForShellExtension()
+{
+    ShowMessageBox(u"Informacja ....",
+                   u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n",
+                   Win::MbIconInformation);
+}
+
 void ShowAccessDenied()
 {
     ShowMessageBox(u"Brak dostępu !",

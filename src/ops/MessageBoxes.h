@@ -14,6 +14,10 @@ bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags);
 // or deletion, so that nothing was changed.
 void ShowAccessDenied();
 
+// The box that ends an operation a shell extension's node does not take ("Dodaj" and
+// "Zmień nazwę" on any of them, "Modyfikuj" and "Usuń !" on a group): nothing changed.
+void ShowNotForShellExtension();
+
 // The box shown when a change failed part-way and what it had written could not all
 // be put back: the registry is partly changed, and the change can still be undone.
 void ShowPartlyChanged();

@@ -107,6 +107,11 @@ std::vector<RegWrite> PlanEntry(const MenuNode& node, const ClassesRoots& classe
 void TForm5::Button3Click(TObject* /*sender*/)
 {
     const MenuNode* selected = SelectedNode();
+    // A group of shell extensions has nothing to write.
+    if (selected && selected->IsShellExtensionGroup()) {
+        ShowNotForShellExtension();
+        return;
+    }
     if (!selected || !ConfirmYesNo(u"Potwierdź modyfikację",
                                    u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być "
                                    u"uruchomiony jako administrator !\n",
@@ -115,6 +120,10 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
+    if (node.IsShellExtension()) {
+        SwitchShellExtension(node);
+        return;
+    }
     // What Modify needs of the key is read once; a key that cannot be read is gone.
     StoredEntry stored;
     {

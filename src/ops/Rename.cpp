@@ -17,6 +17,10 @@ void TForm5::Button5Click(TObject* /*sender*/)
     const MenuNode* selected = SelectedNode();
     if (!selected) return;
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
+    if (node.IsShellExtension()) {
+        ShowNotForShellExtension();
+        return;
+    }
     if (IsReservedName(node.name, GuardedOperation::Rename)) {
         ShowMessageBox(u"Informacja ....",
                        u"\nŻadna nazwa klucza nie została zmieniona.\n\nEwentualne nazwy shell, command, cmd i "

@@ -5,6 +5,7 @@
 
 #include "platform/registry/StoreTraits.h"
 #include "menu/MenuNode.h"
+#include "menu/Schema.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 #include "support/RegistryFixture.h"
@@ -14,6 +15,13 @@ namespace {
 const String MainRootKey = u"Directory\\Background\\shell";
 const String TypeKey = u"SystemFileAssociations\\.kxnode";
 const String MainRoot = u"\\Directory\\Background\\shell\\";
+// The shell extensions' keys the tests write: the handlers of the main menu and of
+// the file menu, the classes they name, and the Blocked lists.
+const String MainHandlers = u"Directory\\Background\\shellex";
+const String FileHandlers = u"*\\shellex";
+const String ClsidA = u"{4B0C0001-0000-4000-8000-00000000C0DE}";
+const String ClsidB = u"{4b0c0002-0000-4000-8000-00000000c0de}";
+const String ClsidGone = u"{4B0C0003-0000-4000-8000-00000000C0DE}";
 
 template <class Traits>
 class MenuNodeLoad : public ::testing::Test {
@@ -36,10 +44,13 @@ protected:
 
     void Wipe()
     {
-        for (const String& key : {MainRootKey, TypeKey}) {
+        for (const String& key : {MainRootKey, TypeKey, MainHandlers, FileHandlers, u"CLSID\\" + ClsidA,
+                                  u"CLSID\\" + ClsidB, u"CLSID\\" + ClsidGone}) {
             DeleteTree(*store, MachineClasses(key));
             DeleteTree(*store, CurrentUserClasses(key));
         }
+        const BlockedLists lists;
+        for (const KeyRef& list : {lists.machine, lists.user}) DeleteTree(*store, list);
     }
 
     std::unique_ptr<typename Traits::Store> store;
@@ -53,6 +64,10 @@ const char* KindName(NodeKind kind)
     case NodeKind::Entry: return "Entry";
     case NodeKind::Command: return "Command";
     case NodeKind::Shell: return "Shell";
+    case NodeKind::Extensions: return "Extensions";
+    case NodeKind::Handler: return "Handler";
+    case NodeKind::Blocks: return "Blocks";
+    case NodeKind::Block: return "Block";
     }
     return "?";
 }
@@ -216,6 +231,124 @@ TYPED_TEST(MenuNodeLoad, UserClassesThatCannotBeOpenedLeaveTheMachinesEntries)
         SCOPED_TRACE(StringToUtf8(node.path));
         EXPECT_STREQ(OwnerName(node.owner), "Machine");
         EXPECT_EQ(node.Copies(classes), std::vector<KeyRef>{node.MachineKey(classes)});
+    }
+}
+
+// One shell-extension node as the test expects it: its node path, kind, the path of
+// its parent (empty at the top), its image and whose keys hold it.
+struct ExpectedExtension {
+    String path;
+    NodeKind kind;
+    String parent;
+    int image;
+    NodeOwner owner = NodeOwner::Machine;
+};
+
+struct ExtensionCase {
+    const char* label;
+    std::vector<FixtureKey> keys;  // seeded in the machine's classes unless they name a hive
+    std::int32_t view = Views::MainMenu;
+    std::vector<ExpectedExtension> nodes;  // after the menu's entries
+};
+
+// A value of a Blocked list, in the machine's or the user's.
+FixtureKey MachineBlock(StringView clsid)
+{
+    return {String(BlockedListPath), {{String(clsid), Sz(u"Zablokowane")}}, Hive::LocalMachine};
+}
+FixtureKey UserBlock(StringView clsid)
+{
+    return {String(BlockedListPath), {{String(clsid), Sz(u"")}}, Hive::CurrentUser};
+}
+
+// The menu's handlers end the tree, after its entries: a group of both hives'
+// handler keys, each named by its key, drawn switched off when blocked; in the main
+// menu's view the blocks whose class is gone follow in a group of their own.
+TYPED_TEST(MenuNodeLoad, ShellExtensionsEndTheTree)
+{
+    using enum NodeKind;
+    const String group = u"\\Directory\\Background\\shellex\\ContextMenuHandlers";
+    const String handlers = MainHandlers + u"\\ContextMenuHandlers";
+    const String fileGroup = u"\\*\\shellex\\ContextMenuHandlers";
+    const String leftovers = Schema::ChildPath(u"", BlockedListPath);
+    const FixtureKey classA{u"CLSID\\" + ClsidA, {{u"", Sz(u"Rozszerzenie A")}}};
+    const ExtensionCase cases[] = {
+        {"a key named by its class, and one whose default value names it",
+         {{MainRootKey + u"\\Open", {}}, {handlers + u"\\Named", {{u"", Sz(ClsidA)}}}, {handlers + u"\\" + ClsidB, {}}},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions},
+          {group + u"\\Named", Handler, group, TreeImages::Handler},
+          {group + u"\\" + ClsidB, Handler, group, TreeImages::Handler}}},
+        {"a key that names no class is still a handler",
+         {{handlers + u"\\Broken", {{u"", Sz(u"nothing")}}}},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions}, {group + u"\\Broken", Handler, group, TreeImages::Handler}}},
+        {"blocked in the machine's list, by the default value's class",
+         {{handlers + u"\\Named", {{u"", Sz(ClsidA)}}}, classA, MachineBlock(ClsidA)},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions}, {group + u"\\Named", Handler, group, TreeImages::HandlerOff}}},
+        {"blocked in the user's list, CLSIDs compared without regard to case",
+         {{handlers + u"\\" + ClsidB, {}}, UserBlock(u"{4B0C0002-0000-4000-8000-00000000C0DE}"),
+          User(u"CLSID\\" + ClsidB)},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions},
+          {group + u"\\" + ClsidB, Handler, group, TreeImages::HandlerOff}}},
+        {"both hives merged and owned as entries are",
+         {{handlers + u"\\Shared", {{u"", Sz(ClsidA)}}}, User(handlers + u"\\SHARED"), User(handlers + u"\\Mine")},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions, NodeOwner::Both},
+          {group + u"\\Mine", Handler, group, TreeImages::Handler, NodeOwner::User},
+          {group + u"\\SHARED", Handler, group, TreeImages::Handler, NodeOwner::Both}}},
+        {"the file menu's handlers, in its own view only",
+         {{FileHandlers + u"\\ContextMenuHandlers\\Named", {{u"", Sz(ClsidA)}}}},
+         2,
+         {{fileGroup, Extensions, u"", TreeImages::Extensions},
+          {fileGroup + u"\\Named", Handler, fileGroup, TreeImages::Handler}}},
+        {"no handlers: no group", {{MainRootKey + u"\\Open", {}}, {handlers, {}}}, Views::MainMenu, {}},
+        {"blocks whose class is gone, in the main menu: owned by the lists that hold them",
+         {MachineBlock(ClsidGone), UserBlock(ClsidGone), UserBlock(ClsidB), MachineBlock(ClsidA), classA,
+          User(u"CLSID\\" + ClsidB)},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions},
+          {leftovers, Blocks, group, TreeImages::HandlerOff, NodeOwner::Both},
+          {leftovers + u"\\" + ClsidGone, Block, leftovers, TreeImages::HandlerOff, NodeOwner::Both}}},
+        {"a block left behind shows in the main menu only", {MachineBlock(ClsidGone)}, 2, {}},
+        {"handlers and a block left behind",
+         {{handlers + u"\\Named", {{u"", Sz(ClsidA)}}}, UserBlock(ClsidGone)},
+         Views::MainMenu,
+         {{group, Extensions, u"", TreeImages::Extensions},
+          {group + u"\\Named", Handler, group, TreeImages::Handler},
+          {leftovers, Blocks, group, TreeImages::HandlerOff, NodeOwner::User},
+          {leftovers + u"\\" + ClsidGone, Block, leftovers, TreeImages::HandlerOff, NodeOwner::User}}},
+    };
+    for (const ExtensionCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        this->Wipe();
+        WriteFixture(*this->store, c.keys);
+        const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, c.view, {});
+        std::size_t first = 0;
+        while (first < loaded.nodes.size() && !loaded.nodes[first].IsShellExtension()) ++first;
+        ASSERT_EQ(loaded.nodes.size() - first, c.nodes.size());
+        for (std::size_t i = 0; i < c.nodes.size(); ++i) {
+            const MenuNode& node = loaded.nodes[first + i];
+            const ExpectedExtension& expected = c.nodes[i];
+            SCOPED_TRACE(StringToUtf8(expected.path));
+            EXPECT_EQ(node.path, expected.path);
+            EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
+            EXPECT_STREQ(OwnerName(node.owner), OwnerName(expected.owner));
+            EXPECT_EQ(node.view, c.view);
+            EXPECT_EQ(ImagesOf(node).image, expected.image);
+            const String name = node.kind == Extensions ? u"Rozszerzenia powłoki"
+                                : node.kind == Blocks     ? u"Zablokowane bez rozszerzenia"
+                                                          : expected.path.substr(expected.path.rfind(u'\\') + 1);
+            EXPECT_EQ(node.name, name);
+            if (expected.parent.empty()) {
+                EXPECT_EQ(node.parent, MenuNode::NoParent);
+            } else {
+                ASSERT_LT(node.parent, first + i);
+                EXPECT_EQ(loaded.nodes[node.parent].path, expected.parent);
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ops/ClassicMenu.h"
 #include "platform/registry/MemoryStore.h"
 #include "platform/registry/RegKey.h"
+#include "support/EditingFixture.h"
 #include "support/FakeSystem.h"
 #include "support/RegistryFixture.h"
 #include "support/ScopedApplication.h"
@@ -29,9 +30,7 @@ const RecordedBox AskOff{u"\nPrzywrócić nowe menu kontekstowe Windows 11 ?\n\n
 const RecordedBox NotWritten{u"\nNie można zapisać przełącznika w rejestrze użytkownika.\n\nNic nie zostało "
                              u"zmienione.\n",
                              u"Klasyczne menu Windows 11", 0x30};
-const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
-                             u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
-                             u"Potwierdź ponowne uruchomienie", 0x24};
+using Boxes::AskRestart;
 const RecordedBox SignInAgain{u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, "
                               u"aby ją zobaczyć.\n",
                               u"Klasyczne menu Windows 11", 0x40};

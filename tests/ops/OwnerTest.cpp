@@ -248,24 +248,18 @@ TEST_P(OwnerTest, AFaultAtAnyWriteOfAChangeInBothHivesLeavesBoth)
         for (const FixtureKey& key : c.before) both |= key.hive == Hive::CurrentUser && key.path.ends_with(u"\\E");
         if (!both || c.refusal) continue;
         SCOPED_TRACE(c.label);
-        for (std::size_t n = 1;; ++n) {
-            SCOPED_TRACE("fault at change " + std::to_string(n));
+        std::string before;
+        const auto prepare = [&] {
+            for (const auto classes : {&MachineClasses, &CurrentUserClasses}) DeleteTree(*store, classes(MainRoot));
             Seed(c.before);
             form = std::make_unique<TForm5>(nullptr);  // a journal of its own
-            const std::string before = BothRoots(*store);
-            const std::size_t count = memory.ChangeCount();
-            memory.FailChange(n);
-            ASSERT_NO_FATAL_FAILURE(Act(c));
-            const bool reached = memory.ChangeCount() - count >= n;
-            memory.FailChange(0);
-            if (reached) {
-                EXPECT_EQ(BothRoots(*store), before);
-                EXPECT_TRUE(form->Changes.Empty());
-            }
-            for (const auto classes : {&MachineClasses, &CurrentUserClasses}) DeleteTree(*store, classes(MainRoot));
-            if (!reached) break;
-            ASSERT_LT(n, 200u);
-        }
+            before = BothRoots(*store);
+        };
+        ForEachFault(memory, prepare, [&] { Act(c); }, [&] {
+            EXPECT_EQ(BothRoots(*store), before);
+            EXPECT_TRUE(form->Changes.Empty());
+        });
+        for (const auto classes : {&MachineClasses, &CurrentUserClasses}) DeleteTree(*store, classes(MainRoot));
     }
 }
 

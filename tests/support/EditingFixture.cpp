@@ -47,6 +47,9 @@ const RecordedBox NameTakenInOtherHive{
     u"\nŻadna nazwa klucza nie została zmieniona.\n\nMenu o tej nazwie już istnieje w tym miejscu, dla wszystkich "
     u"użytkowników lub dla bieżącego użytkownika.\n\nNic nie zostało zmienione.\n",
     u"Informacja ....", 0x40};
+const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
+                             u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
+                             u"Potwierdź ponowne uruchomienie", 0x24};
 }  // namespace Boxes
 
 String FakeBackupName(StringView operation, StringView entry)
@@ -55,6 +58,23 @@ String FakeBackupName(StringView operation, StringView entry)
 }
 
 void Untouched(TForm5&, RegistryStore&) {}
+
+void ForEachFault(MemoryStore& store, const std::function<void()>& prepare, const std::function<void()>& act,
+                  const std::function<void()>& reached)
+{
+    for (std::size_t n = 1; n < 200; ++n) {
+        SCOPED_TRACE("fault at change " + std::to_string(n));
+        prepare();
+        const std::size_t count = store.ChangeCount();
+        store.FailChange(n);
+        act();
+        const bool got = store.ChangeCount() - count >= n;
+        store.FailChange(0);
+        if (!got) return;
+        reached();
+    }
+    ADD_FAILURE() << "the attempts never ended before their fault";
+}
 
 namespace {
 std::vector<FixtureKey> BelowMainRoot(const std::vector<FixtureKey>& keys)

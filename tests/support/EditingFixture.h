@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/registry/MemoryStore.h"
 #include "support/MainWindowFixture.h"
 
 // The boxes the editing operations show, spelled out here on their own.
@@ -24,6 +25,8 @@ extern const RecordedBox ConfirmRename;
 extern const RecordedBox ReservedNotRenamed;
 extern const RecordedBox RenameFailed;
 extern const RecordedBox NameTakenInOtherHive;  // a rename to a name the hive without a copy holds
+// After a change Explorer reads only when it starts.
+extern const RecordedBox AskRestart;
 }  // namespace Boxes
 
 // A refusal of rights on a key below the main-menu root, as for a user without
@@ -66,3 +69,9 @@ protected:
 
 // No change by the user.
 void Untouched(TForm5&, RegistryStore&);
+
+// Runs `prepare`, then `act` with a fault at the store's first change from its start;
+// again with the fault at its second change, and so on, until `act` ends before its
+// fault; `reached` checks each time `act` got as far as its fault (lifted by then).
+void ForEachFault(MemoryStore& store, const std::function<void()>& prepare, const std::function<void()>& act,
+                  const std::function<void()>& reached);

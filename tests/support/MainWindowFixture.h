@@ -21,6 +21,8 @@ inline const String OtherViewKeys[] = {
     u"Drive\\shell",                       u"AllFilesystemObjects\\shell",
     u"LibraryFolder\\background\\shell",   u"SystemFileAssociations\\.txt",
     u"SystemFileAssociations\\image",      u"SystemFileAssociations\\.kxnew",
+    // the shell extensions' keys of the main and the file menu
+    u"Directory\\Background\\shellex",       u"*\\shellex",
 };
 
 class MainWindowTest : public ::testing::TestWithParam<StoreKind> {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FileTypeForm.h"
+#include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
 #include "menu/TreeImages.h"
@@ -1414,5 +1415,156 @@ TEST_P(NativeOwnerTest, ARenameToANameOfTheOtherHiveIsRefusedWithItsBox)
 }
 
 INSTANTIATE_FOR_STORES(NativeOwnerTest);
+
+// ------------------------------------------------------------ shell extensions
+
+// Handlers of the file menu against the real registry: one whose DLL is in the
+// prefix and one whose DLL is not, shown, switched off (the Blocked value appears in
+// HKEY_LOCAL_MACHINE), undone and removed through the window. Wine runs no desktop
+// shell, so the box that asks to sign out and in comes at once.
+class NativeShellExtensionTest : public NativeOtherMenusTest {
+protected:
+    void SetUp() override
+    {
+        NativeOtherMenusTest::SetUp();
+        if (IsSkipped()) return;
+        Wipe();
+    }
+    void TearDown() override
+    {
+        if (GetParam().name == "Win32") Wipe();
+        NativeOtherMenusTest::TearDown();
+    }
+    void Wipe()
+    {
+        const BlockedLists lists;
+        for (const KeyRef& key : {lists.machine, lists.user, Classes(u"CLSID\\" + kPresent), Classes(u"CLSID\\" + kMissing)}) {
+            DeleteTree(*store, key);
+        }
+    }
+    // The value of `clsid` in the machine's Blocked list; nothing when it is not there.
+    std::optional<RegValue> MachineBlock(StringView clsid) const
+    {
+        RegKey list;
+        RegValue value;
+        if (RegKey::Open(*store, BlockedLists{}.machine, RegAccess::QueryValue, list) != RegStatus::Ok ||
+            list.Read(clsid, value) != RegStatus::Ok) {
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    static inline const String kPresent = u"{4B0C0011-0000-4000-8000-00000000C0DE}";
+    static inline const String kMissing = u"{4B0C0012-0000-4000-8000-00000000C0DE}";
+    static inline const String kGroup = u"\\*\\shellex\\ContextMenuHandlers";
+
+    // The desktop shell's owner as the system tells it.
+    ScopedServices realShell{[] {
+        SystemServices replaced;
+        replaced.shellOwner = Win32SystemServices().shellOwner;
+        return replaced;
+    }()};
+};
+
+TEST_P(NativeShellExtensionTest, HandlersShownSwitchedOffUndoneAndRemoved)
+{
+    const String handlers = u"*\\shellex\\ContextMenuHandlers";
+    Seed({{handlers + u"\\KxObecny", {{u"", Sz(kPresent)}}},
+          {handlers + u"\\" + kMissing, {{u"", Sz(u"")}}},
+          {u"CLSID\\" + kPresent, {{u"", Sz(u"Kx rozszerzenie")}}},
+          {u"CLSID\\" + kPresent + u"\\InprocServer32", {{u"", ExpandSz(u"%SystemRoot%\\system32\\shell32.dll")}}},
+          {u"CLSID\\" + kMissing + u"\\InprocServer32", {{u"", Sz(u"C:\\windows\\system32\\kx-brak.dll")}}}});
+    const String present = kGroup + u"\\KxObecny";
+    const String missing = kGroup + u"\\" + kMissing;
+
+    // "Pokaż menu dla plików", the fourth item of the context menu.
+    std::size_t beeps = system.beeps.size();
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_APPS);
+    for (int i = 0; i < 4; ++i) SendKey(VK_DOWN);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(Shown(2, beeps)) << "the file menu was not loaded";
+    EXPECT_EQ(Paths(), (std::vector<String>{kGroup, present, missing}));
+    EXPECT_EQ(TreeLines(), (std::vector<String>{u"Rozszerzenia powłoki", u"  KxObecny", String(2, u' ').append(kMissing)}));
+    HWND tree = NativeOf(form->TreeView1);
+    EXPECT_EQ(ItemImages(tree, NodeAt(kGroup)).first, TreeImages::Extensions);
+    EXPECT_EQ(ItemImages(tree, NodeAt(present)).first, TreeImages::Handler);
+
+    // The group clicked, Right opens it, Down goes to its first handler.
+    const auto showPresent = [&] {
+        ClickTreeNode(kGroup);
+        if (!PumpUntil([&] { return form->Label1->Caption() == kGroup; })) return false;
+        SendKey(VK_RIGHT);
+        SendKey(VK_DOWN);
+        return PumpUntil([&] { return form->Label1->Caption() == present; });
+    };
+
+    // Each handler's view, on the screen.
+    ASSERT_TRUE(showPresent());
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(kPresent));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit2)), L"C:\\windows\\system32\\shell32.dll");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit3)), L"KxObecny");
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"Rozszerzenie: Kx rozszerzenie");
+    EXPECT_EQ(TextOf(NativeOf(form->Label6)), L"Plik: istnieje");
+    EXPECT_TRUE(GetWindowLongW(NativeOf(form->Edit1), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(IsWindowEnabled(NativeOf(form->CheckBox7)));
+    EXPECT_TRUE(IsWindowEnabled(NativeOf(form->CheckBox11)));
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox11), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == missing; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"Rozszerzenie: brak opisu");
+    EXPECT_EQ(TextOf(NativeOf(form->Label6)), L"Plik: nie istnieje");
+
+    // Switched off with the mouse: the machine's list holds its name, the node is grey.
+    BoxAnswerer answerer({IDYES, IDOK, IDYES, IDYES, IDYES});
+    SendKey(VK_UP);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == present; }));
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox11->Checked(); }));
+    beeps = system.beeps.size();
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; }));
+    EXPECT_EQ(system.beeps.size(), beeps + 1) << "the reload before the word to sign in again";
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(answerer.Boxes()[1].caption, u"Rozszerzenia powłoki");
+    EXPECT_EQ(answerer.Boxes()[1].text,
+              u"\nZmiana będzie widoczna po ponownym zalogowaniu.\n\nWyloguj się i zaloguj ponownie, aby ją zobaczyć.\n");
+    EXPECT_EQ(MachineBlock(kPresent), Sz(u"Kx rozszerzenie"));
+    EXPECT_EQ(ItemImages(tree, NodeAt(present)).first, TreeImages::HandlerOff);
+
+    // Undone with Ctrl+Z: the value goes again.
+    SetFocus(tree);
+    SendKeyWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 2; })) << "the reload after the undo";
+    ASSERT_EQ(answerer.Boxes().size(), 3u);
+    EXPECT_EQ(answerer.Boxes()[2].text,
+              u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\nWyłączenie rozszerzenia: KxObecny\n");
+    EXPECT_EQ(MachineBlock(kPresent), std::nullopt);
+    EXPECT_EQ(ItemImages(tree, NodeAt(present)).first, TreeImages::Handler);
+
+    // Removed with the lock open: its key goes, its class stays.
+    ASSERT_TRUE(showPresent());
+    ClickControl(form->CheckBox10);
+    ASSERT_TRUE(PumpUntil([&] { return form->Button2->Enabled(); }));
+    ClickControl(form->Button2);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 3; })) << "the reload after the removal";
+    EXPECT_EQ(answerer.Boxes()[3].caption, u"Potwierdź usunięcie");
+    EXPECT_FALSE(KeyPresent(*store, handlers + u"\\KxObecny"));
+    EXPECT_TRUE(KeyPresent(*store, u"CLSID\\" + kPresent + u"\\InprocServer32"));
+    EXPECT_EQ(Paths(), (std::vector<String>{kGroup, missing}));
+    const std::vector<String> backups = Backups();
+    EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
+                            [](const String& name) { return IsBackupOf(name, u"usuniecie", u"KxObecny"); }),
+              1);
+
+    // And back.
+    SetFocus(tree);
+    SendKeyWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 4; })) << "the reload after the undo";
+    EXPECT_EQ(ReadValue(*store, handlers + u"\\KxObecny", u""), Sz(kPresent));
+    EXPECT_EQ(answerer.Boxes().size(), 5u);
+}
+
+INSTANTIATE_FOR_STORES(NativeShellExtensionTest);
 
 }  // namespace

@@ -1,0 +1,265 @@
+#include "menu/ShellExtensions.h"
+
+#include <algorithm>
+
+#include "platform/registry/RegKey.h"
+#include "platform/registry/RegistryNames.h"
+#include "menu/MergedNames.h"
+#include "menu/NodeKey.h"
+#include "menu/Schema.h"
+#include "menu/Views.h"
+
+bool IsClsid(StringView text)
+{
+    constexpr StringView shape = u"{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+    if (text.size() != shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool hex = (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
+        if (shape[i] == u'x' ? !hex : unit != shape[i]) return false;
+    }
+    return true;
+}
+
+String HandlersPathOf(StringView viewRoot)
+{
+    StringView menu = viewRoot;
+    while (!menu.empty() && menu.back() == Schema::Separator) menu.remove_suffix(1);
+    const std::size_t cut = menu.rfind(Schema::Separator);
+    menu = menu.substr(0, cut == StringView::npos ? 0 : cut);
+    return Schema::ChildPath(menu, ShellExtensions::HandlersKey);
+}
+
+String HandlerClsid(StringView keyName, const std::optional<String>& defaultValue)
+{
+    if (defaultValue && IsClsid(*defaultValue)) return *defaultValue;
+    if (IsClsid(keyName)) return String(keyName);
+    return {};
+}
+
+BlockedIn ReadBlocked(RegistryStore& store, const BlockedLists& lists, StringView clsid)
+{
+    const auto holds = [&](const KeyRef& list) {
+        RegKey key;
+        RegValue ignored;
+        return RegKey::Open(store, list, RegAccess::QueryValue, key) == RegStatus::Ok &&
+               key.Read(clsid, ignored) == RegStatus::Ok;
+    };
+    return {holds(lists.machine), holds(lists.user)};
+}
+
+namespace {
+
+NodeOwner OwnerOf(bool machine, bool user)
+{
+    return user ? (machine ? NodeOwner::Both : NodeOwner::User) : NodeOwner::Machine;
+}
+
+// The text of a REG_SZ or REG_EXPAND_SZ that holds some.
+std::optional<String> TextOf(const RegValue& value)
+{
+    std::optional<String> text = value.AsText();
+    if (text && text->empty()) text.reset();
+    return text;
+}
+
+// The default value's text of the subkey `name` of the copies that hold it, the
+// user's over the machine's.
+std::optional<String> DefaultTextOf(const RegKey& machine, const RegKey& user, const MergedName& name)
+{
+    for (const auto& [held, parent] : {std::pair{name.user, &user}, std::pair{name.machine, &machine}}) {
+        RegKey key;
+        RegValue value;
+        if (!held || !parent->IsOpen() || parent->OpenSubkey(name.name, RegAccess::QueryValue, key) != RegStatus::Ok) {
+            continue;
+        }
+        const RegStatus status = key.Read(Schema::DefaultValue, value);
+        if (status == RegStatus::NotFound) continue;
+        return status == RegStatus::Ok ? TextOf(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// The value names of both Blocked lists, merged, in the registry's order.
+std::vector<MergedName> BlockedNames(RegistryStore& store, const BlockedLists& lists)
+{
+    const auto names = [&store](const KeyRef& list) {
+        std::vector<String> read;
+        RegKey key;
+        if (RegKey::Open(store, list, RegAccess::Read, key) != RegStatus::Ok || key.ValueNames(read) != RegStatus::Ok) {
+            read.clear();
+        }
+        std::erase_if(read, [](const String& name) { return name.empty(); });
+        std::sort(read.begin(), read.end(), [](StringView a, StringView b) { return CompareRegistryNames(a, b) < 0; });
+        return read;
+    };
+    std::vector<String> machine = names(lists.machine);
+    std::vector<String> user = names(lists.user);
+    return MergeNames(machine, user);
+}
+
+bool IsBlocked(const std::vector<MergedName>& blocks, StringView clsid)
+{
+    const auto found = std::lower_bound(blocks.begin(), blocks.end(), clsid, [](const MergedName& block, StringView name) {
+        return CompareRegistryNames(block.name, name) < 0;
+    });
+    return found != blocks.end() && SameRegistryName(found->name, clsid);
+}
+
+// The blocks whose class has no key in either hive's CLSID.
+std::vector<MergedName> Leftovers(RegistryStore& store, const ClassesRoots& classes, std::vector<MergedName> blocks)
+{
+    RegKey machine;
+    RegKey user;
+    (void)RegKey::Open(store, classes.machine.Child(ShellExtensions::ClassesKey), RegAccess::QueryValue, machine);
+    (void)RegKey::Open(store, classes.user.Child(ShellExtensions::ClassesKey), RegAccess::QueryValue, user);
+    // A class's key that exists but refuses to be opened is there all the same.
+    const auto has = [](const RegKey& clsid, StringView name) {
+        RegKey key;
+        return clsid.IsOpen() && clsid.OpenSubkey(name, RegAccess::QueryValue, key) != RegStatus::NotFound;
+    };
+    std::erase_if(blocks, [&](const MergedName& block) { return has(machine, block.name) || has(user, block.name); });
+    return blocks;
+}
+
+}  // namespace
+
+void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
+                        const View& view, StringView parameter, std::vector<MenuNode>& nodes)
+{
+    const String groupPath = HandlersPathOf(view.root.Of(parameter));
+    RegKey machine;
+    RegKey user;
+    (void)RegKey::Open(store, classes.machine.Child(groupPath).Folded(), RegAccess::Read, machine);
+    (void)RegKey::Open(store, classes.user.Child(groupPath).Folded(), RegAccess::Read, user);
+    std::vector<String> machineNames;
+    std::vector<String> userNames;
+    if (machine.IsOpen() && machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
+    if (user.IsOpen() && user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
+    const std::vector<MergedName> handlers = MergeNames(machineNames, userNames);
+    const bool mainMenu = view.number == Views::MainMenu;
+    if (handlers.empty() && !mainMenu) return;
+
+    const std::vector<MergedName> blocks = BlockedNames(store, blocked);
+    const std::vector<MergedName> leftovers = mainMenu ? Leftovers(store, classes, blocks) : std::vector<MergedName>{};
+    if (handlers.empty() && leftovers.empty()) return;
+
+    const auto add = [&](NodeKind kind, NodeOwner owner, std::size_t parent, String name, String path) -> MenuNode& {
+        MenuNode& node = nodes.emplace_back();
+        node.owner = owner;
+        node.kind = kind;
+        node.view = view.number;
+        node.parameter = String(parameter);
+        node.parent = parent;
+        node.name = std::move(name);
+        node.path = std::move(path);
+        return node;
+    };
+    const std::size_t group = nodes.size();
+    add(NodeKind::Extensions, OwnerOf(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
+        String(ShellExtensions::GroupName), groupPath);
+    for (const MergedName& handler : handlers) {
+        const String clsid = HandlerClsid(handler.name, DefaultTextOf(machine, user, handler));
+        add(NodeKind::Handler, OwnerOf(handler.machine, handler.user), group, handler.name,
+            Schema::ChildPath(groupPath, handler.name))
+            .switchedOff = !clsid.empty() && IsBlocked(blocks, clsid);
+    }
+    if (leftovers.empty()) return;
+    const bool inMachine = std::any_of(leftovers.begin(), leftovers.end(), [](const MergedName& b) { return b.machine; });
+    const bool inUser = std::any_of(leftovers.begin(), leftovers.end(), [](const MergedName& b) { return b.user; });
+    // Their node paths are the Blocked lists' path below each list's hive.
+    const String listPath = Schema::ChildPath(u"", BlockedListPath);
+    const std::size_t leftoverGroup = nodes.size();
+    add(NodeKind::Blocks, OwnerOf(inMachine, inUser), group, String(ShellExtensions::LeftoverGroupName), listPath);
+    for (const MergedName& block : leftovers) {
+        add(NodeKind::Block, OwnerOf(block.machine, block.user), leftoverGroup, block.name,
+            Schema::ChildPath(listPath, block.name))
+            .switchedOff = true;
+    }
+}
+
+String ShellExtensionFacts::ExtensionLine() const
+{
+    if (clsid.empty()) return u"Rozszerzenie: brak identyfikatora";
+    return u"Rozszerzenie: " + displayName.value_or(u"brak opisu");
+}
+
+String ShellExtensionFacts::FileLine() const
+{
+    if (clsid.empty()) return {};
+    switch (file) {
+    case File::Exists: return u"Plik: istnieje";
+    case File::Missing: return u"Plik: nie istnieje";
+    case File::NotRegistered: return u"Plik: nie zarejestrowany";
+    }
+    return {};
+}
+
+String ShellExtensionFacts::BlockText(StringView keyName) const
+{
+    return displayName.value_or(String(keyName));
+}
+
+namespace {
+
+// The key `below` of the class `clsid`, both hives' copies merged.
+RegStatus OpenClassKey(RegistryStore& store, const ClassesRoots& classes, StringView clsid, StringView below,
+                       NodeKey& out)
+{
+    MenuNode key;
+    key.owner = NodeOwner::Both;
+    key.path = Schema::ChildPath(Schema::ChildPath(u"", ShellExtensions::ClassesKey), clsid);
+    if (!below.empty()) key.path = Schema::ChildPath(key.path, below);
+    return NodeKey::Open(store, classes, key, RegAccess::QueryValue, out);
+}
+
+std::optional<String> DefaultTextOf(const NodeKey& key)
+{
+    RegValue value;
+    if (key.Read(Schema::DefaultValue, value) != RegStatus::Ok) return std::nullopt;
+    return TextOf(value);
+}
+
+bool FileFound(StringView dll, const ShellExtensionFileServices& services)
+{
+    String path(dll);
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') path = path.substr(1, path.size() - 2);
+    if (path.find_first_of(u"\\/:") != String::npos) return services.programs.FileExists(path);
+    for (const String& folder : {services.folders.SystemFolder(), services.folders.WindowsFolder()}) {
+        if (!folder.empty() && services.programs.FileExists(Schema::ChildPath(folder, path))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
+                                       const MenuNode& node, const ShellExtensionFileServices& services)
+{
+    ShellExtensionFacts facts;
+    if (node.kind == NodeKind::Block) {
+        facts.clsid = node.name;
+    } else {
+        NodeKey key;
+        std::optional<String> value;
+        if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) == RegStatus::Ok) value = DefaultTextOf(key);
+        facts.clsid = HandlerClsid(node.name, value);
+    }
+    if (facts.clsid.empty()) return facts;
+    facts.blocked = ReadBlocked(store, blocked, facts.clsid);
+    if (NodeKey key; OpenClassKey(store, classes, facts.clsid, {}, key) == RegStatus::Ok) {
+        facts.displayName = DefaultTextOf(key);
+    }
+    if (NodeKey server; OpenClassKey(store, classes, facts.clsid, ShellExtensions::ServerKey, server) == RegStatus::Ok) {
+        RegValue value;
+        if (server.Read(Schema::DefaultValue, value) == RegStatus::Ok) {
+            const std::optional<String> text = TextOf(value);
+            if (text) facts.dll = value.type == RegType::ExpandSz ? services.programs.ExpandVariables(*text) : *text;
+        }
+    }
+    if (!facts.dll.empty()) {
+        facts.file = FileFound(facts.dll, services) ? ShellExtensionFacts::File::Exists
+                                                    : ShellExtensionFacts::File::Missing;
+    }
+    return facts;
+}

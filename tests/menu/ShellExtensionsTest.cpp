@@ -1,0 +1,54 @@
+// The shell extensions' names: where a view's handlers live, what a CLSID looks like
+// and which CLSID a handler key names.
+#include <gtest/gtest.h>
+
+#include "menu/ShellExtensions.h"
+#include "menu/Views.h"
+
+namespace {
+
+TEST(ShellExtensions, EachViewsHandlersLiveBesideItsShellKey)
+{
+    const struct {
+        std::int32_t view;
+        String path;
+    } cases[] = {
+        {1, u"\\Directory\\Background\\shellex\\ContextMenuHandlers"},
+        {2, u"\\*\\shellex\\ContextMenuHandlers"},
+        {4, u"\\DesktopBackground\\shellex\\ContextMenuHandlers"},
+        {8, u"\\LibraryFolder\\background\\shellex\\ContextMenuHandlers"},
+        {Views::FileTypeMenu, u"\\SystemFileAssociations\\.txt\\shellex\\ContextMenuHandlers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        EXPECT_EQ(HandlersPathOf(Views::Find(c.view)->root.Of(u".txt")), c.path);
+    }
+}
+
+TEST(ShellExtensions, AHandlerKeyNamesItsClassByItsValueOrElseByItsName)
+{
+    const String a = u"{00021401-0000-0000-C000-000000000046}";
+    const String b = u"{b41db860-64e4-11d2-9906-e49fadc173ca}";
+    const struct {
+        const char* label;
+        String name;
+        std::optional<String> value;
+        String clsid;
+    } cases[] = {
+        {"the value", u"Named", a, a},
+        {"the value over a CLSID name", b, a, a},
+        {"the name, the value empty", b, u"", b},
+        {"the name, no value", b, std::nullopt, b},
+        {"neither", u"Named", u"nic", u""},
+        {"no braces", u"Named", u"00021401-0000-0000-C000-000000000046", u""},
+        {"a digit that is no hexadecimal one", u"{00021401-0000-0000-C000-00000000004G}", std::nullopt, u""},
+        {"a dash out of place", u"{000214010-000-0000-C000-000000000046}", std::nullopt, u""},
+        {"a space around it", u"Named", u" " + a, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(HandlerClsid(c.name, c.value), c.clsid);
+    }
+}
+
+}  // namespace
