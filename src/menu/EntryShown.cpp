@@ -1,6 +1,5 @@
 #include "menu/EntryShown.h"
 
-#include "menu/EntryText.h"
 #include "menu/NodeKey.h"
 #include "menu/Schema.h"
 
@@ -94,9 +93,14 @@ String ShownEntryText(StringView keyName, StringView text, ResourceTextService& 
 
 String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts)
 {
-    const EntryTextSource source = ReadEntryTextSource(entry);
-    const StringView value = source.from == EntryTextSource::From::MUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue;
-    return ShownEntryText(keyName, TextOf(entry, value), texts);
+    // As ChooseEntryText chooses: a "MUIVerb" that holds text, else the default value
+    // (a default value that holds no text shows nothing in Edit1). Each value is read
+    // once: the search reads every entry of every menu.
+    RegValue value;
+    std::optional<String> text;
+    if (entry.Read(Schema::MUIVerbValue, value) == RegStatus::Ok) text = value.AsText();
+    if (!text && entry.Read(Schema::DefaultValue, value) == RegStatus::Ok) text = value.AsText();
+    return ShownEntryText(keyName, text.value_or(String()), texts);
 }
 
 std::span<const VisibilityRow> VisibilityRows()
