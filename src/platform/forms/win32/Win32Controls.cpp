@@ -403,6 +403,8 @@ void ChildPeer::Update(PeerProp what)
     case PeerProp::Default:
     case PeerProp::ActiveControl:
     case PeerProp::ReadOnly:
+    case PeerProp::Items:
+    case PeerProp::ItemIndex:
     case PeerProp::Hint: break;  // hints are the application's
     }
 }
