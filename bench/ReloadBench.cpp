@@ -1,18 +1,21 @@
 // Reload benchmark: seeds a view root with N keys shaped like real context menus,
 // in the machine's classes and (a quarter of the entries) in the user's, then times
 // ReloadTree against a floor measured in the same run on the same keys of both
-// hives. Prints figures; never fails on time.
+// hives; then the search's index of every menu built over the same keys, next to
+// the reloads of them, and searches on it. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchPlatform.h"
 #include "app/Form5.h"
+#include "menu/MenuSearch.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -178,6 +181,30 @@ int main(int argc, char** argv)
     }
     ReleaseFloor();
 
+    // The search window's index: every menu read once (the seeded views and whatever
+    // else the registry holds), next to the reloads of the same keys, and searches on it.
+    double index = 1e30;
+    std::size_t indexRows = 0;
+    const char16_t* const queries[] = {u"entry 1234", u"ITEM C", u"tool.exe", u"nothing like this"};
+    std::vector<double> searches(std::size(queries), 1e30);
+    std::vector<std::size_t> hits(std::size(queries));
+    for (int r = 0; r < runs; ++r) {
+        std::optional<MenuSearchIndex> built;
+        index = std::min(index, Seconds([&] {
+            built = MenuSearchIndex::Build(*store, ClassesRoots{}, *Services().resourceTexts);
+        }));
+        indexRows = built->Rows().size();
+        for (std::size_t q = 0; q < std::size(queries); ++q) {
+            searches[q] = std::min(searches[q], Seconds([&] { hits[q] = built->Find(queries[q]).size(); }));
+        }
+    }
+    double reloads = 0;
+    int keys = 0;
+    for (const Case& c : cases) {
+        reloads += c.reload;
+        keys += c.keys;
+    }
+
     std::printf("reload benchmark on %s, fastest of %d runs\n", BenchTargetName(), runs);
     std::printf("%8s %12s %12s %12s %12s %7s %12s\n", "N", "reload ms", "us/key", "floor ms", "floor us/key", "ratio",
                 "accessor ms");
@@ -194,6 +221,13 @@ int main(int argc, char** argv)
         std::printf("time per key at N=%d / at N=%d: reload %.2f, floor %.2f\n", last.keys, first.keys,
                     (last.reload / last.keys) / (first.reload / first.keys),
                     (last.floor / last.keys) / (first.floor / first.keys));
+    }
+    std::printf("search index of every menu: %zu nodes (%d seeded) in %.2f ms; the reloads of the seeded keys "
+                "%.2f ms; ratio %.2f\n",
+                indexRows, keys, index * 1e3, reloads * 1e3, index / reloads);
+    for (std::size_t q = 0; q < std::size(queries); ++q) {
+        std::printf("search \"%s\": %zu found in %.3f ms\n", StringToUtf8(queries[q]).c_str(), hits[q],
+                    searches[q] * 1e3);
     }
     for (Case& c : cases) {
         c.form.reset();

@@ -1,5 +1,6 @@
 // The host side of the benchmark: the in-memory registry and the headless tree.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../BenchPlatform.h"
@@ -23,11 +24,20 @@ int Fill(RegistryStore& store, RegistryStore::Handle key, TTreeNodes& nodes, TTr
         ++count;
         RegistryStore::Handle child = RegistryStore::NoKey;
         if (store.OpenKey(key, name, RegAccess::Read, false, child) == RegStatus::Ok) {
-            // The one value the tree reads of an entry key: whether it is switched off.
+            // The values the tree reads of an entry key, in the tree's order up to the
+            // first found: never shown (two values), then Shift only.
             if (name != u"shell" && name != u"command") {
                 RegValue value;
-                const bool off = store.QueryValue(child, u"LegacyDisable", value) == RegStatus::Ok;
-                node->SetImageIndex(off ? 7 : 3);
+                int image = 3;
+                const std::pair<const char16_t*, int> drawn[] = {
+                    {u"LegacyDisable", 7}, {u"ProgrammaticAccessOnly", 7}, {u"Extended", 9}};
+                for (const auto& [valueName, valueImage] : drawn) {
+                    if (store.QueryValue(child, valueName, value) == RegStatus::Ok) {
+                        image = valueImage;
+                        break;
+                    }
+                }
+                node->SetImageIndex(image);
             }
             count += Fill(store, child, nodes, node);
             store.Release(child);

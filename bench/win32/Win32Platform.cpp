@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../BenchPlatform.h"
@@ -44,7 +45,7 @@ struct BareNode {
     std::wstring name;
     int parent;  // index into the list, -1 for the first level
     int level;
-    int image = 0;  // 1: an entry key switched off
+    int image = 0;  // 1: an entry key never shown, 2: shown only with Shift
 };
 
 // Enumerates the subtree depth-first with bare registry calls, each key opened
@@ -59,11 +60,18 @@ void Walk(HKEY key, int parent, int level, std::vector<BareNode>& nodes)
         const int self = static_cast<int>(nodes.size()) - 1;
         UniqueHkey child;
         if (RegOpenKeyExW(key, name, 0, KEY_READ, child.Put()) == ERROR_SUCCESS) {
-            // The one value the tree reads of an entry key: whether it is switched off.
+            // The values the tree reads of an entry key, in the tree's order up to the
+            // first found: never shown (two values), then Shift only.
             const std::wstring_view read(name, length);
-            if (read != L"shell" && read != L"command" &&
-                RegQueryValueExW(child.Get(), L"LegacyDisable", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-                nodes[static_cast<std::size_t>(self)].image = 1;
+            if (read != L"shell" && read != L"command") {
+                const std::pair<const wchar_t*, int> drawn[] = {
+                    {L"LegacyDisable", 1}, {L"ProgrammaticAccessOnly", 1}, {L"Extended", 2}};
+                for (const auto& [valueName, image] : drawn) {
+                    if (RegQueryValueExW(child.Get(), valueName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+                        nodes[static_cast<std::size_t>(self)].image = image;
+                        break;
+                    }
+                }
             }
             Walk(child.Get(), self, level + 1, nodes);
         }

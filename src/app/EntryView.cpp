@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "app/Form5.h"
+#include "ops/ClassicMenu.h"
 #include "platform/ScopeExit.h"
 #include "platform/forms/Exception.h"
 #include "platform/registry/RegKey.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/system/System.h"
 #include "menu/EntryFlags.h"
+#include "menu/EntryShown.h"
 #include "menu/EntryText.h"
 #include "menu/NodeKey.h"
 #include "menu/Schema.h"
@@ -77,6 +79,13 @@ void TForm5::ShowSelectedEntry()
     // since the tree was loaded shows only its path and name.
     NodeKey key;
     if (NodeKey::Open(Store, Classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return;
+    // What Explorer shows of an entry: its row's text, when the row shows, and the
+    // object of the system that runs it.
+    if (node.IsEntry()) {
+        Label5->SetCaption(u"W menu: " + ShownEntryTextOf(key, node.name, *System.resourceTexts));
+        Label6->SetCaption(VisibilityCaption(ReadEntryVisibility(key), NewMenuIsOn(Store, ClassicMenuSystem)));
+        if (const std::optional<String> object = CommandObjectOf(key)) Label7->SetCaption(CommandObjectCaption(*object));
+    }
 
     // Every value that can be read is shown. The reads keep their order; the first
     // one that fails is reported once, after the others, as the accessor words it.

@@ -74,6 +74,7 @@ public:
     TMenuItem* Menuplikwifolderw1 = nullptr;
     TMenuItem* Menutabiblioteki1 = nullptr;
     TMenuItem* Menutypupliku1 = nullptr;
+    TMenuItem* Szukaj1 = nullptr;
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
     TMenuItem* Pokakopiezapasowe1 = nullptr;
@@ -137,6 +138,10 @@ public:
     // The node whose entry the view shows, which the editing operations act on: what
     // it is, in which view, and its key. Null when the view shows none.
     const MenuNode* SelectedNode() const;
+    // Loads view `view` (a file type's view for the type `parameter`) and selects its
+    // node of node path `path`, with its entry shown; the view alone when it has no
+    // such node.
+    void ShowNodeIn(std::int32_t view, StringView parameter, StringView path);
 
     // ---- selected entry view (app/EntryView.cpp)
     void TreeView1Click(TObject* sender);
@@ -175,7 +180,11 @@ public:
     void Pokakopiezapasowe1Click(TObject* sender);
     // Asks for a file type in the window "Menu typu pliku" and shows its view.
     void Menutypupliku1Click(TObject* sender);
-    // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1.
+    // Asks in the window "Szukaj" for a node of any menu and shows the one chosen
+    // (Ctrl+F outside the edit lines does the same).
+    void Szukaj1Click(TObject* sender);
+    // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1; Ctrl+F
+    // there: the same as Szukaj1.
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
 
     // ---- Windows 11's classic menu (ops/ClassicMenu.cpp)

@@ -48,6 +48,18 @@ void TForm5::ReloadTree(std::int32_t view)
     PlayInfoBeep(*System.beep);
 }
 
+void TForm5::ShowNodeIn(std::int32_t view, StringView parameter, StringView path)
+{
+    if (view == Views::FileTypeMenu) CurrentFileType = String(parameter);
+    SwitchView(view);
+    for (std::size_t i = 0; i < Nodes.size(); ++i) {
+        if (Nodes[i].path != path) continue;
+        TreeView1->SetSelected(TreeView1->Items().GetNodeFromIndex(static_cast<int>(i)));
+        ShowSelectedEntry();
+        return;
+    }
+}
+
 const MenuNode* TForm5::SelectedNode() const
 {
     return ShownNodeIndex < Nodes.size() ? &Nodes[ShownNodeIndex] : nullptr;

@@ -3,6 +3,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
+#include "menu/EntryShown.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 #include "menu/TreeImages.h"
@@ -60,14 +61,17 @@ public:
             if (merged.machine) (void)keys.machine.OpenSubkey(node.name, RegAccess::Read, child.machine);
             if (merged.user) (void)keys.user.OpenSubkey(node.name, RegAccess::Read, child.user);
             const bool opened = child.machine.IsOpen() || child.user.IsOpen();
-            // The one value the tree reads: whether the entry is switched off, in
-            // either copy (Explorer sees the value when one of them holds it).
+            // The values the tree reads: those of the states it draws, in either
+            // copy (Explorer sees a value when one of them holds it).
             if (opened && HasEntryImages(node.name)) {
                 RegValue ignored;
-                const auto holds = [&ignored](const RegKey& copy) {
-                    return copy.IsOpen() && copy.Read(Schema::LegacyDisableValue, ignored) == RegStatus::Ok;
+                const auto inCopy = [&ignored](const RegKey& copy, StringView value) {
+                    return copy.IsOpen() && copy.Read(value, ignored) == RegStatus::Ok;
                 };
-                node.switchedOff = holds(child.user) || holds(child.machine);
+                const Visibility drawn = FirstVisibility(
+                    [&](StringView value) { return inCopy(child.user, value) || inCopy(child.machine, value); }, true);
+                node.switchedOff = VisibilityRowOf(drawn).never;
+                node.shiftOnly = drawn == Visibility::ShiftOnly;
             }
             nodes_.push_back(std::move(node));
             if (opened) AddChildren(child, nodes_.size() - 1);
@@ -99,8 +103,9 @@ NodeImages ImagesOf(const MenuNode& node)
     }
     if (node.name == Schema::ShellKey) return {TreeImages::Shell, TreeImages::Shell};
     if (node.name == Schema::CommandKey) return {TreeImages::Command, TreeImages::Command};
-    // Switched off comes first, then the user's own entry, then the ordinary cog.
+    // Never shown comes first, then Shift only, then the user's own entry, then the ordinary cog.
     const int image = node.switchedOff                 ? TreeImages::EntryDisabled
+                      : node.shiftOnly                 ? TreeImages::EntryShiftOnly
                       : node.owner == NodeOwner::User ? TreeImages::EntryOfUser
                                                        : TreeImages::Entry;
     return {image, TreeImages::EntrySelected};

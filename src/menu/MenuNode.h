@@ -79,7 +79,9 @@ struct MenuNode {
     String name;           // the key's name, as the registry spells it (the user's copy when both have one)
     String path;           // its node path: the view's root, a separator, then the names;
                            // the same path below each hive's classes is the node's key there
-    bool switchedOff = false;  // an entry switched off (LegacyDisable), a handler blocked: drawn grey
+    bool switchedOff = false;  // an entry never shown (LegacyDisable, ProgrammaticAccessOnly), a handler
+                               // blocked: drawn grey
+    bool shiftOnly = false;    // an entry shown only while Shift is held (Extended): an amber cog
 
     bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
     // A node of the shell extensions, which only Modify (the block) and Delete (a
@@ -106,7 +108,8 @@ struct NodeImages {
 };
 // The images of `node`. They follow the exact letter case of the key's name: only
 // "shell" and "command" written so get their own images; any other entry's cog is
-// grey while it is switched off, else green when only the user's classes hold it.
+// grey while it is never shown, else amber when only Shift shows it, else green when
+// only the user's classes hold it.
 NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {
@@ -121,8 +124,8 @@ struct MenuNodes {
 // Every key below the root of view `view` (for `parameter`) in both classes of
 // `classes`, depth first, each level in the registry's order: the two hives' lists
 // merged, names compared as the registry compares them. Each key is opened below its
-// parent; the one value read is whether an entry is switched off (the user's value
-// over the machine's). A number that is no view loads nothing (NotFound). The nodes
+// parent; the values read are those of the states the tree draws (EntryShown.h:
+// never shown, Shift only), of entry keys only, in either copy. A number that is no view loads nothing (NotFound). The nodes
 // are loaded into `storage`, emptied first: a reload that hands in the nodes it
 // replaces reuses their room. The menu's shell extensions end the tree
 // (AddShellExtensions), blocked as `blocked` says.

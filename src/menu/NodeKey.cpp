@@ -29,3 +29,13 @@ bool NodeKey::HasSubkey(StringView name, std::uint32_t access) const
     }
     return false;
 }
+
+RegStatus NodeKey::OpenSubkey(StringView name, std::uint32_t access, NodeKey& out) const
+{
+    NodeKey opened;
+    const RegStatus user = user_.IsOpen() ? user_.OpenSubkey(name, access, opened.user_) : RegStatus::NotFound;
+    const RegStatus machine = machine_.IsOpen() ? machine_.OpenSubkey(name, access, opened.machine_) : RegStatus::NotFound;
+    if (!opened.user_.IsOpen() && !opened.machine_.IsOpen()) return user_.IsOpen() ? user : machine;
+    out = std::move(opened);
+    return RegStatus::Ok;
+}

@@ -16,6 +16,10 @@ public:
 
     // A value: the user's copy's when it holds one, else the machine's.
     [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;
+    // The subkey `name` of each copy that has it, opened with `access`, into `out`: Ok
+    // when one of them opened, else the status of the user's copy (or the machine's
+    // when the user has none).
+    [[nodiscard]] RegStatus OpenSubkey(StringView name, std::uint32_t access, NodeKey& out) const;
     // Whether either copy has the subkey `name` that can be opened with `access`.
     [[nodiscard]] bool HasSubkey(StringView name, std::uint32_t access) const;
 

@@ -37,6 +37,17 @@ inline constexpr StringView CommandFlagsValue = u"CommandFlags";
 inline constexpr StringView LegacyDisableValue = u"LegacyDisable";
 // The text the menu shows for the entry, before the default value.
 inline constexpr StringView MUIVerbValue = u"MUIVerb";
+// While one exists, the entry is shown only to programs that ask for it by name.
+inline constexpr StringView ProgrammaticAccessOnlyValue = u"ProgrammaticAccessOnly";
+// Shown or hidden by a feature of Windows, by the feature's number.
+inline constexpr StringView HideBasedOnVelocityIdValue = u"HideBasedOnVelocityId";
+inline constexpr StringView ShowBasedOnVelocityIdValue = u"ShowBasedOnVelocityId";
+// A condition (Advanced Query Syntax) the chosen files must meet.
+inline constexpr StringView AppliesToValue = u"AppliesTo";
+// The class of an object of the system that runs the entry, in place of a command
+// line: on the entry key, and on its "command" key.
+inline constexpr StringView ExplorerCommandHandlerValue = u"ExplorerCommandHandler";
+inline constexpr StringView DelegateExecuteValue = u"DelegateExecute";
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ

@@ -19,6 +19,11 @@ bool ClassicMenuOffered(VersionService& version)
     return IsWindows11OrLater(version.RealVersion());
 }
 
+bool NewMenuIsOn(RegistryStore& store, const ClassicMenuServices& services)
+{
+    return ClassicMenuOffered(services.version) && !ClassicMenuIsOn(store, services.shellOwner.DesktopShellOwner());
+}
+
 KeyRef ClassicMenuKey(const ShellOwner& owner)
 {
     return DesktopUserClasses(owner).Child(u"CLSID").Child(ClassicMenuClsid);

@@ -35,6 +35,10 @@ ClassicMenuServices ClassicMenuServicesOf(const SystemServices& services);
 // version it really runs.
 bool ClassicMenuOffered(VersionService& version);
 
+// Whether Explorer shows the new menu of Windows 11, where the entries of the
+// registry wait under "Pokaż więcej opcji": Windows 11 with the classic menu off.
+bool NewMenuIsOn(RegistryStore& store, const ClassicMenuServices& services);
+
 // The class's key there, and its InprocServer32 key: the switch.
 KeyRef ClassicMenuKey(const ShellOwner& owner);
 KeyRef ClassicMenuSwitchKey(const ShellOwner& owner);

@@ -11,6 +11,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
 #include "menu/EntryFlags.h"
+#include "menu/EntryShown.h"
 #include "menu/EntryText.h"
 #include "menu/MenuNode.h"
 #include "menu/NodeKey.h"
@@ -124,6 +125,14 @@ void TForm5::Button3Click(TObject* /*sender*/)
         SwitchShellExtension(node);
         return;
     }
+    const bool commandKey = node.kind == NodeKind::Command;
+    // The command line of an entry that an object of the system runs may stay empty.
+    bool runByObject = false;
+    if (commandKey && node.parent < Nodes.size()) {
+        NodeKey entry;
+        runByObject = NodeKey::Open(Store, Classes, Nodes[node.parent], RegAccess::QueryValue, entry) == RegStatus::Ok &&
+                      CommandObjectOf(entry).has_value();
+    }
     // What Modify needs of the key is read once; a key that cannot be read is gone.
     StoredEntry stored;
     {
@@ -134,15 +143,15 @@ void TForm5::Button3Click(TObject* /*sender*/)
         }
         stored = ReadStored(readable);
     }
-    const bool commandKey = node.kind == NodeKind::Command;
     if (!commandKey && IsReservedName(node.name, GuardedOperation::Modify)) {
         ShowNothingModified();
         return;
     }
 
     // A "command" key: its command line, changed or missing. The line as it was shown
-    // over a value that exists has nothing to write.
-    if (commandKey && stored.defaultExists && Edit1->Text() == ShownCommandLine) {
+    // over a value that exists, or over none where an object runs the entry, has
+    // nothing to write and nothing to examine.
+    if (commandKey && (stored.defaultExists || runByObject) && Edit1->Text() == ShownCommandLine) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }

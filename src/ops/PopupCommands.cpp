@@ -1,9 +1,10 @@
 // The commands of the window's context menu: help, the registry editor, the undo of
-// the last change (also on Ctrl+Z), the folder of the backups and the view of a file
-// type's menu. Its view items show their view of the view table (SwitchView,
+// the last change (also on Ctrl+Z), the folder of the backups, the view of a file
+// type's menu and the search across every menu (also on Ctrl+F). Its view items show their view of the view table (SwitchView,
 // app/KeyTree.cpp).
 #include "app/FileTypeForm.h"
 #include "app/Form5.h"
+#include "app/SearchForm.h"
 #include "ops/Backup.h"
 #include "ops/HelpText.h"
 #include "ops/MessageBoxes.h"
@@ -49,16 +50,28 @@ void TForm5::Menutypupliku1Click(TObject* /*sender*/)
     SwitchView(Views::FileTypeMenu);
 }
 
+void TForm5::Szukaj1Click(TObject* /*sender*/)
+{
+    // The window reads the registry as it is now; closed without a choice, it changes nothing.
+    const std::optional<SearchHit> hit = AskSearch(Store, Classes, *System.resourceTexts);
+    if (hit) ShowNodeIn(hit->view, hit->parameter, hit->path);
+}
+
 void TForm5::FormKeyDown(TObject* /*sender*/, std::uint16_t& key, TShiftState shift)
 {
-    // Ctrl+Z and nothing more: Ctrl+Alt is also AltGr, which types letters ("ż").
-    if (key != Win::VkZ || !shift.Contains(TShiftFlag::ssCtrl) || shift.Contains(TShiftFlag::ssAlt) ||
-        shift.Contains(TShiftFlag::ssShift)) {
+    // Ctrl+Z or Ctrl+F and nothing more: Ctrl+Alt is also AltGr, which types letters ("ż").
+    if ((key != Win::VkZ && key != Win::VkF) || !shift.Contains(TShiftFlag::ssCtrl) ||
+        shift.Contains(TShiftFlag::ssAlt) || shift.Contains(TShiftFlag::ssShift)) {
         return;
     }
-    // In an edit line Ctrl+Z is the line's own undo of what was typed.
+    // In an edit line the keys are the line's own (Ctrl+Z undoes what was typed).
     const TControl* focus = ActiveControl();
     if (focus == Edit1 || focus == Edit2 || focus == Edit3) return;
+    const std::uint16_t pressed = key;
     key = 0;
-    UndoLastChange();
+    if (pressed == Win::VkZ) {
+        UndoLastChange();
+    } else {
+        Szukaj1Click(this);
+    }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "menu/EntryFlags.h"
+#include "ops/ClassicMenu.h"
+#include "platform/ScopeExit.h"
 #include "support/MainWindowFixture.h"
 
 namespace {
@@ -341,6 +343,68 @@ TEST_P(EntryViewTest, TheFlagBoxesAreAnEntrysOnly)
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\command"));
     form->ReloadTree(form->CurrentView);
     EXPECT_EQ(EnabledBoxes(*form), all) << "nothing shown: the boxes are as at start";
+}
+
+TEST_P(EntryViewTest, TheLinesSayWhatExplorerShowsOfAnEntry)
+{
+    const String more = u"; w Windows 11 pod „Pokaż więcej opcji”";
+    const String handler = u"{9F156763-7844-4DC4-B2B1-901F640F5155}";
+    struct Case {
+        const char* label;
+        std::vector<std::pair<String, RegValue>> entry, command;
+        bool windows11;
+        String inMenu, visible, command7;
+    };
+    const Case cases[] = {
+        {"plain text", {{u"", Sz(u"Otwórz &tutaj")}}, {}, false, u"W menu: Otwórz tutaj", u"Widoczne: zawsze", u""},
+        {"no text: the key's name", {}, {{u"", Sz(u"run.exe")}}, false, u"W menu: Entry", u"Widoczne: zawsze", u""},
+        {"MUIVerb indirect, read", {{u"", Sz(u"x")}, {u"MUIVerb", Sz(u"@shell32.dll,-8506")}}, {}, false,
+         u"W menu: Otwórz", u"Widoczne: zawsze", u""},
+        {"indirect, unreadable", {{u"", Sz(u"@nowhere.dll,-3")}}, {}, false,
+         u"W menu: Entry (nie można odczytać tekstu @nowhere.dll,-3)", u"Widoczne: zawsze", u""},
+        {"switched off and Shift: off wins", {{u"Extended", Sz(u"")}, {u"LegacyDisable", Dword(1)}}, {}, true,
+         u"W menu: Entry", u"Widoczne: nigdy (wyłączone)", u""},
+        {"for programs only", {{u"programmaticaccessonly", Sz(u"")}}, {}, true, u"W menu: Entry",
+         u"Widoczne: nigdy (tylko dla programów)", u""},
+        {"a feature of Windows", {{u"ShowBasedOnVelocityId", Dword(639)}, {u"Extended", Sz(u"")}}, {}, false,
+         u"W menu: Entry", u"Widoczne: zależnie od funkcji Windows", u""},
+        {"Shift on Windows 11", {{u"Extended", Sz(u"")}}, {}, true, u"W menu: Entry",
+         u"Widoczne: tylko z klawiszem Shift" + more, u""},
+        {"a condition", {{u"AppliesTo", Sz(u"System.FileExtension:=.log")}}, {}, false, u"W menu: Entry",
+         u"Widoczne: tylko dla pasujących plików: System.FileExtension:=.log", u""},
+        {"always on Windows 11", {}, {}, true, u"W menu: Entry", u"Widoczne: zawsze" + more, u""},
+        {"an object runs the command", {}, {{u"DelegateExecute", Sz(handler)}}, false, u"W menu: Entry",
+         u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + handler},
+        {"an object runs the entry", {{u"ExplorerCommandHandler", Sz(handler)}}, {}, false, u"W menu: Entry",
+         u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + handler},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteTree(*store, MainRoot + u"\\Entry");
+        Seed({{MainRoot + u"\\Entry", c.entry}, {MainRoot + u"\\Entry\\command", c.command}});
+        system.version = c.windows11 ? SystemVersion{10, 0, 22631} : SystemVersion{10, 0, 19045};
+        form->Button1->Click();
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry"));
+        EXPECT_EQ(form->Label5->Caption(), c.inMenu);
+        EXPECT_EQ(form->Label6->Caption(), c.visible);
+        EXPECT_EQ(form->Label7->Caption(), c.command7);
+        // The lines are an entry's: its command node shows none of them.
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry\\command"));
+        EXPECT_EQ(form->Label5->Caption() + form->Label6->Caption() + form->Label7->Caption(), u"");
+    }
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+TEST_P(EntryViewTest, WithTheClassicMenuOnWindows11ShowsTheEntriesAtOnce)
+{
+    // The switch goes into the user's classes, which the store in memory lacks until made.
+    Seed({{MainRoot + u"\\Entry", {{u"Extended", Sz(u"")}}}, {u"Software\\Classes", {}, Hive::CurrentUser}});
+    system.version = SystemVersion{10, 0, 22631};
+    ASSERT_EQ(SwitchClassicMenu(*store, system.shellOwner, true).status, RegStatus::Ok);
+    const auto switchBack = OnScopeExit([&] { (void)SwitchClassicMenu(*store, system.shellOwner, false); });
+    form->Button1->Click();
+    ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry"));
+    EXPECT_EQ(form->Label6->Caption(), u"Widoczne: tylko z klawiszem Shift");
 }
 
 INSTANTIATE_FOR_STORES(EntryViewTest);

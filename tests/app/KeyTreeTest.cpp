@@ -87,9 +87,11 @@ TEST_P(KeyTreeTest, IconsFollowTheExactKeyName)
     }
 }
 
-TEST_P(KeyTreeTest, AnEntrySwitchedOffIsGreyUntilSelected)
+TEST_P(KeyTreeTest, AnEntryNeverShownIsGreyAndOneShownWithShiftAmberUntilSelected)
 {
     Seed({{MainRoot + u"\\Off", {{u"LegacyDisable", Sz(u"")}}},
+          {MainRoot + u"\\Programs", {{u"ProgrammaticAccessOnly", Sz(u"")}, {u"Extended", Sz(u"")}}},
+          {MainRoot + u"\\Plain", {{u"AppliesTo", Sz(u"System.FileExtension:=.log")}}},
           {MainRoot + u"\\Off\\command", {{u"LegacyDisable", Sz(u"")}}},
           {MainRoot + u"\\OffDword", {{u"legacydisable", Dword(0)}}},
           {MainRoot + u"\\On", {{u"Extended", Sz(u"")}}},
@@ -106,10 +108,12 @@ TEST_P(KeyTreeTest, AnEntrySwitchedOffIsGreyUntilSelected)
         {R1 + u"\\Off", EntryDisabled, EntrySelected},
         {R1 + u"\\Off\\command", Command, Command},
         {R1 + u"\\OffDword", EntryDisabled, EntrySelected},
-        {R1 + u"\\On", Entry, EntrySelected},
+        {R1 + u"\\On", EntryShiftOnly, EntrySelected},
         {R1 + u"\\On\\shell", Shell, Shell},
         {R1 + u"\\On\\shell\\Inner", EntryDisabled, EntrySelected},
         {R1 + u"\\Odd\\Shell", EntryDisabled, EntrySelected},  // differs in letter case: an entry
+        {R1 + u"\\Plain", Entry, EntrySelected},
+        {R1 + u"\\Programs", EntryDisabled, EntrySelected},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(StringToUtf8(e.path));

@@ -113,7 +113,7 @@ void ExpectItemOf(const TForm5& form, const TMenuItem* item, const MenuRow& row)
     EXPECT_TRUE(item->OnDrawItem);
 }
 
-TEST_F(StartupTest, PopupMenuHasItsTwelveItemsInOrder)
+TEST_F(StartupTest, PopupMenuHasItsThirteenItemsInOrder)
 {
     auto form = Create();
     const std::vector<MenuRow> expected = {
@@ -124,6 +124,7 @@ TEST_F(StartupTest, PopupMenuHasItsTwelveItemsInOrder)
         {u"Pokamenudlaplikw1", u"Pokaż menu dla plików", &TForm5::Pokamenudlaplikw1},
         {u"Pokamenudlafolderw1", u"Pokaż menu dla folderów", &TForm5::Pokamenudlafolderw1},
         {u"Pokainnemenu1", u"Pokaż inne menu", &TForm5::Pokainnemenu1},
+        {u"Szukaj1", u"Szukaj ....", &TForm5::Szukaj1},
         {u"N2", u"-", &TForm5::N2},
         {u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę", &TForm5::Cofnijostatnizmian1},
         {u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe", &TForm5::Pokakopiezapasowe1},

@@ -144,6 +144,9 @@ TEST_P(ModifyTest, AnUnchangedCommandLineIsNotWrittenAgain)
     const std::vector<FixtureKey> keys = {{u"E", {{u"icon", Sz(u"a.ico")}}},
                                           {u"E\\command", {{u"", Sz(u"brak.exe %1")}, {u"x", Dword(1)}}}};
     const std::vector<FixtureKey> empty = {{u"E\\command", {{u"", Sz(u"")}}}};
+    const String object = u"{9F156763-7844-4DC4-B2B1-901F640F5155}";
+    const std::vector<FixtureKey> delegated = {{u"E\\command", {{u"DelegateExecute", Sz(object)}}}};
+    const std::vector<FixtureKey> handled = {{u"E", {{u"ExplorerCommandHandler", Sz(object)}}}, {u"E\\command", {}}};
     const auto typedBack = [](TForm5& f, RegistryStore&) {
         const String shown = f.Edit1->Text();
         f.Edit1->SetText(u"inny.exe");
@@ -163,6 +166,11 @@ TEST_P(ModifyTest, AnUnchangedCommandLineIsNotWrittenAgain)
          {ConfirmModify}, 1},
         {"without rights: nothing to write, nothing refused", keys, u"E\\command", Untouched, {},
          {{u"E\\command", NoWriting}}, keys, {ConfirmModify}, 1},
+        // An object of the system runs these: no command line is missing, nothing is examined.
+        {"no line where the command key names an object", delegated, u"E\\command", Untouched, {}, {}, delegated,
+         {ConfirmModify}, 1},
+        {"no line where the entry names an object", handled, u"E\\command", Untouched, {}, {}, handled,
+         {ConfirmModify}, 1},
     });
     EXPECT_TRUE(form->Changes.Empty()) << "nothing to undo";
 

@@ -14,10 +14,11 @@ bool SameName(StringView a, StringView b)
 
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
                                 CommandLineService, KnownFolderService, FileService, ClockService,
-                                ProgramSearchService, VersionService, ShellOwnerService, ShellRestartService {
+                                ProgramSearchService, VersionService, ShellOwnerService, ShellRestartService,
+                                ResourceTextService {
     explicit Impl(FakeSystem& owner)
         : fake(owner),
-          scope(SystemServices{this, this, this, this, this, this, this, this, this, this, this, this, this})
+          scope(SystemServices{this, this, this, this, this, this, this, this, this, this, this, this, this, this})
     {
     }
 
@@ -99,6 +100,19 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         });
     }
     SystemVersion RealVersion() override { return fake.version; }
+    std::optional<String> StringResource(StringView file, std::uint32_t id) override
+    {
+        for (const auto& [key, text] : fake.stringResources) {
+            if (key.second == id && SameName(key.first, file)) return text;
+        }
+        return std::nullopt;
+    }
+    std::optional<String> PackageText(StringView indirect) override
+    {
+        const auto found = fake.packageTexts.find(String(indirect));
+        if (found == fake.packageTexts.end()) return std::nullopt;
+        return found->second;
+    }
     ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
     String AccountNameOf(StringView sid) override { return sid == fake.shellOwner.sid ? fake.shellAccount : String(); }
     std::unique_ptr<PreparedShellRestart> PrepareRestart() override

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/system/System.h"
@@ -86,6 +87,12 @@ public:
     std::optional<String> shellToken = u"the shell's own token";
     ShellRestartResult shellRestartResult = ShellRestartResult::Restarted;
     std::vector<String> shellRestarts;
+    // Texts in files' resources: the string resources by file (as the registry names
+    // it, compared without regard to case) and id, and the packages' texts by their
+    // indirect text. Anything else cannot be read.
+    std::map<std::pair<String, std::uint32_t>, String> stringResources = {
+        {{u"shell32.dll", 8506}, u"&Otwórz"}};
+    std::map<String, String> packageTexts;
 
 private:
     struct Impl;

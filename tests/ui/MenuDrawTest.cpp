@@ -57,7 +57,8 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
     const Case cases[] = {{form->InfooDodajmenu1, 210, 35},    {form->UruchomRegedit1, 210, 35},
                           {form->N1, 210, 5},                  {form->Pokamenugwne1, 210, 35},
                           {form->Pokamenudlaplikw1, 210, 35},  {form->Pokamenudlafolderw1, 210, 35},
-                          {form->Pokainnemenu1, 210, 35},      {form->N2, 210, 5},
+                          {form->Pokainnemenu1, 210, 35},      {form->Szukaj1, 210, 35},
+                          {form->N2, 210, 5},
                           {form->Cofnijostatnizmian1, 210, 35}, {form->Pokakopiezapasowe1, 210, 35},
                           {form->N3, 210, 5},
                           // Its caption's offset and shift, 25 characters of 8 pixels (the

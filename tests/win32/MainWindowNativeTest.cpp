@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/FileTypeForm.h"
+#include "app/SearchForm.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
@@ -1566,5 +1567,132 @@ TEST_P(NativeShellExtensionTest, HandlersShownSwitchedOffUndoneAndRemoved)
 }
 
 INSTANTIATE_FOR_STORES(NativeShellExtensionTest);
+
+// What Explorer shows of an entry, read by the program's own services: the lines of
+// the entry view, the tree's images, and the search window driven by the keyboard
+// and the mouse.
+class NativeShownTest : public NativeMainWindowTest {
+protected:
+    // The system's resource texts in place of the fake's.
+    static SystemServices RealResourceTexts()
+    {
+        SystemServices real;
+        real.resourceTexts = Win32SystemServices().resourceTexts;
+        return real;
+    }
+    // The image of a node as the native tree holds it.
+    int NativeImageOf(StringView path)
+    {
+        TVITEMW item{};
+        item.mask = TVIF_IMAGE | TVIF_HANDLE;
+        item.hItem = static_cast<HTREEITEM>(NodeAt(path)->NativeItem());
+        SendMessageW(NativeOf(form->TreeView1), TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
+
+    ScopedServices realTexts{RealResourceTexts()};
+};
+
+// Wine's shell32 holds "Open" as string 24; the program reads it from the file as data.
+const std::wstring WineShell32String24 = L"Open";
+
+TEST_P(NativeShownTest, TheLinesAndImagesSayWhatExplorerShows)
+{
+    Seed({{MainRoot + u"\\Czytany", {{u"MUIVerb", Sz(u"@shell32.dll,-24")}, {u"AppliesTo", Sz(u"System.Size:>1")}}},
+          {MainRoot + u"\\Czytany\\command", {{u"DelegateExecute", Sz(u"{11111111-2222-3333-4444-555555555555}")}}},
+          {MainRoot + u"\\Nieczytany", {{u"", Sz(u"@%SystemRoot%\\system32\\shell32.dll,-65000")}}},
+          {MainRoot + u"\\Wyłączony", {{u"LegacyDisable", Sz(u"")}, {u"Extended", Sz(u"")}}},
+          {MainRoot + u"\\ZShiftem", {{u"", Sz(u"Z &Shiftem")}, {u"Extended", Sz(u"")}}}});
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 5; }));
+
+    struct Case {
+        String node;
+        std::wstring inMenu, visible, command;
+        int image;
+    };
+    const Case cases[] = {
+        {u"Czytany", L"W menu: " + WineShell32String24,
+         L"Widoczne: tylko dla pasujących plików: System.Size:>1", L"Polecenie: obiekt systemowy "
+         L"{11111111-2222-3333-4444-555555555555}", TreeImages::Entry},
+        {u"Nieczytany",
+         L"W menu: Nieczytany (nie można odczytać tekstu @%SystemRoot%\\system32\\shell32.dll,-65000)",
+         L"Widoczne: zawsze", L"", TreeImages::Entry},
+        {u"Wyłączony", L"W menu: Wyłączony", L"Widoczne: nigdy (wyłączone)", L"", TreeImages::EntryDisabled},
+        {u"ZShiftem", L"W menu: Z Shiftem", L"Widoczne: tylko z klawiszem Shift", L"", TreeImages::EntryShiftOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.node));
+        EXPECT_EQ(NativeImageOf(R1 + u"\\" + c.node), c.image);
+        ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\" + c.node));
+        ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\" + c.node; }));
+        EXPECT_EQ(TextOf(NativeOf(form->Label5)), c.inMenu);
+        EXPECT_EQ(TextOf(NativeOf(form->Label6)), c.visible);
+        EXPECT_EQ(TextOf(NativeOf(form->Label7)), c.command);
+    }
+    // Edit1 keeps the indirect text as it stands.
+    ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\Czytany"));
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Czytany"; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"@shell32.dll,-24");
+}
+
+// Ctrl+F in the tree opens "Szukaj"; every letter typed searches; "Pokaż" clicked
+// shows the node found in its own view, selected in the native tree.
+TEST_P(NativeShownTest, CtrlFTypedSearchAndPokazSelectTheNodeInAnotherView)
+{
+    Seed({{MainRoot + u"\\Tutaj", {{u"", Sz(u"Tutaj")}}},
+          {FolderRoot + u"\\Kxgdzieś", {{u"", Sz(u"Otwórz ŁÓDKĘ")}}},
+          {FolderRoot + u"\\Kxgdzieś\\command", {{u"", Sz(u"kxlodka.exe \"%1\"")}}}});
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() == 1; }));
+
+    bool opened = false;
+    std::vector<std::wstring> shown;
+    ScopedModalDriver driver([&](TForm& shownForm) {
+        auto& search = dynamic_cast<TSearchForm&>(shownForm);
+        const auto handle = static_cast<HWND>(search.Handle());
+        opened = PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(search.Edit1); });
+        if (!opened) {
+            search.Close();
+            return;
+        }
+        HWND list = NativeOf(search.ListBox1);
+        const auto lines = [list] {
+            std::vector<std::wstring> all;
+            const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+                all.push_back(line);
+            }
+            return all;
+        };
+        SendText(L"zzz");
+        EXPECT_TRUE(PumpUntil([&] { return lines() == std::vector<std::wstring>{L"Nic nie znaleziono."}; }));
+        for (int i = 0; i < 3; ++i) SendKey(VK_BACK);
+        // Letters the registry folds alike: "łódkę" finds "ŁÓDKĘ".
+        SendText(L"łódkę");
+        EXPECT_TRUE(PumpUntil([&] { return lines().size() == 1; }));
+        shown = lines();
+        EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+        ClickControl(search.Button1);
+        EXPECT_TRUE(PumpUntil([&] { return search.ModalResult() == mrOk; }));
+    });
+    SetFocus(NativeOf(form->TreeView1));
+    SendKeyWith(VK_CONTROL, 'F');
+    ASSERT_TRUE(PumpUntil([&] { return opened && form->CurrentView == 3; })) << "the search did not show the node";
+    PumpQueued();
+    const String found = u"\\Folder\\shell\\\\Kxgdzieś";
+    EXPECT_EQ(shown, std::vector<std::wstring>{L"Menu folderu .... \\Folder\\shell\\\\Kxgdzieś — Otwórz ŁÓDKĘ"});
+    EXPECT_EQ(form->Label3->Caption(), u"Menu folderu ....");
+    EXPECT_EQ(form->Label1->Caption(), found);
+    HWND tree = NativeOf(form->TreeView1);
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)),
+              static_cast<HTREEITEM>(NodeAt(found)->NativeItem()));
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"W menu: Otwórz ŁÓDKĘ");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit3)), L"Kxgdzieś");
+}
+
+INSTANTIATE_FOR_STORES(NativeShownTest);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -69,6 +70,30 @@ TEST(Win32ShellService, StartingAProgramThatDoesNotExistFails)
         EXPECT_LE(result, 32);
         EXPECT_GE(result, 0);
     }
+}
+
+// String resources are read from the file loaded as data: the file's code never
+// runs, so it is not among the process's modules after, and nothing is left loaded.
+TEST(Win32ResourceTexts, AStringIsReadFromTheFileAsData)
+{
+    ResourceTextService& texts = *Win32SystemServices().resourceTexts;
+    const std::optional<String> plain = texts.StringResource(u"shell32.dll", 24);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_NE(plain->find(u"Open"), String::npos) << StringToUtf8(*plain);
+    EXPECT_EQ(texts.StringResource(u"%SystemRoot%\\system32\\shell32.dll", 24), plain) << "variables expanded";
+    EXPECT_EQ(texts.StringResource(u"shell32.dll", 65000), std::nullopt);
+    EXPECT_EQ(texts.StringResource(u"kx-no-such-file.dll", 1), std::nullopt);
+    EXPECT_EQ(texts.StringResource(u"shell32.dll", 0x10000), std::nullopt);
+    // A module of its own that no one has loaded: after the read it is still not loaded.
+    ASSERT_EQ(GetModuleHandleW(L"mshtml.dll"), nullptr);
+    (void)texts.StringResource(u"mshtml.dll", 1);
+    EXPECT_EQ(GetModuleHandleW(L"mshtml.dll"), nullptr);
+}
+
+TEST(Win32ResourceTexts, APackagesTextThatDoesNotExistCannotBeRead)
+{
+    EXPECT_EQ(Win32SystemServices().resourceTexts->PackageText(u"@{KxNoSuchPackage_1.0?ms-resource://x/y}"),
+              std::nullopt);
 }
 
 TEST(Win32ScreenService, PrimaryScreenHasASize)

@@ -5,20 +5,11 @@
 #include <span>
 
 #include "app/FileTypeForm.h"
-#include "platform/String.h"
-#include "platform/forms/Graphics.h"
+#include "app/layout/DialogLayout.h"
 
 namespace FileTypeLayout {
 
-struct ControlEntry {
-    StringView name;
-    // Creates the control (owned by the form) and stores it in its member.
-    TControl* (*create)(TFileTypeForm& form, StringView name);
-    int left, top, width, height;
-    StringView caption;  // labels and buttons
-    TFont font;
-    int tabOrder;  // -1: not a tab stop
-};
+using ControlEntry = DialogControlEntry<TFileTypeForm>;
 
 inline constexpr StringView Caption = u"Menu typu pliku";
 inline constexpr int ClientWidth = 420;

@@ -193,10 +193,42 @@ void TButton::Click()
 
 void TEdit::SetText(String text)
 {
+    const bool changed = text != text_;
     text_ = std::move(text);
     selStart_ = 0;
     selLength_ = 0;
     Changed(PeerProp::Text);
+    if (changed) Change();
+}
+
+void TEdit::PeerSetText(String text)
+{
+    if (text == text_) return;
+    text_ = std::move(text);
+    Change();
+}
+
+void TEdit::Change()
+{
+    if (OnChange) RunEvent([this] { OnChange(this); });
+}
+
+void TListBox::SetItems(std::vector<String> items)
+{
+    items_ = std::move(items);
+    itemIndex_ = -1;
+    Changed(PeerProp::Items);
+}
+
+void TListBox::SetItemIndex(int index)
+{
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    Changed(PeerProp::ItemIndex);
+}
+
+void TListBox::DblClick()
+{
+    if (OnDblClick) RunEvent([this] { OnDblClick(this); });
 }
 
 void TEdit::SetReadOnly(bool readOnly)

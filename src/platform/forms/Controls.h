@@ -47,7 +47,7 @@ using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 // ActiveControl: the control a form gives the focus to.
 enum class PeerProp {
     Bounds, Caption, Text, Checked, Enabled, Visible, Font, Color, Hint, TabOrder, Selection, Default,
-    ActiveControl, ReadOnly
+    ActiveControl, ReadOnly, Items, ItemIndex
 };
 
 // What a modal form answers when it closes (Win32's dialog ids): set by a button
@@ -267,8 +267,11 @@ public:
     const String& Text() const noexcept { return text_; }
     // A new text leaves the caret at its start, nothing selected.
     void SetText(String text);
-    // The user edited the native box.
-    void PeerSetText(String text) { text_ = std::move(text); }
+    // The user edited the native box (typed, pasted, cut, undone).
+    void PeerSetText(String text);
+    // Runs after every change of the text, by the program or by the user; a text
+    // set to what it is already is no change.
+    TNotifyEvent OnChange;
     // A read-only edit stays enabled: its text can be selected and copied, not typed over.
     bool ReadOnly() const noexcept { return readOnly_; }
     void SetReadOnly(bool readOnly);
@@ -287,10 +290,33 @@ public:
 
 private:
     std::pair<int, int> Selection() const;
+    void Change();
 
     String text_;
     int selStart_ = 0, selLength_ = 0;
     bool readOnly_ = false;
+};
+
+// A list of lines of text, one of which may be selected.
+class TListBox : public TControl {
+public:
+    using TControl::TControl;
+    const std::vector<String>& Items() const noexcept { return items_; }
+    // Replaces every line at once; nothing is selected after.
+    void SetItems(std::vector<String> items);
+    // The selected line's index; -1: none.
+    int ItemIndex() const noexcept { return itemIndex_; }
+    void SetItemIndex(int index);
+    // The user selected a line in the native list.
+    void PeerSetItemIndex(int index) noexcept { itemIndex_ = index; }
+
+    // A double click on a line (after the click has selected it).
+    TNotifyEvent OnDblClick;
+    void DblClick();
+
+private:
+    std::vector<String> items_;
+    int itemIndex_ = -1;
 };
 
 class TBevel : public TControl {

@@ -22,6 +22,7 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.version) s.version = replacement.version;
     if (replacement.shellOwner) s.shellOwner = replacement.shellOwner;
     if (replacement.shellRestart) s.shellRestart = replacement.shellRestart;
+    if (replacement.resourceTexts) s.resourceTexts = replacement.resourceTexts;
 }
 
 ScopedServices::~ScopedServices()

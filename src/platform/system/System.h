@@ -29,6 +29,7 @@ inline constexpr std::uint16_t VkReturn = 0x0D;
 inline constexpr std::uint16_t VkEscape = 0x1B;
 inline constexpr std::uint16_t VkUp = 0x26;
 inline constexpr std::uint16_t VkDown = 0x28;
+inline constexpr std::uint16_t VkF = 0x46;
 inline constexpr std::uint16_t VkZ = 0x5A;
 }  // namespace Win
 
@@ -225,6 +226,20 @@ public:
 };
 inline constexpr int ShellRestartWaitMs = 10000;
 
+// The texts that live in resources of files, which the registry names indirectly
+// ("@shell32.dll,-8506" for an entry's text).
+class ResourceTextService {
+public:
+    virtual ~ResourceTextService() = default;
+    // The string resource `id` of the file `file`, its environment variables expanded
+    // first; the file is loaded as data only (its code never runs). Nothing when the
+    // file or the string cannot be read.
+    virtual std::optional<String> StringResource(StringView file, std::uint32_t id) = 0;
+    // A package's indirect text ("@{...}"), as the system reads it
+    // (SHLoadIndirectString); nothing when it cannot.
+    virtual std::optional<String> PackageText(StringView indirect) = 0;
+};
+
 struct SystemServices {
     MutexService* mutex = nullptr;
     BeepService* beep = nullptr;
@@ -239,6 +254,7 @@ struct SystemServices {
     VersionService* version = nullptr;
     ShellOwnerService* shellOwner = nullptr;
     ShellRestartService* shellRestart = nullptr;
+    ResourceTextService* resourceTexts = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -249,7 +265,7 @@ SystemServices& Services() noexcept;
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
 // 1920 x 1080 at 96 DPI, no arguments, no Windows folder, a version of all zeros,
-// no desktop shell) except for the files, the
+// no desktop shell, no resource texts) except for the files, the
 // local data folder, the clock and the program search, which are the host's own.
 SystemServices PlatformServices();
 

@@ -28,6 +28,9 @@ struct KernelObjectDeleter {
 struct ImageListDeleter {
     void operator()(HIMAGELIST list) const noexcept { ::ImageList_Destroy(list); }
 };
+struct ModuleDeleter {
+    void operator()(HMODULE module) const noexcept { ::FreeLibrary(module); }
+};
 struct KeyDeleter {
     void operator()(HKEY key) const noexcept { ::RegCloseKey(key); }
 };
@@ -42,6 +45,7 @@ using UniqueMenu = UniqueHandle<HMENU, MenuDeleter>;
 using UniqueIcon = UniqueHandle<HICON, IconDeleter>;
 using UniqueDC = UniqueHandle<HDC, DcDeleter>;  // CreateCompatibleDC / CreateDC
 using UniqueHkey = UniqueHandle<HKEY, KeyDeleter>;
+using UniqueModule = UniqueHandle<HMODULE, ModuleDeleter>;
 using UniqueImageList = UniqueHandle<HIMAGELIST, ImageListDeleter>;
 // A file, process, thread or other kernel object (CloseHandle). A failed CreateFile
 // gives INVALID_HANDLE_VALUE, which the caller turns into null before owning it.

@@ -1,5 +1,5 @@
 // The native windows of the standard controls: labels, bevels, buttons, check
-// boxes and edit boxes, and what every child window shares (placement, font,
+// boxes, edit boxes and list boxes, and what every child window shares (placement, font,
 // mouse and key events).
 #include <windows.h>
 
@@ -278,6 +278,72 @@ private:
     bool settingText_ = false;
 };
 
+// ----------------------------------------------------------------------- list boxes
+
+class ListBoxPeer final : public ChildPeer {
+public:
+    ListBoxPeer(FormPeer& form, TListBox& list) noexcept : ChildPeer(form, list), list_(list) {}
+
+    void Create() override
+    {
+        CreateNative(WC_LISTBOXW, LBS_NOTIFY | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER, 0,
+                     String());
+        ApplyItems();
+    }
+
+    void Update(PeerProp what) override
+    {
+        if (what == PeerProp::Items) {
+            ApplyItems();
+            return;
+        }
+        if (what == PeerProp::ItemIndex) {
+            ApplyItemIndex();
+            return;
+        }
+        ChildPeer::Update(what);
+    }
+
+    void OnCommand(WORD code) override
+    {
+        // The user moved the selection (mouse or keys), or double-clicked a line.
+        if (code == LBN_SELCHANGE) {
+            list_.PeerSetItemIndex(static_cast<int>(::SendMessageW(Hwnd(), LB_GETCURSEL, 0, 0)));
+        } else if (code == LBN_DBLCLK) {
+            list_.DblClick();
+        }
+    }
+
+protected:
+    bool IsTabStop() const noexcept override { return true; }
+
+private:
+    void ApplyItems()
+    {
+        HWND list = Hwnd();
+        if (!list) return;
+        // Drawn once, after every line is in.
+        ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        std::size_t characters = 0;
+        for (const String& item : list_.Items()) characters += item.size() + 1;
+        ::SendMessageW(list, LB_INITSTORAGE, list_.Items().size(), characters * sizeof(wchar_t));
+        for (const String& item : list_.Items()) {
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidePtr(item)));
+        }
+        ApplyItemIndex();
+        ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(list, nullptr, TRUE);
+    }
+
+    void ApplyItemIndex() noexcept
+    {
+        if (Hwnd()) ::SendMessageW(Hwnd(), LB_SETCURSEL, static_cast<WPARAM>(list_.ItemIndex()), 0);
+    }
+
+    TListBox& list_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------- ChildPeer
@@ -337,6 +403,8 @@ void ChildPeer::Update(PeerProp what)
     case PeerProp::Default:
     case PeerProp::ActiveControl:
     case PeerProp::ReadOnly:
+    case PeerProp::Items:
+    case PeerProp::ItemIndex:
     case PeerProp::Hint: break;  // hints are the application's
     }
 }
@@ -437,6 +505,8 @@ std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control)
         peer = std::make_unique<LabelPeer>(form, *label);
     } else if (auto* edit = dynamic_cast<TEdit*>(&control)) {
         peer = std::make_unique<EditPeer>(form, *edit);
+    } else if (auto* list = dynamic_cast<TListBox*>(&control)) {
+        peer = std::make_unique<ListBoxPeer>(form, *list);
     } else if (dynamic_cast<TBevel*>(&control)) {
         peer = std::make_unique<BevelPeer>(form, control);
     }

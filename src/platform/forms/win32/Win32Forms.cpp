@@ -293,6 +293,8 @@ void FormPeer::Update(PeerProp what)
     case PeerProp::Hint:
     case PeerProp::Selection:
     case PeerProp::ReadOnly:
+    case PeerProp::Items:
+    case PeerProp::ItemIndex:
     case PeerProp::Default:
     case PeerProp::TabOrder: break;
     }

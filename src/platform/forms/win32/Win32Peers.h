@@ -227,7 +227,7 @@ private:
 };
 
 // The peer for a control of any kind the forms have (label, bevel, button, check
-// box, edit, tree view), created; null for a kind without a native window.
+// box, edit, list box, tree view), created; null for a kind without a native window.
 std::unique_ptr<ChildPeer> MakeChildPeer(FormPeer& form, TControl& control);
 std::unique_ptr<ChildPeer> MakeTreePeer(FormPeer& form, TTreeView& tree);
 

@@ -51,6 +51,12 @@ public:
     std::unique_ptr<PreparedShellRestart> PrepareRestart() override { return nullptr; }
 };
 
+class InertResourceTexts final : public ResourceTextService {
+public:
+    std::optional<String> StringResource(StringView, std::uint32_t) override { return std::nullopt; }
+    std::optional<String> PackageText(StringView) override { return std::nullopt; }
+};
+
 }  // namespace
 
 SystemServices PlatformServices()
@@ -64,7 +70,8 @@ SystemServices PlatformServices()
     static InertVersion version;
     static InertShellOwner shellOwner;
     static InertShellRestart shellRestart;
+    static InertResourceTexts resourceTexts;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
                           &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch(),
-                          &version, &shellOwner, &shellRestart};
+                          &version, &shellOwner, &shellRestart, &resourceTexts};
 }

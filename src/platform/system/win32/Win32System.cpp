@@ -5,6 +5,7 @@
 #include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <algorithm>
 
@@ -14,6 +15,19 @@
 #include "platform/win32/WideText.h"
 
 namespace {
+
+// `text` with its environment variables expanded as the system expands them; as it
+// stands when the system cannot.
+String ExpandEnvironment(StringView text)
+{
+    const std::wstring source = ToWide(text);
+    const DWORD needed = ::ExpandEnvironmentStringsW(source.c_str(), nullptr, 0);
+    if (needed == 0) return String(text);  // too long for the system: left as it is
+    std::wstring expanded(needed, L'\0');
+    const DWORD written = ::ExpandEnvironmentStringsW(source.c_str(), expanded.data(), needed);
+    if (written == 0 || written > needed) return String(text);
+    return FromWide(expanded.c_str());
+}
 
 class Win32Mutex final : public MutexService {
 public:
@@ -145,16 +159,7 @@ public:
         return {};
     }
 
-    String ExpandVariables(StringView text) override
-    {
-        const std::wstring source = ToWide(text);
-        const DWORD needed = ::ExpandEnvironmentStringsW(source.c_str(), nullptr, 0);
-        if (needed == 0) return String(text);  // too long for the system: left as it is
-        std::wstring expanded(needed, L'\0');
-        const DWORD written = ::ExpandEnvironmentStringsW(source.c_str(), expanded.data(), needed);
-        if (written == 0 || written > needed) return String(text);
-        return FromWide(expanded.c_str());
-    }
+    String ExpandVariables(StringView text) override { return ExpandEnvironment(text); }
 
 private:
     static String Variable(const wchar_t* name)
@@ -228,6 +233,33 @@ public:
     }
 };
 
+class Win32ResourceTexts final : public ResourceTextService {
+public:
+    std::optional<String> StringResource(StringView file, std::uint32_t id) override
+    {
+        if (id > 0xFFFF) return std::nullopt;  // string ids are 16 bits
+        // As data: no code of the file runs, and no file it depends on is loaded.
+        const UniqueModule module(::LoadLibraryExW(WidePtr(ExpandEnvironment(file)), nullptr,
+                                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+        if (!module) return std::nullopt;
+        // With no buffer, LoadStringW hands out where the string lies in the
+        // resource and its length (the string need not end in a null).
+        const wchar_t* text = nullptr;
+        const int length = ::LoadStringW(module.Get(), id, reinterpret_cast<LPWSTR>(&text), 0);
+        if (length <= 0 || !text) return std::nullopt;
+        return FromWide(text, static_cast<std::size_t>(length));
+    }
+
+    std::optional<String> PackageText(StringView indirect) override
+    {
+        wchar_t buffer[1024] = {};
+        if (FAILED(::SHLoadIndirectString(WidePtr(String(indirect)), buffer, ARRAYSIZE(buffer), nullptr))) {
+            return std::nullopt;
+        }
+        return FromWide(buffer);
+    }
+};
+
 struct LocalMemoryDeleter {
     void operator()(LPWSTR* block) const noexcept { ::LocalFree(block); }
 };
@@ -247,6 +279,7 @@ const SystemServices& Win32SystemServices()
     static Win32Files files;
     static Win32Clock clock;
     static Win32ProgramSearch programs;
+    static Win32ResourceTexts resourceTexts;
     static const SystemServices services{&mutex,
                                          &beep,
                                          &shell,
@@ -259,7 +292,8 @@ const SystemServices& Win32SystemServices()
                                          &programs,
                                          &Win32VersionService(),
                                          &Win32ShellOwnerService(),
-                                         &Win32ShellRestartService()};
+                                         &Win32ShellRestartService(),
+                                         &resourceTexts};
     return services;
 }
 

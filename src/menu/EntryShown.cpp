@@ -1,0 +1,154 @@
+#include "menu/EntryShown.h"
+
+#include "menu/NodeKey.h"
+#include "menu/Schema.h"
+
+namespace {
+
+// clang-format off
+constexpr VisibilityRow kVisibility[] = {
+    // state, values, caption, never, drawn, condition
+    {Visibility::Disabled, {Schema::LegacyDisableValue}, u"nigdy (wyłączone)", true, true},
+    {Visibility::ProgrammaticOnly, {Schema::ProgrammaticAccessOnlyValue}, u"nigdy (tylko dla programów)", true, true},
+    {Visibility::ByFeature, {Schema::HideBasedOnVelocityIdValue, Schema::ShowBasedOnVelocityIdValue},
+     u"zależnie od funkcji Windows"},
+    {Visibility::ShiftOnly, {Schema::ExtendedValue}, u"tylko z klawiszem Shift", false, true},
+    {Visibility::MatchingFiles, {Schema::AppliesToValue}, u"tylko dla pasujących plików", false, false, true},
+    {Visibility::Always, {}, u"zawsze"},
+};
+// clang-format on
+
+// The text of a value that holds text; empty for any other.
+String TextOf(const NodeKey& key, StringView name)
+{
+    RegValue value;
+    if (key.Read(name, value) != RegStatus::Ok) return {};
+    return value.AsText().value_or(String());
+}
+
+// An indirect text as the system would read it; nothing when it cannot be read.
+std::optional<String> ReadIndirect(const IndirectText& indirect, StringView text, ResourceTextService& texts)
+{
+    switch (indirect.kind) {
+    case IndirectText::Kind::Resource: return texts.StringResource(indirect.file, indirect.id);
+    case IndirectText::Kind::Package: return texts.PackageText(text);
+    case IndirectText::Kind::Malformed: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IndirectText> ParseIndirectText(StringView text)
+{
+    if (text.empty() || text.front() != u'@') return std::nullopt;
+    IndirectText parsed;
+    if (text.size() > 1 && text[1] == u'{') {
+        if (text.back() == u'}') parsed.kind = IndirectText::Kind::Package;
+        return parsed;
+    }
+    // "@file,-id", with whatever follows a ";" left out.
+    const StringView reference = text.substr(1, text.find(u';') - 1);
+    const std::size_t comma = reference.rfind(u',');
+    if (comma == StringView::npos || comma == 0) return parsed;
+    const StringView number = reference.substr(comma + 1);
+    if (number.size() < 2 || number.front() != u'-') return parsed;
+    std::uint32_t id = 0;
+    for (const char16_t digit : number.substr(1)) {
+        if (digit < u'0' || digit > u'9' || id > 0xFFFF) return parsed;
+        id = id * 10 + static_cast<std::uint32_t>(digit - u'0');
+    }
+    parsed.kind = IndirectText::Kind::Resource;
+    parsed.file = String(reference.substr(0, comma));
+    parsed.id = id;
+    return parsed;
+}
+
+String WithoutAccelerator(StringView text)
+{
+    String shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            shown.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            shown.push_back(u'&');
+            ++i;
+        }
+    }
+    return shown;
+}
+
+String ShownEntryText(StringView keyName, StringView text, ResourceTextService& texts)
+{
+    String shown(text);
+    if (const std::optional<IndirectText> indirect = ParseIndirectText(text)) {
+        std::optional<String> read = ReadIndirect(*indirect, text, texts);
+        if (!read) return String(keyName) + u" (nie można odczytać tekstu " + String(text) + u")";
+        shown = std::move(*read);
+    }
+    shown = WithoutAccelerator(shown);
+    return shown.empty() ? String(keyName) : shown;
+}
+
+String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts)
+{
+    // As ChooseEntryText chooses: a "MUIVerb" that holds text, else the default value
+    // (a default value that holds no text shows nothing in Edit1). Each value is read
+    // once: the search reads every entry of every menu.
+    RegValue value;
+    std::optional<String> text;
+    if (entry.Read(Schema::MUIVerbValue, value) == RegStatus::Ok) text = value.AsText();
+    if (!text && entry.Read(Schema::DefaultValue, value) == RegStatus::Ok) text = value.AsText();
+    return ShownEntryText(keyName, text.value_or(String()), texts);
+}
+
+std::span<const VisibilityRow> VisibilityRows()
+{
+    return kVisibility;
+}
+
+const VisibilityRow& VisibilityRowOf(Visibility state)
+{
+    for (const VisibilityRow& row : kVisibility) {
+        if (row.state == state) return row;
+    }
+    return kVisibility[std::size(kVisibility) - 1];
+}
+
+EntryVisibility ReadEntryVisibility(const NodeKey& entry)
+{
+    EntryVisibility read;
+    read.state = FirstVisibility(
+        [&entry](StringView name) {
+            RegValue ignored;
+            return entry.Read(name, ignored) == RegStatus::Ok;
+        },
+        false);
+    const VisibilityRow& row = VisibilityRowOf(read.state);
+    if (row.condition) read.condition = TextOf(entry, row.values.front());
+    return read;
+}
+
+String VisibilityCaption(const EntryVisibility& visibility, bool newMenu)
+{
+    const VisibilityRow& row = VisibilityRowOf(visibility.state);
+    String caption = u"Widoczne: " + String(row.caption);
+    if (row.condition) caption += u": " + visibility.condition;
+    if (newMenu && !row.never) caption += u"; w Windows 11 pod „Pokaż więcej opcji”";
+    return caption;
+}
+
+std::optional<String> CommandObjectOf(const NodeKey& entry)
+{
+    if (String handler = TextOf(entry, Schema::ExplorerCommandHandlerValue); !handler.empty()) return handler;
+    NodeKey command;
+    if (entry.OpenSubkey(Schema::CommandKey, RegAccess::QueryValue, command) != RegStatus::Ok) return std::nullopt;
+    if (String delegate = TextOf(command, Schema::DelegateExecuteValue); !delegate.empty()) return delegate;
+    return std::nullopt;
+}
+
+String CommandObjectCaption(StringView clsid)
+{
+    return u"Polecenie: obiekt systemowy " + String(clsid);
+}

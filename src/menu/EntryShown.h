@@ -1,0 +1,106 @@
+#pragma once
+// What Explorer shows of an entry: the text of its row (indirect texts read, the
+// accelerator's "&" taken out), when the row is shown at all, and the object of the
+// system that runs it in place of a command line. The entry view's lines, the
+// tree's images and the search read an entry through these.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/String.h"
+#include "platform/system/System.h"
+
+class NodeKey;
+
+// ---------------------------------------------------------------- the row's text
+
+// An indirect text: "@file,-id" (a tail after ";", such as ";v2", is ignored) names
+// the string resource id of a file; "@{...}" a package's resource.
+struct IndirectText {
+    enum class Kind : std::uint8_t {
+        Resource,   // read by the program: the file loaded as data
+        Package,    // read by the system
+        Malformed,  // begins with "@" but is neither: it cannot be read
+    };
+    Kind kind = Kind::Malformed;
+    String file;           // Resource: the file, its environment variables not expanded
+    std::uint32_t id = 0;  // Resource: the string's id
+    bool operator==(const IndirectText&) const = default;
+};
+// Nothing when `text` is no indirect text (it does not begin with "@").
+std::optional<IndirectText> ParseIndirectText(StringView text);
+
+// `text` as the menu shows it: each "&" that marks the accelerator taken out, "&&"
+// left as one "&".
+String WithoutAccelerator(StringView text);
+
+// The text an entry's row shows, when its key is named `keyName` and its text value
+// (MUIVerb, else the default value, as Edit1 shows it) holds `text`: an indirect
+// text read through `texts`, the accelerator taken out; the key's name when the
+// text is empty; "<key name> (nie można odczytać tekstu <text>)" when an indirect
+// text cannot be read.
+String ShownEntryText(StringView keyName, StringView text, ResourceTextService& texts);
+
+// The same for an entry key opened to read values (both copies merged).
+String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts);
+
+// ------------------------------------------------------------ when it is shown
+
+// When Explorer shows an entry's row, the first state that applies.
+enum class Visibility : std::uint8_t {
+    Disabled,          // LegacyDisable: never
+    ProgrammaticOnly,  // ProgrammaticAccessOnly: never (only programs that ask for it by name)
+    ByFeature,         // HideBasedOnVelocityId or ShowBasedOnVelocityId: a feature of Windows decides
+    ShiftOnly,         // Extended: only while Shift is held
+    MatchingFiles,     // AppliesTo: only for the files its condition takes
+    Always,
+};
+
+struct VisibilityRow {
+    Visibility state;
+    std::array<StringView, 2> values;  // the values (either of them, any type) that bring it
+    StringView caption;                // what "Widoczne: " is followed by
+    bool never = false;                // never in any menu: the new menu of Windows 11 changes nothing
+    bool drawn = false;                // the tree draws it with an image of its own, so the tree reads it
+    bool condition = false;            // the value's text follows the caption after ": "
+};
+// The states in the order they apply, Always last (no value).
+std::span<const VisibilityRow> VisibilityRows();
+const VisibilityRow& VisibilityRowOf(Visibility state);
+
+// The first state whose value `holds(name)` finds (Always when none), of the rows the
+// tree draws only when `drawnOnly`.
+template <class Holds>
+Visibility FirstVisibility(Holds&& holds, bool drawnOnly)
+{
+    for (const VisibilityRow& row : VisibilityRows()) {
+        if (drawnOnly && !row.drawn) continue;
+        for (const StringView value : row.values) {
+            if (!value.empty() && holds(value)) return row.state;
+        }
+    }
+    return Visibility::Always;
+}
+
+// What an entry's row is shown as: its state and, for a condition, the text of it.
+struct EntryVisibility {
+    Visibility state = Visibility::Always;
+    String condition;
+    bool operator==(const EntryVisibility&) const = default;
+};
+EntryVisibility ReadEntryVisibility(const NodeKey& entry);
+
+// "Widoczne: <state>", its condition after ": ", and, where the new menu of Windows
+// 11 is on (`newMenu`), "; w Windows 11 pod „Pokaż więcej opcji”" for a row that is
+// ever shown.
+String VisibilityCaption(const EntryVisibility& visibility, bool newMenu);
+
+// ----------------------------------------------------------- what runs it
+
+// The class of the object of the system that runs the entry in place of a command
+// line: the entry key's ExplorerCommandHandler, else its "command" key's
+// DelegateExecute; nothing when neither holds text.
+std::optional<String> CommandObjectOf(const NodeKey& entry);
+// "Polecenie: obiekt systemowy <CLSID>".
+String CommandObjectCaption(StringView clsid);

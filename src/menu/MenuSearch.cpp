@@ -1,0 +1,160 @@
+#include "menu/MenuSearch.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/registry/RegKey.h"
+#include "platform/registry/RegistryNames.h"
+#include "menu/EntryShown.h"
+#include "menu/FileType.h"
+#include "menu/NodeKey.h"
+#include "menu/Schema.h"
+#include "menu/Views.h"
+
+namespace {
+
+// The key below the classes that holds the file types' own menus.
+constexpr StringView FileTypesKey = u"SystemFileAssociations";
+// The key of a type's shell extension handlers.
+constexpr StringView ShellExtensionsKey = u"shellex";
+
+// Reads each distinct indirect text once: an index of many entries of one program
+// names the same few resources many times.
+class OnceEachTexts final : public ResourceTextService {
+public:
+    explicit OnceEachTexts(ResourceTextService& texts) : texts_(texts) {}
+
+    std::optional<String> StringResource(StringView file, std::uint32_t id) override
+    {
+        auto [at, added] = resources_.try_emplace({String(file), id});
+        if (added) at->second = texts_.StringResource(file, id);
+        return at->second;
+    }
+    std::optional<String> PackageText(StringView indirect) override
+    {
+        auto [at, added] = packages_.try_emplace(String(indirect));
+        if (added) at->second = texts_.PackageText(indirect);
+        return at->second;
+    }
+
+private:
+    ResourceTextService& texts_;
+    std::map<std::pair<String, std::uint32_t>, std::optional<String>> resources_;
+    std::map<String, std::optional<String>> packages_;
+};
+
+// The file types below SystemFileAssociations in either classes that have a menu
+// key ("shell") or handlers ("shellex"), in the registry's order of names, each
+// spelt as the user's classes spell it when both hold it.
+std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots& classes)
+{
+    struct Type {
+        String name;
+        bool hasMenu = false;
+    };
+    std::vector<Type> types;
+    for (const KeyRef& root : {classes.user.Child(FileTypesKey).Folded(), classes.machine.Child(FileTypesKey).Folded()}) {
+        RegKey all;
+        std::vector<String> names;
+        if (RegKey::Open(store, root, RegAccess::Read, all) != RegStatus::Ok || all.SubkeyNames(names) != RegStatus::Ok) {
+            continue;
+        }
+        for (String& name : names) {
+            auto same = std::find_if(types.begin(), types.end(), [&](const Type& t) { return SameRegistryName(t.name, name); });
+            if (same == types.end()) same = types.insert(types.end(), Type{std::move(name)});
+            if (same->hasMenu) continue;
+            RegKey type;
+            if (all.OpenSubkey(same->name, RegAccess::Read, type) != RegStatus::Ok) continue;
+            for (const StringView menu : {Schema::ShellKey, ShellExtensionsKey}) {
+                RegKey below;
+                if (type.OpenSubkey(menu, RegAccess::QueryValue, below) == RegStatus::Ok) same->hasMenu = true;
+            }
+        }
+    }
+    std::stable_sort(types.begin(), types.end(),
+                     [](const Type& a, const Type& b) { return CompareRegistryNames(a.name, b.name) < 0; });
+    std::vector<String> withMenus;
+    for (Type& type : types) {
+        if (type.hasMenu) withMenus.push_back(std::move(type.name));
+    }
+    return withMenus;
+}
+
+// The text of a value that holds text; empty for any other, or none.
+String TextOf(const NodeKey& key, StringView name)
+{
+    RegValue value;
+    if (key.Read(name, value) != RegStatus::Ok) return {};
+    return value.AsText().value_or(String());
+}
+
+// What a node shows in a result and a search finds besides its name: an entry's
+// text as the menu shows it, a command node's command line.
+String ShownOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, ResourceTextService& texts)
+{
+    if (node.kind == NodeKind::Shell) return {};
+    NodeKey key;
+    if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return {};
+    if (node.IsEntry()) return ShownEntryTextOf(key, node.name, texts);
+    return TextOf(key, Schema::DefaultValue);
+}
+
+}  // namespace
+
+String FoldedForSearch(StringView text)
+{
+    String folded(text);
+    for (char16_t& unit : folded) unit = FoldRegistryCase(unit);
+    return folded;
+}
+
+MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts)
+{
+    MenuSearchIndex index;
+    OnceEachTexts once(texts);
+    for (const View& view : Views::All()) {
+        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view.number, {}, once);
+    }
+    for (const String& type : FileTypesWithMenus(store, classes)) {
+        // Kept as the type window keeps a type it accepts, so the view's title reads the same.
+        index.AddView(store, classes, Views::FileTypeMenu, FileType::Parse(type).value_or(type), once);
+    }
+    return index;
+}
+
+void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view,
+                              StringView parameter, ResourceTextService& texts)
+{
+    const View* shown = Views::Find(view);
+    if (!shown) return;
+    const String title = shown->title.Of(parameter);
+    MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter);
+    rows_.reserve(rows_.size() + loaded.nodes.size());
+    for (MenuNode& node : loaded.nodes) {
+        SearchRow row;
+        row.view = view;
+        row.parameter = String(parameter);
+        const String text = ShownOf(store, classes, node, texts);
+        row.line = title + u" " + node.path;
+        if (!text.empty()) row.line += u" — " + text;
+        row.searched = FoldedForSearch(node.name);
+        row.searched.push_back(u'\0');
+        row.searched += FoldedForSearch(text);
+        row.searched.push_back(u'\0');
+        row.path = std::move(node.path);
+        rows_.push_back(std::move(row));
+    }
+}
+
+std::vector<std::size_t> MenuSearchIndex::Find(StringView query) const
+{
+    std::vector<std::size_t> found;
+    if (query.empty()) return found;
+    const String folded = FoldedForSearch(query);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].searched.find(folded) != String::npos) found.push_back(i);
+    }
+    return found;
+}

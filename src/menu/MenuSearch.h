@@ -1,0 +1,52 @@
+#pragma once
+// The search across every menu: an index of every node of every view, read from the
+// registry once, and the searches run on it. The index holds, for each node, where
+// it is (its view, the view's parameter, its node path), the line a result shows and
+// the texts a search looks in, folded as the registry folds names, so that a search
+// finds what the registry would call the same name ("ŁÓDŹ" finds "łódź").
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/String.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/system/System.h"
+#include "menu/MenuNode.h"
+
+// One node of the index.
+struct SearchRow {
+    std::int32_t view = 0;  // its view (Views.h)
+    String parameter;       // the view's parameter: a file type's view's type
+    String path;            // its node path
+    String line;            // the result's line: the menu's title, the node path and what the node shows
+    // What a search looks in, each folded (FoldRegistryCase) and followed by a null:
+    // the key's name; an entry's text as the menu shows it ("W menu:") or a command
+    // node's command line. A shell extension handler's node adds its display name
+    // and its DLL here, in the same way.
+    String searched;
+};
+
+class MenuSearchIndex {
+public:
+    // Reads every node of the views 1 to 8 and of the view of each file type that has
+    // a "shell" or "shellex" key below SystemFileAssociations, in both classes of
+    // `classes` (the types of both merged, in the registry's order of names), each
+    // view's nodes in the tree's order. Indirect texts are read through `texts`, each
+    // distinct one once. The menus of program ids ("txtfile\shell") are not read.
+    static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts);
+
+    const std::vector<SearchRow>& Rows() const noexcept { return rows_; }
+    // The rows whose texts hold `query` (letters compared as the registry compares
+    // names), in index order; none for an empty query.
+    std::vector<std::size_t> Find(StringView query) const;
+
+private:
+    // Adds the nodes of one view, as the tree loads them.
+    void AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+                 ResourceTextService& texts);
+
+    std::vector<SearchRow> rows_;
+};
+
+// `text` folded as the registry folds names, code unit by code unit.
+String FoldedForSearch(StringView text);

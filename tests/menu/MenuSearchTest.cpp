@@ -1,0 +1,114 @@
+// The search across every menu: the index read from both hives' classes, and the
+// searches on it (by name, by the text the menu shows, by command line; letters
+// compared as the registry compares names).
+#include <gtest/gtest.h>
+
+#include "platform/registry/MemoryStore.h"
+#include "menu/MenuSearch.h"
+#include "menu/Views.h"
+#include "support/FakeSystem.h"
+#include "support/RegistryFixture.h"
+
+namespace {
+
+FixtureKey User(StringView path, std::vector<std::pair<String, RegValue>> values = {})
+{
+    return {u"Software\\Classes\\" + String(path), std::move(values), Hive::CurrentUser};
+}
+
+class MenuSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteFixture(store, {
+            {u"Directory\\Background\\shell\\Notatnik", {{u"", Sz(u"Otwórz w &Notatniku")}}},
+            {u"Directory\\Background\\shell\\Notatnik\\command", {{u"", Sz(u"notepad.exe %V")}}},
+            User(u"*\\shell\\ŁódźEdit", {{u"MUIVerb", Sz(u"@shell32.dll,-8506")}}),
+            User(u"*\\shell\\ŁódźEdit\\command", {{u"", Sz(u"C:\\Tools\\łódź.exe \"%1\"")}}),
+            {u"Folder\\shell\\Wspólne", {{u"", Sz(u"Maszyna")}}},
+            User(u"Folder\\shell\\wspólne", {{u"", Sz(u"Użytkownik")}}),
+            {u"Drive\\shell\\Sub\\shell\\Zgubiony", {{u"MUIVerb", Sz(u"@brak.dll,-1")}}},
+            {u"SystemFileAssociations\\.TXT\\shell\\Drukuj", {{u"", Sz(u"Drukuj &&wyślij")}}},
+            {u"SystemFileAssociations\\.txt\\shell\\Drukuj\\command", {{u"", Sz(u"print.exe")}}},
+            User(u"SystemFileAssociations\\image\\shell\\Obróć"),
+            {u"SystemFileAssociations\\.log\\OpenWithList\\notepad.exe", {}},
+            {u"txtfile\\shell\\open\\command", {{u"", Sz(u"notepad.exe %1")}}},
+        });
+    }
+
+    // The found rows as "<view> <parameter> <path>".
+    std::vector<String> Found(const MenuSearchIndex& index, StringView query) const
+    {
+        std::vector<String> found;
+        for (const std::size_t row : index.Find(query)) {
+            const SearchRow& r = index.Rows()[row];
+            found.push_back(String(1, static_cast<char16_t>(u'0' + r.view)) + u" " + r.parameter + u" " + r.path);
+        }
+        return found;
+    }
+
+    MemoryStore store;
+    FakeSystem system;
+};
+
+TEST_F(MenuSearchTest, ASearchFindsNamesTextsAndCommandLinesInBothHives)
+{
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts);
+    const String main = u"1  \\Directory\\Background\\shell\\\\";
+    const String files = u"2  \\*\\shell\\\\";
+    const String folder = u"3  \\Folder\\shell\\\\";
+    const String drive = u"6  \\Drive\\shell\\\\";
+    const String txt = u"9 .txt \\SystemFileAssociations\\.txt\\shell\\\\";
+    const String image = u"9 image \\SystemFileAssociations\\image\\shell\\\\";
+    struct Case {
+        const char* label;
+        String query;
+        std::vector<String> found;
+    };
+    const Case cases[] = {
+        {"a name", u"notatnik", {main + u"Notatnik"}},
+        {"a command line only", u"NOTEPAD", {main + u"Notatnik\\command"}},
+        {"Polish letters in any case: name and command line", u"ŁÓDŹ",
+         {files + u"ŁódźEdit", files + u"ŁódźEdit\\command"}},
+        {"the text shown: indirect texts read, accelerators out", u"otwórz",
+         {main + u"Notatnik", files + u"ŁódźEdit"}},
+        {"an accelerator's ampersand is not shown", u"w&n", {}},
+        {"a doubled one is", u"drukuj &w", {txt + u"Drukuj"}},
+        {"the user's text wins", u"użytkownik", {folder + u"wspólne"}},
+        {"the machine's text under it is not shown", u"maszyna", {}},
+        {"a text that cannot be read", u"nie można odczytać", {drive + u"Sub\\shell\\Zgubiony"}},
+        {"the file types' menus, a type of the user's", u"obróć", {image + u"Obróć"}},
+        {"the shell keys are found by name", u"shell", {drive + u"Sub\\shell"}},
+        {"program ids are not searched", u"%1", {files + u"ŁódźEdit\\command"}},
+        {"nothing", u"zzz", {}},
+        {"an empty query finds nothing", u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Found(index, c.query), c.found);
+    }
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+TEST_F(MenuSearchTest, AResultsLineHoldsTheMenusTitleTheNodePathAndWhatItShows)
+{
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts);
+    struct Case {
+        String query;
+        String line;
+    };
+    const Case cases[] = {
+        {u"notatnik", u"Menu główne .... \\Directory\\Background\\shell\\\\Notatnik — Otwórz w Notatniku"},
+        {u"notepad", u"Menu główne .... \\Directory\\Background\\shell\\\\Notatnik\\command — notepad.exe %V"},
+        {u"drukuj &", u"Menu typu .txt .... \\SystemFileAssociations\\.txt\\shell\\\\Drukuj — Drukuj &wyślij"},
+        {u"shell", u"Menu dysku .... \\Drive\\shell\\\\Sub\\shell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.query));
+        const std::vector<std::size_t> found = index.Find(c.query);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(index.Rows()[found.front()].line, c.line);
+    }
+}
+
+}  // namespace
