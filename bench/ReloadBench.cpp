@@ -191,7 +191,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < runs; ++r) {
         std::optional<MenuSearchIndex> built;
         index = std::min(index, Seconds([&] {
-            built = MenuSearchIndex::Build(*store, ClassesRoots{}, *Services().resourceTexts);
+            built = MenuSearchIndex::Build(*store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
         }));
         indexRows = built->Rows().size();
         for (std::size_t q = 0; q < std::size(queries); ++q) {

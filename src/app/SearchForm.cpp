@@ -27,9 +27,10 @@ void TSearchForm::Button1Click(TObject* /*sender*/)
     SetModalResult(mrOk);
 }
 
-std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts)
+std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
+                                   ProgramSearchService& programs)
 {
-    TSearchForm form(nullptr, MenuSearchIndex::Build(store, classes, texts));
+    TSearchForm form(nullptr, MenuSearchIndex::Build(store, classes, texts, programs));
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.Chosen();
 }

@@ -52,4 +52,5 @@ private:
 // Opens the search window over the main window, the index read from the registry
 // as it is now, and waits until it is closed: the node chosen, or nothing when the
 // user closed it ("Zamknij", Esc or the close button).
-std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts);
+std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
+                                   ProgramSearchService& programs);

@@ -11,6 +11,7 @@
 #include "menu/FileType.h"
 #include "menu/NodeKey.h"
 #include "menu/Schema.h"
+#include "menu/ShellExtensions.h"
 #include "menu/Views.h"
 
 namespace {
@@ -90,15 +91,32 @@ String TextOf(const NodeKey& key, StringView name)
     return value.AsText().value_or(String());
 }
 
-// What a node shows in a result and a search finds besides its name: an entry's
-// text as the menu shows it, a command node's command line.
-String ShownOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, ResourceTextService& texts)
+// What a node shows in a result, and what else a search finds it by besides its
+// name and that text.
+struct NodeTexts {
+    String shown;  // an entry's text as the menu shows it, a command line, a handler's display name
+    String more;   // a handler's DLL
+};
+
+NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, ResourceTextService& texts,
+                  ProgramSearchService& programs)
 {
-    if (node.kind == NodeKind::Shell) return {};
+    switch (node.kind) {
+    case NodeKind::Shell:
+    case NodeKind::Extensions:
+    case NodeKind::Blocks:
+    case NodeKind::Block: return {};
+    case NodeKind::Handler: {
+        ShellExtensionFacts facts = ReadShellExtensionClass(store, classes, node, programs);
+        return {facts.displayName.value_or(String()), std::move(facts.dll)};
+    }
+    case NodeKind::Entry:
+    case NodeKind::Command: break;
+    }
     NodeKey key;
     if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return {};
-    if (node.IsEntry()) return ShownEntryTextOf(key, node.name, texts);
-    return TextOf(key, Schema::DefaultValue);
+    if (node.IsEntry()) return {ShownEntryTextOf(key, node.name, texts), {}};
+    return {TextOf(key, Schema::DefaultValue), {}};
 }
 
 }  // namespace
@@ -110,22 +128,23 @@ String FoldedForSearch(StringView text)
     return folded;
 }
 
-MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts)
+MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
+                                       ProgramSearchService& programs)
 {
     MenuSearchIndex index;
     OnceEachTexts once(texts);
     for (const View& view : Views::All()) {
-        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view.number, {}, once);
+        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view.number, {}, once, programs);
     }
     for (const String& type : FileTypesWithMenus(store, classes)) {
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.
-        index.AddView(store, classes, Views::FileTypeMenu, FileType::Parse(type).value_or(type), once);
+        index.AddView(store, classes, Views::FileTypeMenu, FileType::Parse(type).value_or(type), once, programs);
     }
     return index;
 }
 
 void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view,
-                              StringView parameter, ResourceTextService& texts)
+                              StringView parameter, ResourceTextService& texts, ProgramSearchService& programs)
 {
     const View* shown = Views::Find(view);
     if (!shown) return;
@@ -136,12 +155,14 @@ void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes,
         SearchRow row;
         row.view = view;
         row.parameter = String(parameter);
-        const String text = ShownOf(store, classes, node, texts);
+        const NodeTexts text = TextsOf(store, classes, node, texts, programs);
         row.line = title + u" " + node.path;
-        if (!text.empty()) row.line += u" — " + text;
+        if (!text.shown.empty()) row.line += u" — " + text.shown;
         row.searched = FoldedForSearch(node.name);
-        row.searched.push_back(u'\0');
-        row.searched += FoldedForSearch(text);
+        for (const String* searched : {&text.shown, &text.more}) {
+            row.searched.push_back(u'\0');
+            row.searched += FoldedForSearch(*searched);
+        }
         row.searched.push_back(u'\0');
         row.path = std::move(node.path);
         rows_.push_back(std::move(row));

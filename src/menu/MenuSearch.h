@@ -20,9 +20,8 @@ struct SearchRow {
     String path;            // its node path
     String line;            // the result's line: the menu's title, the node path and what the node shows
     // What a search looks in, each folded (FoldRegistryCase) and followed by a null:
-    // the key's name; an entry's text as the menu shows it ("W menu:") or a command
-    // node's command line. A shell extension handler's node adds its display name
-    // and its DLL here, in the same way.
+    // the key's name; an entry's text as the menu shows it ("W menu:"), a command
+    // node's command line, or a shell extension handler's display name and DLL.
     String searched;
 };
 
@@ -33,7 +32,10 @@ public:
     // `classes` (the types of both merged, in the registry's order of names), each
     // view's nodes in the tree's order. Indirect texts are read through `texts`, each
     // distinct one once. The menus of program ids ("txtfile\shell") are not read.
-    static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts);
+    // A shell extension handler is found by its display name and its DLL too (the DLL's
+    // path expanded with `programs`).
+    static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
+                                 ProgramSearchService& programs);
 
     const std::vector<SearchRow>& Rows() const noexcept { return rows_; }
     // The rows whose texts hold `query` (letters compared as the registry compares
@@ -43,7 +45,7 @@ public:
 private:
     // Adds the nodes of one view, as the tree loads them.
     void AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
-                 ResourceTextService& texts);
+                 ResourceTextService& texts, ProgramSearchService& programs);
 
     std::vector<SearchRow> rows_;
 };

@@ -236,6 +236,19 @@ bool FileFound(StringView dll, const ShellExtensionFileServices& services)
 ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
                                        const MenuNode& node, const ShellExtensionFileServices& services)
 {
+    ShellExtensionFacts facts = ReadShellExtensionClass(store, classes, node, services.programs);
+    if (facts.clsid.empty()) return facts;
+    facts.blocked = ReadBlocked(store, blocked, facts.clsid);
+    if (!facts.dll.empty()) {
+        facts.file = FileFound(facts.dll, services) ? ShellExtensionFacts::File::Exists
+                                                    : ShellExtensionFacts::File::Missing;
+    }
+    return facts;
+}
+
+ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
+                                            ProgramSearchService& programs)
+{
     ShellExtensionFacts facts;
     if (node.kind == NodeKind::Block) {
         facts.clsid = node.name;
@@ -246,7 +259,6 @@ ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots&
         facts.clsid = HandlerClsid(node.name, value);
     }
     if (facts.clsid.empty()) return facts;
-    facts.blocked = ReadBlocked(store, blocked, facts.clsid);
     if (NodeKey key; OpenClassKey(store, classes, facts.clsid, {}, key) == RegStatus::Ok) {
         facts.displayName = DefaultTextOf(key);
     }
@@ -254,12 +266,8 @@ ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots&
         RegValue value;
         if (server.Read(Schema::DefaultValue, value) == RegStatus::Ok) {
             const std::optional<String> text = TextOf(value);
-            if (text) facts.dll = value.type == RegType::ExpandSz ? services.programs.ExpandVariables(*text) : *text;
+            if (text) facts.dll = value.type == RegType::ExpandSz ? programs.ExpandVariables(*text) : *text;
         }
-    }
-    if (!facts.dll.empty()) {
-        facts.file = FileFound(facts.dll, services) ? ShellExtensionFacts::File::Exists
-                                                    : ShellExtensionFacts::File::Missing;
     }
     return facts;
 }

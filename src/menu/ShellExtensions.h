@@ -96,3 +96,7 @@ struct ShellExtensionFileServices {
 // both hives' CLSID, the user's values over the machine's.
 ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
                                        const MenuNode& node, const ShellExtensionFileServices& services);
+// Only what names the class of `node`: its CLSID, display name and DLL (expanded with
+// `programs`); the file and the blocks are not looked at.
+ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
+                                            ProgramSearchService& programs);

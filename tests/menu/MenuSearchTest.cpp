@@ -16,6 +16,8 @@ FixtureKey User(StringView path, std::vector<std::pair<String, RegValue>> values
     return {u"Software\\Classes\\" + String(path), std::move(values), Hive::CurrentUser};
 }
 
+constexpr StringView Archiver = u"{6B1F0A52-0C1D-4E55-9A3B-2F3C4D5E6F70}";
+
 class MenuSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,6 +35,10 @@ protected:
             User(u"SystemFileAssociations\\image\\shell\\Obróć"),
             {u"SystemFileAssociations\\.log\\OpenWithList\\notepad.exe", {}},
             {u"txtfile\\shell\\open\\command", {{u"", Sz(u"notepad.exe %1")}}},
+            // A handler of the files menu, named by its value, and its class.
+            {u"*\\shellex\\ContextMenuHandlers\\KxPakowacz", {{u"", Sz(Archiver)}}},
+            {u"CLSID\\" + String(Archiver), {{u"", Sz(u"Pakowacz Łosia")}}},
+            {u"CLSID\\" + String(Archiver) + u"\\InprocServer32", {{u"", Sz(u"C:\\Narzędzia\\pakuj64.dll")}}},
         });
     }
 
@@ -53,13 +59,14 @@ protected:
 
 TEST_F(MenuSearchTest, ASearchFindsNamesTextsAndCommandLinesInBothHives)
 {
-    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts);
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
     const String main = u"1  \\Directory\\Background\\shell\\\\";
     const String files = u"2  \\*\\shell\\\\";
     const String folder = u"3  \\Folder\\shell\\\\";
     const String drive = u"6  \\Drive\\shell\\\\";
     const String txt = u"9 .txt \\SystemFileAssociations\\.txt\\shell\\\\";
     const String image = u"9 image \\SystemFileAssociations\\image\\shell\\\\";
+    const String handlers = u"2  \\*\\shellex\\ContextMenuHandlers\\";
     struct Case {
         const char* label;
         String query;
@@ -80,6 +87,10 @@ TEST_F(MenuSearchTest, ASearchFindsNamesTextsAndCommandLinesInBothHives)
         {"the file types' menus, a type of the user's", u"obróć", {image + u"Obróć"}},
         {"the shell keys are found by name", u"shell", {drive + u"Sub\\shell"}},
         {"program ids are not searched", u"%1", {files + u"ŁódźEdit\\command"}},
+        {"a handler by its key's name", u"kxpakowacz", {handlers + u"KxPakowacz"}},
+        {"a handler by its class's display name", u"ŁOSIA", {handlers + u"KxPakowacz"}},
+        {"a handler by its DLL", u"pakuj64", {handlers + u"KxPakowacz"}},
+        {"not by its CLSID", u"6B1F0A52", {}},
         {"nothing", u"zzz", {}},
         {"an empty query finds nothing", u"", {}},
     };
@@ -92,7 +103,7 @@ TEST_F(MenuSearchTest, ASearchFindsNamesTextsAndCommandLinesInBothHives)
 
 TEST_F(MenuSearchTest, AResultsLineHoldsTheMenusTitleTheNodePathAndWhatItShows)
 {
-    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts);
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
     struct Case {
         String query;
         String line;
@@ -102,6 +113,7 @@ TEST_F(MenuSearchTest, AResultsLineHoldsTheMenusTitleTheNodePathAndWhatItShows)
         {u"notepad", u"Menu główne .... \\Directory\\Background\\shell\\\\Notatnik\\command — notepad.exe %V"},
         {u"drukuj &", u"Menu typu .txt .... \\SystemFileAssociations\\.txt\\shell\\\\Drukuj — Drukuj &wyślij"},
         {u"shell", u"Menu dysku .... \\Drive\\shell\\\\Sub\\shell"},
+        {u"pakuj64", u"Menu pliku .... \\*\\shellex\\ContextMenuHandlers\\KxPakowacz — Pakowacz Łosia"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(StringToUtf8(c.query));
