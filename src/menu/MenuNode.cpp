@@ -46,11 +46,14 @@ public:
         std::vector<String> userNames;
         if (keys.machine.IsOpen() && keys.machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
         if (keys.user.IsOpen() && keys.user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
-        for (MergedName& merged : MergeNames(machineNames, userNames)) {
-            MenuNode node;
+        ForEachMergedName(machineNames, userNames, [&](MergedName&& merged) {
             const bool top = parent == MenuNode::NoParent;
+            String path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, merged.name);
+            // Made in place: a node is filled where it stays.
+            MenuNode& node = nodes_.emplace_back();
+            const std::size_t index = nodes_.size() - 1;
+            node.path = std::move(path);
             node.owner = merged.machine ? (merged.user ? NodeOwner::Both : NodeOwner::Machine) : NodeOwner::User;
-            node.path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, merged.name);
             node.kind = NodeKindOfName(merged.name);
             node.view = view_;
             node.parameter = parameter_;
@@ -73,9 +76,8 @@ public:
                 node.switchedOff = VisibilityRowOf(drawn).never;
                 node.shiftOnly = drawn == Visibility::ShiftOnly;
             }
-            nodes_.push_back(std::move(node));
-            if (opened) AddChildren(child, nodes_.size() - 1);
-        }
+            if (opened) AddChildren(child, index);
+        });
     }
 
 private:

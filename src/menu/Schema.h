@@ -14,8 +14,9 @@ inline constexpr char16_t Separator = u'\\';
 // The node path of the key `name` below the key at `parent`.
 inline String ChildPath(StringView parent, StringView name)
 {
-    String child(parent);
-    child.append(1, Separator).append(name);
+    String child;
+    child.reserve(parent.size() + 1 + name.size());
+    child.append(parent).append(1, Separator).append(name);
     return child;
 }
 
