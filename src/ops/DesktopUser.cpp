@@ -16,10 +16,10 @@ DesktopUser DesktopUserOf(const ShellOwner& owner, ShellOwnerService& service)
 {
     DesktopUser user;
     user.sid = owner.sid;
-    if (!owner.sid.empty()) {
-        const String name = service.AccountNameOf(owner.sid);
-        user.account = name.substr(name.rfind(u'\\') + 1);
-    }
+    // Without a shell whose owner can be named, the classes are the program's own
+    // account's, and so is the name.
+    const String name = owner.sid.empty() ? service.OwnAccountName() : service.AccountNameOf(owner.sid);
+    user.account = name.substr(name.rfind(u'\\') + 1);
     user.classes = DesktopUserClasses(owner);
     user.root = DesktopUserRoot(owner);
     return user;

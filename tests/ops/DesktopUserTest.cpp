@@ -14,6 +14,7 @@ class NamedOwner final : public ShellOwnerService {
 public:
     ShellOwner DesktopShellOwner() override { return {}; }
     String AccountNameOf(StringView sid) override { return sid == Sid ? u"BIURO\\jan" : String(); }
+    String OwnAccountName() override { return u"PC-1\\admin"; }
 };
 
 TEST(DesktopUser, TheShellsOwnerDecidesTheClassesTheRootAndTheName)
@@ -28,10 +29,10 @@ TEST(DesktopUser, TheShellsOwnerDecidesTheClassesTheRootAndTheName)
          {Sid, u"jan", {Hive::CurrentUser, u"Software\\Classes"}, {Hive::CurrentUser, u""}}},
         {"elevated with another account", {ShellOwnerKind::OtherAccount, Sid},
          {Sid, u"jan", {Hive::Users, Sid + u"_Classes"}, {Hive::Users, Sid}}},
-        {"no shell", {ShellOwnerKind::NoShell, {}},
-         {{}, {}, {Hive::CurrentUser, u"Software\\Classes"}, {Hive::CurrentUser, u""}}},
-        {"an account that cannot be read", {ShellOwnerKind::Unreadable, {}},
-         {{}, {}, {Hive::CurrentUser, u"Software\\Classes"}, {Hive::CurrentUser, u""}}},
+        {"no shell: the program's own account", {ShellOwnerKind::NoShell, {}},
+         {{}, u"admin", {Hive::CurrentUser, u"Software\\Classes"}, {Hive::CurrentUser, u""}}},
+        {"an account that cannot be read: the program's own", {ShellOwnerKind::Unreadable, {}},
+         {{}, u"admin", {Hive::CurrentUser, u"Software\\Classes"}, {Hive::CurrentUser, u""}}},
         {"a name that cannot be read", {ShellOwnerKind::OtherAccount, u"S-1-5-21-9"},
          {u"S-1-5-21-9", {}, {Hive::Users, u"S-1-5-21-9_Classes"}, {Hive::Users, u"S-1-5-21-9"}}},
     };

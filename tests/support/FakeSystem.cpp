@@ -115,6 +115,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     }
     ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
     String AccountNameOf(StringView sid) override { return sid == fake.shellOwner.sid ? fake.shellAccount : String(); }
+    String OwnAccountName() override { return fake.ownAccount; }
     std::unique_ptr<PreparedShellRestart> PrepareRestart() override
     {
         if (!fake.shellToken) return nullptr;

@@ -84,6 +84,7 @@ public:
     SystemVersion version{10, 0, 19045};
     ShellOwner shellOwner{ShellOwnerKind::ThisAccount, u"S-1-5-21-1004336348-1177238915-682003330-1001"};
     String shellAccount = u"tester";  // the user name of the shell's account
+    String ownAccount = u"tester";    // the user name of the program's own account
     std::optional<String> shellToken = u"the shell's own token";
     ShellRestartResult shellRestartResult = ShellRestartResult::Restarted;
     std::vector<String> shellRestarts;

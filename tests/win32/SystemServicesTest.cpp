@@ -200,6 +200,19 @@ TEST(NativeShellOwner, TheShellsAccountIsTheUsersOwn)
         << "no hive is loaded under " << StringToUtf8(owner.sid);
 }
 
+// The program's own account is named as the shell's owner is: the name its SID
+// looks up to. It names the user when no shell's owner can be.
+TEST(NativeShellOwner, TheProgramsOwnAccountHasTheNameOfItsSid)
+{
+    const ScopedShellWindow ours;
+    ShellOwnerService& service = *Win32SystemServices().shellOwner;
+    const ShellOwner owner = service.DesktopShellOwner();
+    ASSERT_EQ(owner.kind, ShellOwnerKind::ThisAccount);
+    const String own = service.OwnAccountName();
+    EXPECT_FALSE(own.empty());
+    EXPECT_EQ(own, service.AccountNameOf(owner.sid));
+}
+
 // True when `path` names an existing file, asked of the system directly.
 bool IsFile(const String& path)
 {

@@ -193,6 +193,8 @@ public:
     // The user name of the account `sid` names ("jan" of "BIURO\jan"); empty when it
     // cannot be read.
     virtual String AccountNameOf(StringView /*sid*/) { return {}; }
+    // The user name of the program's own account; empty when it cannot be read.
+    virtual String OwnAccountName() { return {}; }
 };
 
 enum class ShellRestartResult : std::uint8_t {

@@ -112,6 +112,14 @@ public:
         if (!::LookupAccountSidW(nullptr, sid.Get(), name, &nameLength, domain, &domainLength, &use)) return {};
         return FromWide(name, nameLength);
     }
+
+    String OwnAccountName() override
+    {
+        WCHAR name[257];
+        DWORD length = 257;  // with the terminating null
+        if (!::GetUserNameW(name, &length) || length == 0) return {};
+        return FromWide(name, length - 1);
+    }
 };
 
 // A Restart Manager session, ended when the scope ends.
