@@ -18,14 +18,6 @@ constexpr VisibilityRow kVisibility[] = {
 };
 // clang-format on
 
-// The text of a value that holds text; empty for any other.
-String TextOf(const NodeKey& key, StringView name)
-{
-    RegValue value;
-    if (key.Read(name, value) != RegStatus::Ok) return {};
-    return value.AsText().value_or(String());
-}
-
 // An indirect text as the system would read it; nothing when it cannot be read.
 std::optional<String> ReadIndirect(const IndirectText& indirect, StringView text, ResourceTextService& texts)
 {
@@ -126,7 +118,7 @@ EntryVisibility ReadEntryVisibility(const NodeKey& entry)
         },
         false);
     const VisibilityRow& row = VisibilityRowOf(read.state);
-    if (row.condition) read.condition = TextOf(entry, row.values.front());
+    if (row.condition) read.condition = entry.ReadText(row.values.front());
     return read;
 }
 
@@ -141,10 +133,10 @@ String VisibilityCaption(const EntryVisibility& visibility, bool newMenu)
 
 std::optional<String> CommandObjectOf(const NodeKey& entry)
 {
-    if (String handler = TextOf(entry, Schema::ExplorerCommandHandlerValue); !handler.empty()) return handler;
+    if (String handler = entry.ReadText(Schema::ExplorerCommandHandlerValue); !handler.empty()) return handler;
     NodeKey command;
     if (entry.OpenSubkey(Schema::CommandKey, RegAccess::QueryValue, command) != RegStatus::Ok) return std::nullopt;
-    if (String delegate = TextOf(command, Schema::DelegateExecuteValue); !delegate.empty()) return delegate;
+    if (String delegate = command.ReadText(Schema::DelegateExecuteValue); !delegate.empty()) return delegate;
     return std::nullopt;
 }
 

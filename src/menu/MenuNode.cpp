@@ -53,7 +53,7 @@ public:
             MenuNode& node = nodes_.emplace_back();
             const std::size_t index = nodes_.size() - 1;
             node.path = std::move(path);
-            node.owner = merged.machine ? (merged.user ? NodeOwner::Both : NodeOwner::Machine) : NodeOwner::User;
+            node.owner = OwnerOfCopies(merged.machine, merged.user);
             node.kind = NodeKindOfName(merged.name);
             node.view = view_;
             node.parameter = parameter_;

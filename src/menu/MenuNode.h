@@ -59,6 +59,13 @@ enum class NodeOwner : std::uint8_t {
     Both,     // both: Explorer reads the user's values over the machine's
 };
 
+// The owner of a node whose machine's copy exists when `inMachine` and whose user's
+// copy exists when `inUser` (the machine's when neither does).
+constexpr NodeOwner OwnerOfCopies(bool inMachine, bool inUser) noexcept
+{
+    return inUser ? (inMachine ? NodeOwner::Both : NodeOwner::User) : NodeOwner::Machine;
+}
+
 // What the entry view says of a node's owner: "Dla: wszystkich użytkowników" (the
 // machine's), "Dla: użytkownika <name>" (the user's) or "Dla: wszystkich
 // użytkowników, zmienione dla <name>" (both), the name being the account's user name

@@ -1,6 +1,5 @@
 #include "menu/MenuSearch.h"
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -9,6 +8,7 @@
 #include "platform/registry/RegistryNames.h"
 #include "menu/EntryShown.h"
 #include "menu/FileType.h"
+#include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
@@ -51,44 +51,35 @@ private:
 // spelt as the user's classes spell it when both hold it.
 std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots& classes)
 {
-    struct Type {
-        String name;
-        bool hasMenu = false;
-    };
-    std::vector<Type> types;
-    for (const KeyRef& root : {classes.user.Child(FileTypesKey).Folded(), classes.machine.Child(FileTypesKey).Folded()}) {
-        RegKey all;
+    // Each hive's types, opened to look below them.
+    const auto typesOf = [&store](const KeyRef& classesKey, RegKey& all) {
         std::vector<String> names;
-        if (RegKey::Open(store, root, RegAccess::Read, all) != RegStatus::Ok || all.SubkeyNames(names) != RegStatus::Ok) {
-            continue;
+        if (RegKey::Open(store, classesKey.Child(FileTypesKey).Folded(), RegAccess::Read, all) != RegStatus::Ok ||
+            all.SubkeyNames(names) != RegStatus::Ok) {
+            names.clear();
         }
-        for (String& name : names) {
-            auto same = std::find_if(types.begin(), types.end(), [&](const Type& t) { return SameRegistryName(t.name, name); });
-            if (same == types.end()) same = types.insert(types.end(), Type{std::move(name)});
-            if (same->hasMenu) continue;
-            RegKey type;
-            if (all.OpenSubkey(same->name, RegAccess::Read, type) != RegStatus::Ok) continue;
-            for (const StringView menu : {Schema::ShellKey, ShellExtensionsKey}) {
-                RegKey below;
-                if (type.OpenSubkey(menu, RegAccess::QueryValue, below) == RegStatus::Ok) same->hasMenu = true;
-            }
+        return names;
+    };
+    RegKey machine;
+    RegKey user;
+    std::vector<String> machineNames = typesOf(classes.machine, machine);
+    std::vector<String> userNames = typesOf(classes.user, user);
+    // Whether the copy of `type` below `all` has a menu key.
+    const auto hasMenu = [](const RegKey& all, StringView type) {
+        RegKey key;
+        if (all.OpenSubkey(type, RegAccess::Read, key) != RegStatus::Ok) return false;
+        for (const StringView menu : {Schema::ShellKey, ShellExtensionsKey}) {
+            if (RegKey below; key.OpenSubkey(menu, RegAccess::QueryValue, below) == RegStatus::Ok) return true;
         }
-    }
-    std::stable_sort(types.begin(), types.end(),
-                     [](const Type& a, const Type& b) { return CompareRegistryNames(a.name, b.name) < 0; });
+        return false;
+    };
     std::vector<String> withMenus;
-    for (Type& type : types) {
-        if (type.hasMenu) withMenus.push_back(std::move(type.name));
-    }
+    ForEachMergedName(machineNames, userNames, [&](MergedName&& type) {
+        if ((type.user && hasMenu(user, type.name)) || (type.machine && hasMenu(machine, type.name))) {
+            withMenus.push_back(std::move(type.name));
+        }
+    });
     return withMenus;
-}
-
-// The text of a value that holds text; empty for any other, or none.
-String TextOf(const NodeKey& key, StringView name)
-{
-    RegValue value;
-    if (key.Read(name, value) != RegStatus::Ok) return {};
-    return value.AsText().value_or(String());
 }
 
 // What a node shows in a result, and what else a search finds it by besides its
@@ -116,7 +107,7 @@ NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuN
     NodeKey key;
     if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return {};
     if (node.IsEntry()) return {ShownEntryTextOf(key, node.name, texts), {}};
-    return {TextOf(key, Schema::DefaultValue), {}};
+    return {key.ReadText(Schema::DefaultValue), {}};
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ RegStatus NodeKey::Read(StringView name, RegValue& out) const
     return machine_.IsOpen() ? machine_.Read(name, out) : RegStatus::NotFound;
 }
 
+String NodeKey::ReadText(StringView name) const
+{
+    RegValue value;
+    if (Read(name, value) != RegStatus::Ok) return {};
+    return value.AsText().value_or(String());
+}
+
 bool NodeKey::HasSubkey(StringView name, std::uint32_t access) const
 {
     for (const RegKey* copy : {&user_, &machine_}) {

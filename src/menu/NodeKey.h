@@ -16,6 +16,9 @@ public:
 
     // A value: the user's copy's when it holds one, else the machine's.
     [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;
+    // The text of the value `name` read as Read reads it; empty when it holds no text
+    // (another type) or there is none.
+    String ReadText(StringView name) const;
     // The subkey `name` of each copy that has it, opened with `access`, into `out`: Ok
     // when one of them opened, else the status of the user's copy (or the machine's
     // when the user has none).

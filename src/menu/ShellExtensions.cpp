@@ -50,11 +50,6 @@ BlockedIn ReadBlocked(RegistryStore& store, const BlockedLists& lists, StringVie
 
 namespace {
 
-NodeOwner OwnerOf(bool machine, bool user)
-{
-    return user ? (machine ? NodeOwner::Both : NodeOwner::User) : NodeOwner::Machine;
-}
-
 // The text of a REG_SZ or REG_EXPAND_SZ that holds some.
 std::optional<String> TextOf(const RegValue& value)
 {
@@ -156,11 +151,11 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const
         return node;
     };
     const std::size_t group = nodes.size();
-    add(NodeKind::Extensions, OwnerOf(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
+    add(NodeKind::Extensions, OwnerOfCopies(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
         String(ShellExtensions::GroupName), groupPath);
     for (const MergedName& handler : handlers) {
         const String clsid = HandlerClsid(handler.name, DefaultTextOf(machine, user, handler));
-        add(NodeKind::Handler, OwnerOf(handler.machine, handler.user), group, handler.name,
+        add(NodeKind::Handler, OwnerOfCopies(handler.machine, handler.user), group, handler.name,
             Schema::ChildPath(groupPath, handler.name))
             .switchedOff = !clsid.empty() && IsBlocked(blocks, clsid);
     }
@@ -170,9 +165,9 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const
     // Their node paths are the Blocked lists' path below each list's hive.
     const String listPath = Schema::ChildPath(u"", BlockedListPath);
     const std::size_t leftoverGroup = nodes.size();
-    add(NodeKind::Blocks, OwnerOf(inMachine, inUser), group, String(ShellExtensions::LeftoverGroupName), listPath);
+    add(NodeKind::Blocks, OwnerOfCopies(inMachine, inUser), group, String(ShellExtensions::LeftoverGroupName), listPath);
     for (const MergedName& block : leftovers) {
-        add(NodeKind::Block, OwnerOf(block.machine, block.user), leftoverGroup, block.name,
+        add(NodeKind::Block, OwnerOfCopies(block.machine, block.user), leftoverGroup, block.name,
             Schema::ChildPath(listPath, block.name))
             .switchedOff = true;
     }
@@ -215,9 +210,9 @@ RegStatus OpenClassKey(RegistryStore& store, const ClassesRoots& classes, String
 
 std::optional<String> DefaultTextOf(const NodeKey& key)
 {
-    RegValue value;
-    if (key.Read(Schema::DefaultValue, value) != RegStatus::Ok) return std::nullopt;
-    return TextOf(value);
+    String text = key.ReadText(Schema::DefaultValue);
+    if (text.empty()) return std::nullopt;
+    return text;
 }
 
 bool FileFound(StringView dll, const ShellExtensionFileServices& services)
