@@ -82,8 +82,7 @@ TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
         EXPECT_EQ(Checks(), c.checks);
         EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "the view remembers what it showed";
         EXPECT_TRUE(system.boxes.empty());
-        EXPECT_FALSE(form->Registry->HasCurrentKey());
-        EXPECT_EQ(form->Registry->Access(), 0x20019u);
+        EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "the view closed every key it read";
     }
 }
 
@@ -301,7 +300,7 @@ TEST_P(EntryViewTest, UnreadableValuesAreReportedOnceAndEverythingElseIsShown)
         EXPECT_EQ(form->Edit2->Text(), u"bad.ico");
         EXPECT_EQ(Checks(), c.checks);
         EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
-        EXPECT_FALSE(form->Registry->HasCurrentKey());
+        EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "a failed read closes its key too";
         // The next entry can be typed into again, and the program goes on.
         ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Fine"));
         EXPECT_FALSE(form->Edit1->ReadOnly());

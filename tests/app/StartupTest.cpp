@@ -8,16 +8,30 @@
 #include "app/layout/Layout.h"
 #include "platform/registry/MemoryStore.h"
 #include "support/FakeSystem.h"
+#include "support/ForwardingStore.h"
 #include "support/ScopedApplication.h"
 #include "ui/HintStyle.h"
 
 namespace {
 
+// Counts the keys opened through it.
+class CountingStore final : public ForwardingStore {
+public:
+    using ForwardingStore::ForwardingStore;
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        ++opened;
+        return ForwardingStore::OpenKey(parent, path, access, create, out);
+    }
+    int opened = 0;
+};
+
 class StartupTest : public ::testing::Test {
 protected:
     std::unique_ptr<TForm5> Create() { return std::make_unique<TForm5>(nullptr); }
 
-    MemoryStore store;
+    MemoryStore memory;
+    CountingStore store{memory};
     ScopedRegistryStore storeScope{store};
     FakeSystem system;
     ScopedApplication application;  // last: its forms go before the store and the fakes
@@ -73,7 +87,7 @@ TEST_F(StartupTest, ConstructorSetsUpTheFieldsAndReadsNoKey)
     ASSERT_TRUE(form->Registry);
     EXPECT_EQ(form->Registry->Access(), 0x20019u);
     EXPECT_EQ(form->Registry->RootKey(), Hive::ClassesRoot);
-    EXPECT_FALSE(form->Registry->HasCurrentKey());
+    EXPECT_EQ(store.opened, 0) << "no key is read before the user asks for a menu";
     EXPECT_EQ(Application->HintHidePause, 30000);
     EXPECT_TRUE(system.beeps.empty());
     EXPECT_TRUE(system.boxes.empty());

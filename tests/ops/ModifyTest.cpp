@@ -564,7 +564,7 @@ TEST_P(ModifyTest, AfterNoTheLineStaysForCorrection)
     EXPECT_EQ(form->TreeView1->Selected(), NodeAt(NodePath(u"E\\command")));
     EXPECT_EQ(system.beeps.size(), beeps);
     EXPECT_TRUE(system.writeAttempts.empty()) << "no backup";
-    EXPECT_FALSE(form->Registry->HasCurrentKey());
+    EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "the check closed the keys it read";
 
     // Corrected, it is written without a question.
     system.boxes.clear();

@@ -558,7 +558,7 @@ TEST_P(FaultTest, AFailedChangeIsTakenBackWhole)
                               EXPECT_EQ(std::count(system.boxes.begin(), system.boxes.end(), AccessDenied), 1)
                                   << "the user is told";
                               EXPECT_TRUE(form->Changes.Empty()) << "nothing to undo";
-                              EXPECT_FALSE(form->Registry->HasCurrentKey());
+                              EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "no key left open";
                           });
             EXPECT_TRUE(failedOnce);
             // The run that went through is undone, with a fault at each of its steps too.

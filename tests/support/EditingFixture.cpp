@@ -156,5 +156,5 @@ void EditingTest::Run(const EditingCase& c, TButton* TForm5::*button)
     EXPECT_EQ(DumpKey(*store, MainRoot), DumpFixture(MainRoot, BelowMainRoot(c.after)));
     EXPECT_EQ(Describe(system.boxes), Describe(c.boxes));
     EXPECT_EQ(system.beeps.size() - beepsBefore, c.beeps);
-    EXPECT_FALSE(form->Registry->HasCurrentKey()) << "the operation closed its key";
+    EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "the operation closed its keys";
 }
