@@ -32,8 +32,8 @@ String HandlersPathOf(StringView viewRoot)
 
 String HandlerClsid(StringView keyName, const std::optional<String>& defaultValue)
 {
-    if (defaultValue && IsClsid(*defaultValue)) return *defaultValue;
     if (IsClsid(keyName)) return String(keyName);
+    if (defaultValue && IsClsid(*defaultValue)) return *defaultValue;
     return {};
 }
 
@@ -176,7 +176,9 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const
 String ShellExtensionFacts::ExtensionLine() const
 {
     if (clsid.empty()) return u"Rozszerzenie: brak identyfikatora";
-    return u"Rozszerzenie: " + displayName.value_or(u"brak opisu");
+    String line = u"Rozszerzenie: " + displayName.value_or(u"brak opisu");
+    if (unusedValue) line += u" (wartość domyślna " + *unusedValue + u" nie jest używana)";
+    return line;
 }
 
 String ShellExtensionFacts::FileLine() const
@@ -252,6 +254,7 @@ ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesR
         std::optional<String> value;
         if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) == RegStatus::Ok) value = DefaultTextOf(key);
         facts.clsid = HandlerClsid(node.name, value);
+        if (value && IsClsid(*value) && !SameRegistryName(*value, facts.clsid)) facts.unusedValue = value;
     }
     if (facts.clsid.empty()) return facts;
     if (NodeKey key; OpenClassKey(store, classes, facts.clsid, {}, key) == RegStatus::Ok) {

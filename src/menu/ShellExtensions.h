@@ -1,7 +1,7 @@
 #pragma once
 // The shell extensions beside a menu's entries: its context-menu handlers, the
 // subkeys of <the menu's key>\shellex\ContextMenuHandlers in either hive's classes,
-// each naming a COM class by its CLSID (the key's default value, or the key's name),
+// each naming a COM class by its CLSID (the key's name, or its default value),
 // whose CLSID\{...} key gives its display name and, in InprocServer32, its DLL. A
 // handler is switched off by a value named by its CLSID in a Blocked list
 // (BlockedLists in MenuNode.h). The program only reads these keys and looks whether
@@ -41,8 +41,8 @@ bool IsClsid(StringView text);
 String HandlersPathOf(StringView viewRoot);
 
 // The CLSID of a handler key named `keyName` whose default value is `defaultValue`:
-// the default value when it is a CLSID, else the name when that is one; empty when
-// neither is.
+// the name when it is a CLSID, whatever the default value holds (the class Explorer
+// loads), else the default value when that is one; empty when neither is.
 String HandlerClsid(StringView keyName, const std::optional<String>& defaultValue);
 
 // In which lists a CLSID is blocked.
@@ -71,12 +71,16 @@ struct ShellExtensionFacts {
     enum class File : std::uint8_t { Exists, Missing, NotRegistered };
     String clsid;  // empty: the key names no CLSID
     std::optional<String> displayName;  // the class key's default value, when it holds text
+    // A handler key's default value, as stored, when it names a class other than the
+    // one its name names (compared ignoring letter case): Explorer does not use it.
+    std::optional<String> unusedValue;
     String dll;                         // InprocServer32's default value, expanded; empty when there is none
     File file = File::NotRegistered;
     BlockedIn blocked;
 
     // "Rozszerzenie: <display name>", "Rozszerzenie: brak opisu" or "Rozszerzenie:
-    // brak identyfikatora".
+    // brak identyfikatora"; with an unused default value, " (wartość domyślna <value>
+    // nie jest używana)" follows.
     String ExtensionLine() const;
     // "Plik: istnieje", "Plik: nie istnieje" or "Plik: nie zarejestrowany"; empty
     // without a CLSID.

@@ -25,7 +25,7 @@ TEST(ShellExtensions, EachViewsHandlersLiveBesideItsShellKey)
     }
 }
 
-TEST(ShellExtensions, AHandlerKeyNamesItsClassByItsValueOrElseByItsName)
+TEST(ShellExtensions, AHandlerKeyNamesItsClassByItsNameOrElseByItsValue)
 {
     const String a = u"{00021401-0000-0000-C000-000000000046}";
     const String b = u"{b41db860-64e4-11d2-9906-e49fadc173ca}";
@@ -36,7 +36,9 @@ TEST(ShellExtensions, AHandlerKeyNamesItsClassByItsValueOrElseByItsName)
         String clsid;
     } cases[] = {
         {"the value", u"Named", a, a},
-        {"the value over a CLSID name", b, a, a},
+        {"the name over a value that names another class", b, a, b},
+        {"the name, the same class as the value in other letter case", a, u"{00021401-0000-0000-c000-000000000046}", a},
+        {"the name, the value no CLSID", b, u"nic", b},
         {"the name, the value empty", b, u"", b},
         {"the name, no value", b, std::nullopt, b},
         {"neither", u"Named", u"nic", u""},
