@@ -71,7 +71,8 @@ void TForm5::ShowSelectedEntry()
         ShowShellExtension(node);
         return;
     }
-    if (node.IsEntry()) Edit3->SetText(node.name);
+    // A part shows its name as an entry does; a "command" or "shell" key is named by its kind.
+    if (node.IsEntry() || node.IsPart()) Edit3->SetText(node.name);
     // The flags are an entry's: on a "command" or "shell" key nothing would write them.
     for (const EntryFlag& flag : EntryFlags()) FlagBox(flag)->SetEnabled(node.IsEntry());
 
@@ -83,7 +84,7 @@ void TForm5::ShowSelectedEntry()
     // object of the system that runs it.
     if (node.IsEntry()) {
         Label5->SetCaption(u"W menu: " + ShownEntryTextOf(key, node.name, *System.resourceTexts));
-        Label6->SetCaption(VisibilityCaption(ReadEntryVisibility(key), NewMenuIsOn(Store, ClassicMenuSystem)));
+        Label6->SetCaption(VisibilityCaption(ReadEntryVisibility(key, node.name), NewMenuIsOn(Store, ClassicMenuSystem)));
         if (const std::optional<String> object = CommandObjectOf(key)) Label7->SetCaption(CommandObjectCaption(*object));
     }
 

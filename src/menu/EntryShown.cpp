@@ -1,5 +1,6 @@
 #include "menu/EntryShown.h"
 
+#include "platform/registry/RegistryNames.h"
 #include "menu/NodeKey.h"
 #include "menu/Schema.h"
 
@@ -7,14 +8,45 @@ namespace {
 
 // clang-format off
 constexpr VisibilityRow kVisibility[] = {
-    // state, values, caption, never, drawn, condition
+    // state, values, caption, never, drawn, condition, verb
     {Visibility::Disabled, {Schema::LegacyDisableValue}, u"nigdy (wyłączone)", true, true},
-    {Visibility::ProgrammaticOnly, {Schema::ProgrammaticAccessOnlyValue}, u"nigdy (tylko dla programów)", true, true},
+    // "printto" is run only by programs that print a file; Explorer never shows it.
+    {Visibility::ProgrammaticOnly, {Schema::ProgrammaticAccessOnlyValue}, u"nigdy (tylko dla programów)", true, true,
+     false, u"printto"},
     {Visibility::ByFeature, {Schema::HideBasedOnVelocityIdValue, Schema::ShowBasedOnVelocityIdValue},
      u"zależnie od funkcji Windows"},
     {Visibility::ShiftOnly, {Schema::ExtendedValue}, u"tylko z klawiszem Shift", false, true},
     {Visibility::MatchingFiles, {Schema::AppliesToValue}, u"tylko dla pasujących plików", false, false, true},
     {Visibility::Always, {}, u"zawsze"},
+};
+
+// Explorer's canonical verbs and the texts a Polish Windows gives an entry of theirs
+// that has none of its own.
+struct CanonicalVerb {
+    StringView name;
+    StringView text;
+};
+constexpr CanonicalVerb kCanonicalVerbs[] = {
+    {u"open", u"Otwórz"},
+    {u"opennew", u"Otwórz w nowym oknie"},
+    {u"edit", u"Edytuj"},
+    {u"print", u"Drukuj"},
+    {u"explore", u"Eksploruj"},
+    {u"openas", u"Otwórz za pomocą..."},
+    {u"properties", u"Właściwości"},
+    {u"runas", u"Uruchom jako administrator"},
+    {u"runasuser", u"Uruchom jako inny użytkownik"},
+};
+
+struct SelectedItemsRow {
+    SelectedItems items;
+    StringView model;   // the value's text
+    StringView suffix;  // what the "Widoczne:" line gets
+};
+constexpr SelectedItemsRow kSelectedItems[] = {
+    {SelectedItems::Single, u"Single", u"; tylko dla jednego zaznaczonego elementu"},
+    {SelectedItems::Document, u"Document", u"; do 15 zaznaczonych elementów"},
+    {SelectedItems::Player, u"Player", u"; do 100 zaznaczonych elementów"},
 };
 // clang-format on
 
@@ -80,7 +112,20 @@ String ShownEntryText(StringView keyName, StringView text, ResourceTextService& 
         shown = std::move(*read);
     }
     shown = WithoutAccelerator(shown);
+    if (text.empty()) {
+        if (const std::optional<StringView> canonical = CanonicalVerbText(keyName)) {
+            return String(*canonical) + u" (tekst systemu)";
+        }
+    }
     return shown.empty() ? String(keyName) : shown;
+}
+
+std::optional<StringView> CanonicalVerbText(StringView keyName)
+{
+    for (const CanonicalVerb& verb : kCanonicalVerbs) {
+        if (SameRegistryName(keyName, verb.name)) return verb.text;
+    }
+    return std::nullopt;
 }
 
 String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts)
@@ -108,7 +153,21 @@ const VisibilityRow& VisibilityRowOf(Visibility state)
     return kVisibility[std::size(kVisibility) - 1];
 }
 
-EntryVisibility ReadEntryVisibility(const NodeKey& entry)
+bool IsVerbOf(const VisibilityRow& row, StringView keyName)
+{
+    return !row.verb.empty() && SameRegistryName(keyName, row.verb);
+}
+
+SelectedItems SelectedItemsOf(StringView model, bool runByObject)
+{
+    for (const SelectedItemsRow& row : kSelectedItems) {
+        if (!SameRegistryName(model, row.model)) continue;
+        return row.items == SelectedItems::Player && runByObject ? SelectedItems::Any : row.items;
+    }
+    return SelectedItems::Any;
+}
+
+EntryVisibility ReadEntryVisibility(const NodeKey& entry, StringView keyName)
 {
     EntryVisibility read;
     read.state = FirstVisibility(
@@ -116,9 +175,12 @@ EntryVisibility ReadEntryVisibility(const NodeKey& entry)
             RegValue ignored;
             return entry.Read(name, ignored) == RegStatus::Ok;
         },
-        false);
+        false, keyName);
     const VisibilityRow& row = VisibilityRowOf(read.state);
     if (row.condition) read.condition = entry.ReadText(row.values.front());
+    if (const String model = entry.ReadText(Schema::MultiSelectModelValue); !model.empty()) {
+        read.items = SelectedItemsOf(model, CommandObjectOf(entry).has_value());
+    }
     return read;
 }
 
@@ -127,6 +189,10 @@ String VisibilityCaption(const EntryVisibility& visibility, bool newMenu)
     const VisibilityRow& row = VisibilityRowOf(visibility.state);
     String caption = u"Widoczne: " + String(row.caption);
     if (row.condition) caption += u": " + visibility.condition;
+    // A row never shown takes no items at all.
+    for (const SelectedItemsRow& items : kSelectedItems) {
+        if (!row.never && items.items == visibility.items) caption += items.suffix;
+    }
     if (newMenu && !row.never) caption += u"; w Windows 11 pod „Pokaż więcej opcji”";
     return caption;
 }
@@ -135,8 +201,13 @@ std::optional<String> CommandObjectOf(const NodeKey& entry)
 {
     if (String handler = entry.ReadText(Schema::ExplorerCommandHandlerValue); !handler.empty()) return handler;
     NodeKey command;
-    if (entry.OpenSubkey(Schema::CommandKey, RegAccess::QueryValue, command) != RegStatus::Ok) return std::nullopt;
-    if (String delegate = command.ReadText(Schema::DelegateExecuteValue); !delegate.empty()) return delegate;
+    if (entry.OpenSubkey(Schema::CommandKey, RegAccess::QueryValue, command) == RegStatus::Ok) {
+        if (String delegate = command.ReadText(Schema::DelegateExecuteValue); !delegate.empty()) return delegate;
+    }
+    NodeKey dropTarget;
+    if (entry.OpenSubkey(Schema::DropTargetKey, RegAccess::QueryValue, dropTarget) == RegStatus::Ok) {
+        if (String clsid = dropTarget.ReadText(Schema::ClsidValue); !clsid.empty()) return clsid;
+    }
     return std::nullopt;
 }
 

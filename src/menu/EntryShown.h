@@ -39,8 +39,14 @@ String WithoutAccelerator(StringView text);
 // (MUIVerb, else the default value, as Edit1 shows it) holds `text`: an indirect
 // text read through `texts`, the accelerator taken out; the key's name when the
 // text is empty; "<key name> (nie można odczytać tekstu <text>)" when an indirect
-// text cannot be read.
+// text cannot be read. An entry without a text (`text` empty) whose key is one of
+// Explorer's canonical verbs shows the text Explorer gives it, followed by " (tekst
+// systemu)".
 String ShownEntryText(StringView keyName, StringView text, ResourceTextService& texts);
+
+// The text Explorer gives a canonical verb ("open": "Otwórz"), its key's name compared
+// as the registry compares names; nothing for any other name.
+std::optional<StringView> CanonicalVerbText(StringView keyName);
 
 // The same for an entry key opened to read values (both copies merged).
 String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts);
@@ -64,18 +70,23 @@ struct VisibilityRow {
     bool never = false;                // never in any menu: the new menu of Windows 11 changes nothing
     bool drawn = false;                // the tree draws it with an image of its own, so the tree reads it
     bool condition = false;            // the value's text follows the caption after ": "
+    StringView verb = {};              // the key name (any letter case) that brings it, whatever the values
 };
 // The states in the order they apply, Always last (no value).
 std::span<const VisibilityRow> VisibilityRows();
 const VisibilityRow& VisibilityRowOf(Visibility state);
 
-// The first state whose value `holds(name)` finds (Always when none), of the rows the
-// tree draws only when `drawnOnly`.
+// Whether `keyName` is the verb of `row`, compared as the registry compares names.
+bool IsVerbOf(const VisibilityRow& row, StringView keyName);
+
+// The first state whose value `holds(name)` finds, or whose verb the entry key
+// `keyName` is (Always when none), of the rows the tree draws only when `drawnOnly`.
 template <class Holds>
-Visibility FirstVisibility(Holds&& holds, bool drawnOnly)
+Visibility FirstVisibility(Holds&& holds, bool drawnOnly, StringView keyName = {})
 {
     for (const VisibilityRow& row : VisibilityRows()) {
         if (drawnOnly && !row.drawn) continue;
+        if (IsVerbOf(row, keyName)) return row.state;
         for (const StringView value : row.values) {
             if (!value.empty() && holds(value)) return row.state;
         }
@@ -83,24 +94,40 @@ Visibility FirstVisibility(Holds&& holds, bool drawnOnly)
     return Visibility::Always;
 }
 
-// What an entry's row is shown as: its state and, for a condition, the text of it.
+// How many selected items the entry takes ("MultiSelectModel", its text compared
+// ignoring letter case): Explorer leaves it out when more are selected.
+enum class SelectedItems : std::uint8_t {
+    Any,       // no model, or one Explorer sets no limit by
+    Single,    // "Single": one
+    Document,  // "Document": up to 15
+    Player,    // "Player": up to 100, for an entry run by its command line
+};
+// The limit of the model `model` for an entry run by an object of the system when
+// `runByObject` (which "Player" does not limit).
+SelectedItems SelectedItemsOf(StringView model, bool runByObject);
+
+// What an entry's row is shown as: its state and, for a condition, the text of it,
+// and how many selected items it takes.
 struct EntryVisibility {
     Visibility state = Visibility::Always;
     String condition;
+    SelectedItems items = SelectedItems::Any;
     bool operator==(const EntryVisibility&) const = default;
 };
-EntryVisibility ReadEntryVisibility(const NodeKey& entry);
+// The row of the entry key `entry` named `keyName`.
+EntryVisibility ReadEntryVisibility(const NodeKey& entry, StringView keyName);
 
-// "Widoczne: <state>", its condition after ": ", and, where the new menu of Windows
-// 11 is on (`newMenu`), "; w Windows 11 pod „Pokaż więcej opcji”" for a row that is
-// ever shown.
+// "Widoczne: <state>", its condition after ": ", for a row that is ever shown the
+// limit of selected items ("; tylko dla jednego zaznaczonego elementu", "; do 15
+// zaznaczonych elementów", "; do 100 zaznaczonych elementów") and, where the new menu
+// of Windows 11 is on (`newMenu`), "; w Windows 11 pod „Pokaż więcej opcji”".
 String VisibilityCaption(const EntryVisibility& visibility, bool newMenu);
 
 // ----------------------------------------------------------- what runs it
 
 // The class of the object of the system that runs the entry in place of a command
 // line: the entry key's ExplorerCommandHandler, else its "command" key's
-// DelegateExecute; nothing when neither holds text.
+// DelegateExecute, else its "DropTarget" key's CLSID; nothing when none holds text.
 std::optional<String> CommandObjectOf(const NodeKey& entry);
 // "Polecenie: obiekt systemowy <CLSID>".
 String CommandObjectCaption(StringView clsid);

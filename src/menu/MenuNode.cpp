@@ -9,11 +9,12 @@
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 
-NodeKind NodeKindOfName(StringView keyName)
+NodeKind NodeKindOfName(StringView keyName, NodeKind parent)
 {
+    if (parent != NodeKind::Shell && parent != NodeKind::Entry) return NodeKind::Part;
     if (SameRegistryName(keyName, Schema::CommandKey)) return NodeKind::Command;
     if (SameRegistryName(keyName, Schema::ShellKey)) return NodeKind::Shell;
-    return NodeKind::Entry;
+    return parent == NodeKind::Entry ? NodeKind::Part : NodeKind::Entry;
 }
 
 namespace {
@@ -54,7 +55,7 @@ public:
             const std::size_t index = nodes_.size() - 1;
             node.path = std::move(path);
             node.owner = OwnerOfCopies(merged.machine, merged.user);
-            node.kind = NodeKindOfName(merged.name);
+            node.kind = NodeKindOfName(merged.name, top ? NodeKind::Shell : nodes_[parent].kind);
             node.view = view_;
             node.parameter = parameter_;
             node.parent = parent;
@@ -66,13 +67,14 @@ public:
             const bool opened = child.machine.IsOpen() || child.user.IsOpen();
             // The values the tree reads: those of the states it draws, in either
             // copy (Explorer sees a value when one of them holds it).
-            if (opened && HasEntryImages(node.name)) {
+            if (opened && node.kind != NodeKind::Part && HasEntryImages(node.name)) {
                 RegValue ignored;
                 const auto inCopy = [&ignored](const RegKey& copy, StringView value) {
                     return copy.IsOpen() && copy.Read(value, ignored) == RegStatus::Ok;
                 };
                 const Visibility drawn = FirstVisibility(
-                    [&](StringView value) { return inCopy(child.user, value) || inCopy(child.machine, value); }, true);
+                    [&](StringView value) { return inCopy(child.user, value) || inCopy(child.machine, value); }, true,
+                    node.name);
                 node.switchedOff = VisibilityRowOf(drawn).never;
                 node.shiftOnly = drawn == Visibility::ShiftOnly;
             }
@@ -99,6 +101,7 @@ NodeImages ImagesOf(const MenuNode& node)
     }
     case NodeKind::Blocks:
     case NodeKind::Block: return {TreeImages::HandlerOff, TreeImages::HandlerOff};
+    case NodeKind::Part: return {TreeImages::Command, TreeImages::Command};
     case NodeKind::Entry:
     case NodeKind::Command:
     case NodeKind::Shell: break;

@@ -22,6 +22,10 @@ enum class NodeKind : std::uint8_t {
     Entry,    // a verb: a key of a menu's "shell" key, with its text, icon and flags
     Command,  // an entry's "command" key: its default value is the command line
     Shell,    // the "shell" key of a submenu, which holds the submenu's entries
+    // Any other key below an entry ("ddeexec", "DropTarget", ...), and every key below
+    // a "command" key or below a part: a part of what Explorer runs, not an entry of
+    // the menu ("część polecenia"). Its default value is edited as a command line is.
+    Part,
     // The menu's shell extensions (menu/ShellExtensions.h), read only:
     Extensions,  // "Rozszerzenia powłoki": the menu's shellex\ContextMenuHandlers key
     Handler,     // one of its keys: a context-menu handler, named by the key
@@ -30,8 +34,12 @@ enum class NodeKind : std::uint8_t {
 };
 
 // The kind of a key by its name, compared as the registry compares names (ignoring
-// letter case). Only "\" separates: "x/shell" is an entry.
-NodeKind NodeKindOfName(StringView keyName);
+// letter case), and by the kind of the key it lies below (the view's root is a
+// "shell" key): below a "shell" key "command" and "shell" are theirs and any other
+// name is an entry; below an entry, any name but those two is a part; below a
+// "command" key or a part, everything is a part. Only "\" separates: "x/shell" is
+// no "shell" key.
+NodeKind NodeKindOfName(StringView keyName, NodeKind parent = NodeKind::Shell);
 
 // Where the classes of each hive live: the machine's (for every user) and those of the
 // user signed in to the desktop. Explorer reads the two merged, the user's over the
@@ -91,6 +99,7 @@ struct MenuNode {
     bool shiftOnly = false;    // an entry shown only while Shift is held (Extended): an amber cog
 
     bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
+    bool IsPart() const noexcept { return kind == NodeKind::Part; }
     // A node of the shell extensions, which only Modify (the block) and Delete (a
     // handler) act on.
     bool IsShellExtension() const noexcept { return kind >= NodeKind::Extensions; }
@@ -113,8 +122,9 @@ struct NodeImages {
     int selected;
     bool operator==(const NodeImages&) const = default;
 };
-// The images of `node`. They follow the exact letter case of the key's name: only
-// "shell" and "command" written so get their own images; any other entry's cog is
+// The images of `node`. A part has the "command" key's image. Else they follow the
+// exact letter case of the key's name: only "shell" and "command" written so get
+// their own images; any other entry's cog is
 // grey while it is never shown, else amber when only Shift shows it, else green when
 // only the user's classes hold it.
 NodeImages ImagesOf(const MenuNode& node);

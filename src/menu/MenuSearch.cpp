@@ -94,6 +94,7 @@ NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuN
 {
     switch (node.kind) {
     case NodeKind::Shell:
+    case NodeKind::Part:
     case NodeKind::Extensions:
     case NodeKind::Blocks:
     case NodeKind::Block: return {};
@@ -143,6 +144,8 @@ void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes,
     MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter);
     rows_.reserve(rows_.size() + loaded.nodes.size());
     for (MenuNode& node : loaded.nodes) {
+        // A part of what an entry runs is no entry of the menu.
+        if (node.kind == NodeKind::Part) continue;
         SearchRow row;
         row.view = view;
         row.parameter = String(parameter);

@@ -27,13 +27,14 @@ struct SearchRow {
 
 class MenuSearchIndex {
 public:
-    // Reads every node of the views 1 to 8 and of the view of each file type that has
+    // Reads every node but the parts of entries (NodeKind::Part) of the views 1 to 8 and of the view of each file type that has
     // a "shell" or "shellex" key below SystemFileAssociations, in both classes of
     // `classes` (the types of both merged, in the registry's order of names), each
     // view's nodes in the tree's order. Indirect texts are read through `texts`, each
     // distinct one once. The menus of program ids ("txtfile\shell") are not read.
     // A shell extension handler is found by its display name and its DLL too (the DLL's
-    // path expanded with `programs`).
+    // path expanded with `programs`); an entry by the text the menu shows, a canonical
+    // verb's text of the system included.
     static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
                                  ProgramSearchService& programs);
 

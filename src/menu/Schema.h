@@ -23,6 +23,10 @@ inline String ChildPath(StringView parent, StringView name)
 // Subkeys of an entry key.
 inline constexpr StringView CommandKey = u"command";  // its default value is the command line
 inline constexpr StringView ShellKey = u"shell";      // holds the entries of a submenu
+// Any other subkey is a part of what Explorer runs (NodeKind::Part), such as
+// "ddeexec" or this one, whose "CLSID" value names the object that takes the items.
+inline constexpr StringView DropTargetKey = u"DropTarget";
+inline constexpr StringView ClsidValue = u"CLSID";
 
 // Values of an entry key; how the property controls show the flags among them is
 // the flag table's (menu/EntryFlags.h).
@@ -49,6 +53,8 @@ inline constexpr StringView AppliesToValue = u"AppliesTo";
 // line: on the entry key, and on its "command" key.
 inline constexpr StringView ExplorerCommandHandlerValue = u"ExplorerCommandHandler";
 inline constexpr StringView DelegateExecuteValue = u"DelegateExecute";
+// How many selected items the entry takes: "Single", "Document" or "Player".
+inline constexpr StringView MultiSelectModelValue = u"MultiSelectModel";
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ

@@ -1,6 +1,7 @@
 // Delete ("Usuń !") and its lock: removes the entry shown in Label1 with its
-// "command" and "shell" keys (or a shell extension handler's key) from every hive
-// that holds it, as a whole or not at all, after backing every copy up.
+// "command" and "shell" keys (or a shell extension handler's key, or a part of what
+// an entry runs, with all below it) from every hive that holds it, as a whole or not
+// at all, after backing every copy up.
 #include <optional>
 #include <vector>
 
@@ -102,18 +103,19 @@ void TForm5::Button2Click(TObject* /*sender*/)
         return;
     }
     const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
-    if (node.kind == NodeKind::Handler) {
-        // A handler's key goes whole, whatever it holds; its class stays.
+    if (node.kind != NodeKind::Handler && IsReservedName(node.name, GuardedOperation::Delete)) {
+        ShowNothingDeleted(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !");
+        return;
+    }
+    if (node.kind == NodeKind::Handler || node.IsPart()) {
+        // A handler's key, or a part of what an entry runs, goes whole, whatever it
+        // holds; a handler's class stays.
         ShowChangeResult(Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
             for (const KeyRef& copy : copies) {
                 if (const RegStatus s = DeleteKeyTree(store, copy); s != RegStatus::Ok) return s;
             }
             return RegStatus(RegStatus::Ok);
         }));
-        return;
-    }
-    if (IsReservedName(node.name, GuardedOperation::Delete)) {
-        ShowNothingDeleted(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !");
         return;
     }
 

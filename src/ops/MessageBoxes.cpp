@@ -22,6 +22,13 @@ void ShowNotForShellExtension()
                    Win::MbIconInformation);
 }
 
+void ShowNotForCommandPart()
+{
+    ShowMessageBox(u"Informacja ....",
+                   u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n",
+                   Win::MbIconInformation);
+}
+
 void ShowAccessDenied()
 {
     ShowMessageBox(u"Brak dostępu !",

@@ -18,6 +18,9 @@ void ShowAccessDenied();
 // "Zmień nazwę" on any of them, "Modyfikuj" and "Usuń !" on a group): nothing changed.
 void ShowNotForShellExtension();
 
+// The box that ends "Zmień nazwę" on a part of what an entry runs: nothing changed.
+void ShowNotForCommandPart();
+
 // The box shown when a change failed part-way and what it had written could not all
 // be put back: the registry is partly changed, and the change can still be undone.
 void ShowPartlyChanged();

@@ -1,6 +1,7 @@
 // Modify ("Modyfikuj"): writes what the user changed in the property controls back
-// into the entry shown in Label1, or the command line into a "command" key, after
-// backing up the key it writes to.
+// into the entry shown in Label1, or the command line into a "command" key (a part of
+// the command, such as "ddeexec", its default value), after backing up the key it
+// writes to.
 #include <optional>
 #include <vector>
 
@@ -126,6 +127,9 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const bool commandKey = node.kind == NodeKind::Command;
+    // A part of what the entry runs has its default value written as a command line
+    // is, but holds no command line to examine.
+    const bool defaultOnly = commandKey || node.IsPart();
     // The command line of an entry that an object of the system runs may stay empty.
     bool runByObject = false;
     if (commandKey && node.parent < Nodes.size()) {
@@ -143,15 +147,15 @@ void TForm5::Button3Click(TObject* /*sender*/)
         }
         stored = ReadStored(readable);
     }
-    if (!commandKey && IsReservedName(node.name, GuardedOperation::Modify)) {
+    if (!defaultOnly && IsReservedName(node.name, GuardedOperation::Modify)) {
         ShowNothingModified();
         return;
     }
 
     // A "command" key: its command line, changed or missing. The line as it was shown
     // over a value that exists, or over none where an object runs the entry, has
-    // nothing to write and nothing to examine.
-    if (commandKey && (stored.defaultExists || runByObject) && Edit1->Text() == ShownCommandLine) {
+    // nothing to write and nothing to examine; so has a part's default value.
+    if (defaultOnly && (stored.defaultExists || runByObject) && Edit1->Text() == ShownCommandLine) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
@@ -169,7 +173,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
         }
     }
     const std::vector<RegWrite> writes =
-        commandKey ? std::vector<RegWrite>{{node.Key(Classes), String(Schema::DefaultValue),
+        defaultOnly ? std::vector<RegWrite>{{node.Key(Classes), String(Schema::DefaultValue),
                                             TextValue(Edit1->Text(), stored.defaultExpands)}}
                    : PlanEntry(node, Classes, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
     // Every control the view fills is one that Modify writes.

@@ -21,6 +21,11 @@ void TForm5::Button5Click(TObject* /*sender*/)
         ShowNotForShellExtension();
         return;
     }
+    // Explorer looks a part up by its name: renamed, it would be a key no one reads.
+    if (node.IsPart()) {
+        ShowNotForCommandPart();
+        return;
+    }
     if (IsReservedName(node.name, GuardedOperation::Rename)) {
         ShowMessageBox(u"Informacja ....",
                        u"\nŻadna nazwa klucza nie została zmieniona.\n\nEwentualne nazwy shell, command, cmd i "

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/EntryFlags.h"
+#include "menu/TreeImages.h"
 #include "ops/ClassicMenu.h"
 #include "platform/ScopeExit.h"
 #include "support/MainWindowFixture.h"
@@ -140,7 +141,7 @@ TEST_P(EntryViewTest, CommandAndShellNodesLeaveEdit3Empty)
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\SHELL2"));
     EXPECT_EQ(form->Edit3->Text(), u"SHELL2");
 
-    // "/" is part of a key name: x/shell is an entry like any other.
+    // "/" is part of a key name: x/shell is no "shell" key but a part of Sub, named as any other.
     ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Sub\\x/shell"));
     EXPECT_EQ(form->Edit3->Text(), u"x/shell");
     EXPECT_EQ(form->SelectedKeyName, u"x/shell");
@@ -390,6 +391,120 @@ TEST_P(EntryViewTest, TheLinesSayWhatExplorerShowsOfAnEntry)
         // The lines are an entry's: its command node shows none of them.
         ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Entry\\command"));
         EXPECT_EQ(form->Label5->Caption() + form->Label6->Caption() + form->Label7->Caption(), u"");
+    }
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+// The lines of entries named and run in other ways: canonical verbs without a text,
+// printto, the limit of selected items, and an object named by a DropTarget key.
+TEST_P(EntryViewTest, TheLinesOfCanonicalVerbsLimitsAndDropTargets)
+{
+    const String handler = u"{9F156763-7844-4DC4-B2B1-901F640F5155}";
+    const String dropper = u"{60254CA5-953B-11CF-8C96-00AA00B8708C}";
+    struct Case {
+        const char* label;
+        String name;  // the entry's key below the root
+        std::vector<FixtureKey> keys;  // below the entry's key ("" is the key)
+        String inMenu, visible, command7;
+        int image = TreeImages::Entry;
+    };
+    const Case cases[] = {
+        {"open without a text", u"open", {{u"command", {{u"", Sz(u"run.exe")}}}}, u"W menu: Otwórz (tekst systemu)",
+         u"Widoczne: zawsze", u""},
+        {"an empty default value; any letter case", u"RunAs", {{u"", {{u"", Sz(u"")}}}},
+         u"W menu: Uruchom jako administrator (tekst systemu)", u"Widoczne: zawsze", u""},
+        {"a text of its own", u"edit", {{u"", {{u"MUIVerb", Sz(u"Edytuj w Kx")}}}}, u"W menu: Edytuj w Kx",
+         u"Widoczne: zawsze", u""},
+        {"printto: for programs only, grey", u"printto", {{u"command", {{u"", Sz(u"print.exe \"%1\" \"%2\"")}}}},
+         u"W menu: printto", u"Widoczne: nigdy (tylko dla programów)", u"", TreeImages::EntryDisabled},
+        {"one item, run by its command line", u"Jeden",
+         {{u"", {{u"MultiSelectModel", Sz(u"Single")}}}, {u"command", {{u"", Sz(u"run.exe \"%1\"")}}}},
+         u"W menu: Jeden", u"Widoczne: zawsze; tylko dla jednego zaznaczonego elementu", u""},
+        {"fifteen, with a condition", u"Dokument",
+         {{u"", {{u"multiselectmodel", Sz(u"DOCUMENT")}, {u"AppliesTo", Sz(u"System.Size:>1")}}}},
+         u"W menu: Dokument", u"Widoczne: tylko dla pasujących plików: System.Size:>1; do 15 zaznaczonych elementów",
+         u""},
+        {"a hundred, run by its command line", u"Gracz",
+         {{u"", {{u"MultiSelectModel", Sz(u"Player")}}}, {u"command", {{u"", Sz(u"play.exe \"%1\"")}}}},
+         u"W menu: Gracz", u"Widoczne: zawsze; do 100 zaznaczonych elementów", u""},
+        {"Player with an object: no limit", u"Obiekt",
+         {{u"", {{u"MultiSelectModel", Sz(u"Player")}}}, {u"command", {{u"DelegateExecute", Sz(handler)}}}},
+         u"W menu: Obiekt", u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + handler},
+        {"Single with an object", u"ObiektJeden",
+         {{u"", {{u"MultiSelectModel", Sz(u"Single")}, {u"ExplorerCommandHandler", Sz(handler)}}}},
+         u"W menu: ObiektJeden", u"Widoczne: zawsze; tylko dla jednego zaznaczonego elementu",
+         u"Polecenie: obiekt systemowy " + handler},
+        {"another model adds nothing", u"Inny", {{u"", {{u"MultiSelectModel", Sz(u"Many")}}}}, u"W menu: Inny",
+         u"Widoczne: zawsze", u""},
+        {"an object of a DropTarget key", u"Upuść",
+         {{u"", {{u"", Sz(u"Upuść tutaj")}}}, {u"DropTarget", {{u"CLSID", Sz(dropper)}}}}, u"W menu: Upuść tutaj",
+         u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + dropper},
+        {"Player with a DropTarget: no limit", u"UpuśćGracz",
+         {{u"", {{u"MultiSelectModel", Sz(u"Player")}}}, {u"command", {{u"", Sz(u"x.exe")}}},
+          {u"droptarget", {{u"clsid", Sz(dropper)}}}},
+         u"W menu: UpuśćGracz", u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + dropper},
+        {"DelegateExecute comes before a DropTarget", u"Oba",
+         {{u"command", {{u"DelegateExecute", Sz(handler)}}}, {u"DropTarget", {{u"CLSID", Sz(dropper)}}}},
+         u"W menu: Oba", u"Widoczne: zawsze", u"Polecenie: obiekt systemowy " + handler},
+        {"a DropTarget without a CLSID names no object", u"Pusty", {{u"DropTarget", {{u"", Sz(dropper)}}}},
+         u"W menu: Pusty", u"Widoczne: zawsze", u""},
+    };
+    system.version = SystemVersion{10, 0, 19045};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteTree(*store, MainRoot);
+        std::vector<FixtureKey> keys;
+        for (const FixtureKey& key : c.keys) {
+            keys.push_back({MainRoot + u"\\" + c.name + (key.path.empty() ? u"" : u"\\" + key.path), key.values});
+        }
+        Seed(keys);
+        form->Button1->Click();
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\" + c.name));
+        EXPECT_EQ(form->Label5->Caption(), c.inMenu);
+        EXPECT_EQ(form->Label6->Caption(), c.visible);
+        EXPECT_EQ(form->Label7->Caption(), c.command7);
+        EXPECT_EQ(NodeAt(R1 + u"\\" + c.name)->ImageIndex(), c.image);
+    }
+    EXPECT_TRUE(system.boxes.empty());
+}
+
+// A part of what an entry runs ("ddeexec", "DropTarget", any key below an entry but
+// "command" and "shell"): its default value and its name, no lines of an entry, the
+// flag boxes disabled, the command key's image.
+TEST_P(EntryViewTest, APartOfTheCommandShowsItsValueAndName)
+{
+    Seed({{MainRoot + u"\\Open", {{u"Extended", Sz(u"")}}},
+          {MainRoot + u"\\Open\\command", {{u"", Sz(u"run.exe")}}},
+          {MainRoot + u"\\Open\\ddeexec", {{u"", Sz(u"[ViewFolder(%l, %I, %S)]")}, {u"icon", Sz(u"d.ico")},
+                                           {u"LegacyDisable", Sz(u"")}, {u"Extended", Sz(u"")}}},
+          {MainRoot + u"\\Open\\ddeexec\\application", {{u"", Sz(u"Folders")}}},
+          {MainRoot + u"\\Open\\command\\Extra", {}}});
+    form->Button1->Click();
+    struct Case {
+        String below;
+        String edit1, edit2;
+    };
+    const Case cases[] = {
+        {u"Open\\ddeexec", u"[ViewFolder(%l, %I, %S)]", u"d.ico"},
+        {u"Open\\ddeexec\\application", u"Folders", u""},
+        {u"Open\\command\\Extra", u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(StringToUtf8(c.below));
+        const String path = R1 + u"\\" + c.below;
+        ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Open"));
+        ASSERT_EQ(Checks(), "CheckBox7");
+        ASSERT_NO_FATAL_FAILURE(ClickNode(path));
+        EXPECT_EQ(form->Label1->Caption(), path);
+        EXPECT_EQ(form->Edit1->Text(), c.edit1);
+        EXPECT_FALSE(form->Edit1->ReadOnly());
+        EXPECT_EQ(form->Edit2->Text(), c.edit2);
+        EXPECT_EQ(form->Edit3->Text(), c.below.substr(c.below.rfind(u'\\') + 1));
+        EXPECT_EQ(form->Label5->Caption() + form->Label6->Caption() + form->Label7->Caption(), u"");
+        EXPECT_EQ(EnabledBoxes(*form), "");
+        EXPECT_EQ(Checks(), "") << "a part's values are no flags";
+        EXPECT_EQ(NodeAt(path)->ImageIndex(), TreeImages::Command);
+        EXPECT_EQ(NodeAt(path)->SelectedIndex(), TreeImages::Command);
     }
     EXPECT_TRUE(system.boxes.empty());
 }

@@ -98,6 +98,39 @@ TEST(EntryShown, TheRowShowsTheTextReadWithoutItsAccelerator)
     }
 }
 
+TEST(EntryShown, ACanonicalVerbWithoutATextShowsTheSystemsText)
+{
+    struct Case {
+        const char* label;
+        String name, text, shown;
+    };
+    const Case cases[] = {
+        {"open", u"open", u"", u"Otwórz (tekst systemu)"},
+        {"opennew", u"opennew", u"", u"Otwórz w nowym oknie (tekst systemu)"},
+        {"edit", u"edit", u"", u"Edytuj (tekst systemu)"},
+        {"print", u"print", u"", u"Drukuj (tekst systemu)"},
+        {"explore", u"explore", u"", u"Eksploruj (tekst systemu)"},
+        {"openas", u"openas", u"", u"Otwórz za pomocą... (tekst systemu)"},
+        {"properties", u"properties", u"", u"Właściwości (tekst systemu)"},
+        {"runas", u"runas", u"", u"Uruchom jako administrator (tekst systemu)"},
+        {"runasuser", u"runasuser", u"", u"Uruchom jako inny użytkownik (tekst systemu)"},
+        {"any letter case", u"OpEn", u"", u"Otwórz (tekst systemu)"},
+        {"a text of its own wins", u"open", u"Otwórz w &Kx", u"Otwórz w Kx"},
+        {"an indirect text of its own wins, read empty: the key's name", u"edit", u"@empty.dll,-1", u"edit"},
+        {"only an accelerator is a text: the key's name", u"print", u"&", u"print"},
+        {"no canonical verb", u"opens", u"", u"opens"},
+        {"printto has no text of the system", u"printto", u"", u"printto"},
+        {"a space is part of the name", u"open ", u"", u"open "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TableTexts texts;
+        EXPECT_EQ(ShownEntryText(c.name, c.text, texts), c.shown);
+    }
+    EXPECT_EQ(CanonicalVerbText(u"RUNAS"), std::optional<StringView>(u"Uruchom jako administrator"));
+    EXPECT_EQ(CanonicalVerbText(u"Named"), std::nullopt);
+}
+
 TEST(EntryShown, ThePackageGoesToTheSystemAndAResourceNeverDoes)
 {
     TableTexts texts;
@@ -140,6 +173,56 @@ TEST(EntryShown, TheFirstStateThatAppliesWins)
     }
 }
 
+TEST(EntryShown, PrinttoIsForProgramsOnlyWhateverItsValues)
+{
+    struct Case {
+        const char* label;
+        String name;
+        std::set<String> values;
+        Visibility state;
+    };
+    const Case cases[] = {
+        {"printto", u"printto", {}, Visibility::ProgrammaticOnly},
+        {"in any letter case", u"PrintTo", {}, Visibility::ProgrammaticOnly},
+        {"over Shift", u"printto", {u"Extended"}, Visibility::ProgrammaticOnly},
+        {"switched off comes first", u"printto", {u"LegacyDisable"}, Visibility::Disabled},
+        {"print is shown", u"print", {}, Visibility::Always},
+        {"another name", u"printto2", {u"Extended"}, Visibility::ShiftOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto holds = [&c](StringView name) { return c.values.contains(String(name)); };
+        // The tree draws it grey as it draws every entry never shown.
+        for (const bool drawn : {false, true}) {
+            EXPECT_EQ(static_cast<int>(FirstVisibility(holds, drawn, c.name)), static_cast<int>(c.state));
+        }
+    }
+}
+
+TEST(EntryShown, TheModelOfSelectedItemsAndWhatRunsTheEntry)
+{
+    struct Case {
+        const char* label;
+        String model;
+        SelectedItems byCommandLine, byObject;
+    };
+    const Case cases[] = {
+        {"Single", u"Single", SelectedItems::Single, SelectedItems::Single},
+        {"Document", u"Document", SelectedItems::Document, SelectedItems::Document},
+        {"Player: no limit for an object", u"Player", SelectedItems::Player, SelectedItems::Any},
+        {"any letter case", u"sINGLE", SelectedItems::Single, SelectedItems::Single},
+        {"PLAYER", u"PLAYER", SelectedItems::Player, SelectedItems::Any},
+        {"another text", u"Multiple", SelectedItems::Any, SelectedItems::Any},
+        {"a space around it", u" Single", SelectedItems::Any, SelectedItems::Any},
+        {"empty", u"", SelectedItems::Any, SelectedItems::Any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(static_cast<int>(SelectedItemsOf(c.model, false)), static_cast<int>(c.byCommandLine));
+        EXPECT_EQ(static_cast<int>(SelectedItemsOf(c.model, true)), static_cast<int>(c.byObject));
+    }
+}
+
 TEST(EntryShown, TheLineSaysTheStateAndWhereWindows11HidesIt)
 {
     const String more = u"; w Windows 11 pod „Pokaż więcej opcji”";
@@ -161,6 +244,34 @@ TEST(EntryShown, TheLineSaysTheStateAndWhereWindows11HidesIt)
         const EntryVisibility visibility{c.state, u"System.FileName:\"*.log\""};
         EXPECT_EQ(VisibilityCaption(visibility, false), c.caption);
         EXPECT_EQ(VisibilityCaption(visibility, true), c.never ? c.caption : c.caption + more);
+    }
+}
+
+TEST(EntryShown, TheLimitOfSelectedItemsFollowsTheStateAndComesBeforeWindows11)
+{
+    const String more = u"; w Windows 11 pod „Pokaż więcej opcji”";
+    struct Case {
+        const char* label;
+        EntryVisibility visibility;
+        bool windows11;
+        String caption;
+    };
+    const Case cases[] = {
+        {"one item", {Visibility::Always, u"", SelectedItems::Single}, false,
+         u"Widoczne: zawsze; tylko dla jednego zaznaczonego elementu"},
+        {"fifteen, on Windows 11", {Visibility::Always, u"", SelectedItems::Document}, true,
+         u"Widoczne: zawsze; do 15 zaznaczonych elementów" + more},
+        {"a hundred after a condition", {Visibility::MatchingFiles, u"System.Size:>1", SelectedItems::Player}, true,
+         u"Widoczne: tylko dla pasujących plików: System.Size:>1; do 100 zaznaczonych elementów" + more},
+        {"after Shift", {Visibility::ShiftOnly, u"", SelectedItems::Single}, false,
+         u"Widoczne: tylko z klawiszem Shift; tylko dla jednego zaznaczonego elementu"},
+        {"no limit", {Visibility::Always, u"", SelectedItems::Any}, true, u"Widoczne: zawsze" + more},
+        {"never shown: no limit to say", {Visibility::Disabled, u"", SelectedItems::Single}, true,
+         u"Widoczne: nigdy (wyłączone)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(VisibilityCaption(c.visibility, c.windows11), c.caption);
     }
 }
 

@@ -64,6 +64,7 @@ const char* KindName(NodeKind kind)
     case NodeKind::Entry: return "Entry";
     case NodeKind::Command: return "Command";
     case NodeKind::Shell: return "Shell";
+    case NodeKind::Part: return "Part";
     case NodeKind::Extensions: return "Extensions";
     case NodeKind::Handler: return "Handler";
     case NodeKind::Blocks: return "Blocks";
@@ -126,7 +127,7 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
           {u"Sub\\SHELL", Shell, u"Sub"},
           {u"Sub\\SHELL\\Inner", Entry, u"Sub\\SHELL"},
           {u"Sub\\SHELL\\Inner\\command", Command, u"Sub\\SHELL\\Inner", TreeImages::Command},
-          {u"Sub\\shell2", Entry, u"Sub"}}},
+          {u"Sub\\shell2", Part, u"Sub", TreeImages::Command}}},
         {"a submenu's shell key",
          {{sub + u"\\shell\\A", {}}},
          Views::MainMenu, {}, RegStatus::Ok,
@@ -143,6 +144,33 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
          {{u"Off", Entry, u"", TreeImages::EntryDisabled},
           {u"Off\\command", Command, u"Off", TreeImages::Command},
           {u"On", Entry, u""}}},
+        {"below an entry only command and shell are theirs; below a command key or a part all is a part",
+         {{MainRootKey + u"\\Open\\ddeexec\\application", {{u"", Sz(u"Folders")}}},
+          {MainRootKey + u"\\Open\\DropTarget", {{u"CLSID", Sz(ClsidA)}, {u"LegacyDisable", Sz(u"")}}},
+          {MainRootKey + u"\\Open\\COMMAND\\shell\\command", {}},
+          {MainRootKey + u"\\Open\\ddeexec\\Shell", {}},
+          {MainRootKey + u"\\Open\\Shell\\Inner\\ifexec", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"Open", Entry, u""},
+          {u"Open\\COMMAND", Command, u"Open"},
+          {u"Open\\COMMAND\\shell", Part, u"Open\\COMMAND", TreeImages::Command},
+          {u"Open\\COMMAND\\shell\\command", Part, u"Open\\COMMAND\\shell", TreeImages::Command},
+          {u"Open\\ddeexec", Part, u"Open", TreeImages::Command},
+          {u"Open\\ddeexec\\application", Part, u"Open\\ddeexec", TreeImages::Command},
+          {u"Open\\ddeexec\\Shell", Part, u"Open\\ddeexec", TreeImages::Command},
+          {u"Open\\DropTarget", Part, u"Open", TreeImages::Command},
+          {u"Open\\Shell", Shell, u"Open"},
+          {u"Open\\Shell\\Inner", Entry, u"Open\\Shell"},
+          {u"Open\\Shell\\Inner\\ifexec", Part, u"Open\\Shell\\Inner", TreeImages::Command}}},
+        {"printto is never shown: grey, in any letter case; a submenu's printto too",
+         {{MainRootKey + u"\\PrintTo\\command", {}}, {sub + u"\\shell\\printto", {}}, {MainRootKey + u"\\printtoo", {}}},
+         Views::MainMenu, {}, RegStatus::Ok,
+         {{u"PrintTo", Entry, u"", TreeImages::EntryDisabled},
+          {u"PrintTo\\command", Command, u"PrintTo", TreeImages::Command},
+          {u"printtoo", Entry, u""},
+          {u"Sub", Entry, u""},
+          {u"Sub\\shell", Shell, u"Sub", TreeImages::Shell},
+          {u"Sub\\shell\\printto", Entry, u"Sub\\shell", TreeImages::EntryDisabled}}},
         {"an empty view", {{MainRootKey, {}}}, Views::MainMenu, {}, RegStatus::Ok, {}},
         {"a missing root", {}, Views::MainMenu, {}, RegStatus::NotFound, {}},
         {"a number that is no view", {{MainRootKey + u"\\A", {}}}, 42, {}, RegStatus::NotFound, {}},

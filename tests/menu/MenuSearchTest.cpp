@@ -123,4 +123,44 @@ TEST_F(MenuSearchTest, AResultsLineHoldsTheMenusTitleTheNodePathAndWhatItShows)
     }
 }
 
+// A canonical verb without a text is found by the text the system gives it; a part of
+// what an entry runs is no entry of the menu, and is not listed.
+TEST_F(MenuSearchTest, CanonicalVerbsByTheSystemsTextAndNoPartsOfEntries)
+{
+    WriteFixture(store, {
+        {u"Folder\\shell\\explore\\ddeexec", {{u"", Sz(u"[ExploreFolder(%l, %I, %S)]")}}},
+        {u"Folder\\shell\\explore\\ddeexec\\application", {{u"", Sz(u"Folders")}}},
+        {u"Folder\\shell\\explore\\DropTarget", {{u"CLSID", Sz(Archiver)}}},
+        {u"Folder\\shell\\explore\\command", {{u"", Sz(u"explorer.exe /e,%1")}}},
+        {u"Folder\\shell\\explore\\command\\Kxpod", {}},
+        {u"Drive\\shell\\RunAs", {{u"MUIVerb", Sz(u"Kx jako ktoś")}}},
+    });
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
+    const String folder = u"3  \\Folder\\shell\\\\";
+    struct Case {
+        const char* label;
+        String query;
+        std::vector<String> found;
+    };
+    const Case cases[] = {
+        {"the system's text", u"eksploruj", {folder + u"explore"}},
+        {"its mark", u"tekst systemu", {folder + u"explore"}},
+        {"a verb with a text of its own only by that text", u"administrator", {}},
+        {"its own text", u"jako ktoś", {u"6  \\Drive\\shell\\\\RunAs"}},
+        {"a part by its name", u"ddeexec", {}},
+        {"a part by its value", u"ExploreFolder", {}},
+        {"a part of a part", u"application", {}},
+        {"DropTarget", u"droptarget", {}},
+        {"a key below the command key", u"kxpod", {}},
+        {"the command line is still found", u"/e,%1", {folder + u"explore\\command"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Found(index, c.query), c.found);
+    }
+    const std::vector<std::size_t> found = index.Find(u"eksploruj");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(index.Rows()[found.front()].line, u"Menu folderu .... \\Folder\\shell\\\\explore — Eksploruj (tekst systemu)");
+}
+
 }  // namespace

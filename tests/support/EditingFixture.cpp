@@ -47,6 +47,8 @@ const RecordedBox NameTakenInOtherHive{
     u"\nŻadna nazwa klucza nie została zmieniona.\n\nMenu o tej nazwie już istnieje w tym miejscu, dla wszystkich "
     u"użytkowników lub dla bieżącego użytkownika.\n\nNic nie zostało zmienione.\n",
     u"Informacja ....", 0x40};
+const RecordedBox NotForCommandPart{
+    u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n", u"Informacja ....", 0x40};
 const RecordedBox AskRestart{u"\nZmiana będzie widoczna po ponownym uruchomieniu Eksploratora Windows.\n\n"
                              u"Uruchomić go ponownie teraz ? Otwarte okna folderów zostaną zamknięte.\n",
                              u"Potwierdź ponowne uruchomienie", 0x24};

@@ -24,6 +24,7 @@ extern const RecordedBox NothingAdded;
 extern const RecordedBox ConfirmRename;
 extern const RecordedBox ReservedNotRenamed;
 extern const RecordedBox RenameFailed;
+extern const RecordedBox NotForCommandPart;  // "Zmień nazwę" on a part of what an entry runs
 extern const RecordedBox NameTakenInOtherHive;  // a rename to a name the hive without a copy holds
 // After a change Explorer reads only when it starts.
 extern const RecordedBox AskRestart;
