@@ -252,26 +252,32 @@ TEST(EntryShown, TheLimitOfSelectedItemsFollowsTheStateAndComesBeforeWindows11)
     const String more = u"; w Windows 11 pod „Pokaż więcej opcji”";
     struct Case {
         const char* label;
-        EntryVisibility visibility;
+        Visibility state;
+        const char16_t* condition;
+        SelectedItems items;
         bool windows11;
         String caption;
     };
     const Case cases[] = {
-        {"one item", {Visibility::Always, u"", SelectedItems::Single}, false,
+        {"one item", Visibility::Always, u"", SelectedItems::Single, false,
          u"Widoczne: zawsze; tylko dla jednego zaznaczonego elementu"},
-        {"fifteen, on Windows 11", {Visibility::Always, u"", SelectedItems::Document}, true,
+        {"fifteen, on Windows 11", Visibility::Always, u"", SelectedItems::Document, true,
          u"Widoczne: zawsze; do 15 zaznaczonych elementów" + more},
-        {"a hundred after a condition", {Visibility::MatchingFiles, u"System.Size:>1", SelectedItems::Player}, true,
+        {"a hundred after a condition", Visibility::MatchingFiles, u"System.Size:>1", SelectedItems::Player, true,
          u"Widoczne: tylko dla pasujących plików: System.Size:>1; do 100 zaznaczonych elementów" + more},
-        {"after Shift", {Visibility::ShiftOnly, u"", SelectedItems::Single}, false,
+        {"after Shift", Visibility::ShiftOnly, u"", SelectedItems::Single, false,
          u"Widoczne: tylko z klawiszem Shift; tylko dla jednego zaznaczonego elementu"},
-        {"no limit", {Visibility::Always, u"", SelectedItems::Any}, true, u"Widoczne: zawsze" + more},
-        {"never shown: no limit to say", {Visibility::Disabled, u"", SelectedItems::Single}, true,
+        {"no limit", Visibility::Always, u"", SelectedItems::Any, true, u"Widoczne: zawsze" + more},
+        {"never shown: no limit to say", Visibility::Disabled, u"", SelectedItems::Single, true,
          u"Widoczne: nigdy (wyłączone)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(VisibilityCaption(c.visibility, c.windows11), c.caption);
+        EntryVisibility visibility;
+        visibility.state = c.state;
+        visibility.condition = c.condition;
+        visibility.items = c.items;
+        EXPECT_EQ(VisibilityCaption(visibility, c.windows11), c.caption);
     }
 }
 

@@ -3,6 +3,8 @@
 // operation on it, with the registry, boxes, beeps and backups that follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/EditingFixture.h"
 
 namespace {
@@ -36,8 +38,12 @@ std::vector<FixtureKey> WithDefault(std::vector<FixtureKey> keys, StringView pat
 {
     for (FixtureKey& key : keys) {
         if (key.path != path) continue;
-        std::erase_if(key.values, [](const auto& v) { return v.first.empty(); });
-        key.values.insert(key.values.begin(), {u"", std::move(value)});
+        const auto held = std::find_if(key.values.begin(), key.values.end(), [](const auto& v) { return v.first.empty(); });
+        if (held != key.values.end()) {
+            held->second = value;
+        } else {
+            key.values.emplace_back(u"", value);
+        }
     }
     return keys;
 }

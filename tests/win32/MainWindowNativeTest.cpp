@@ -1566,6 +1566,46 @@ TEST_P(NativeShellExtensionTest, HandlersShownSwitchedOffUndoneAndRemoved)
     EXPECT_EQ(answerer.Boxes().size(), 5u);
 }
 
+// A handler key named by one class whose default value names another: Explorer loads
+// the class of the name, so the view names the value as unused and the switch,
+// checked with the mouse, blocks the name's class in HKEY_LOCAL_MACHINE.
+TEST_P(NativeShellExtensionTest, AHandlerNamedByAClassIsBlockedAsItsName)
+{
+    const String named = u"{11111111-1111-1111-1111-111111111111}";
+    const String value = u"{22222222-2222-2222-2222-222222222222}";
+    Seed({{u"*\\shellex\\ContextMenuHandlers\\" + named, {{u"", Sz(value)}}}});
+    const String handler = kGroup + u"\\" + named;
+
+    const std::size_t beeps = system.beeps.size();
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_APPS);
+    for (int i = 0; i < 4; ++i) SendKey(VK_DOWN);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(Shown(2, beeps)) << "the file menu was not loaded";
+    ASSERT_EQ(Paths(), (std::vector<String>{kGroup, handler}));
+    ClickTreeNode(kGroup);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == kGroup; }));
+    SendKey(VK_RIGHT);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == handler; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), ToWide(named));
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)),
+              L"Rozszerzenie: brak opisu (wartość domyślna " + ToWide(value) + L" nie jest używana)");
+
+    BoxAnswerer answerer({IDYES, IDOK});
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox11->Checked(); }));
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2; }));
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(answerer.Boxes()[1].caption, u"Rozszerzenia powłoki");
+    EXPECT_EQ(MachineBlock(named), Sz(named));
+    EXPECT_EQ(MachineBlock(value), std::nullopt);
+    HWND tree = NativeOf(form->TreeView1);
+    ASSERT_TRUE(PumpUntil([&] { return NodeAt(handler) && NodeAt(handler)->NativeItem(); }));
+    EXPECT_EQ(ItemImages(tree, NodeAt(handler)).first, TreeImages::HandlerOff);
+}
+
 INSTANTIATE_FOR_STORES(NativeShellExtensionTest);
 
 // What Explorer shows of an entry, read by the program's own services: the lines of
@@ -1634,6 +1674,45 @@ TEST_P(NativeShownTest, TheLinesAndImagesSayWhatExplorerShows)
     ASSERT_NO_FATAL_FAILURE(ClickTreeNode(R1 + u"\\Czytany"));
     ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == R1 + u"\\Czytany"; }));
     EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"@shell32.dll,-24");
+}
+
+// The folder menu's "open" of a fresh prefix: Wine's setup writes it with no text and
+// no command, only a DDE message to Explorer. The entry shows the system's text of
+// its canonical verb; its "ddeexec" is a part of the command, no entry of the menu.
+TEST_P(NativeShownTest, TheDdeexecOfAFreshPrefixIsNoEntryOfTheMenu)
+{
+    // As a fresh prefix holds them (the view roots are emptied before every test), in
+    // Wine's letter case.
+    Seed({{u"folder\\shell\\open\\ddeexec", {{u"", Sz(u"[ViewFolder(%l, %I, %S)]")}, {u"NoActivateHandler", Sz(u"")}}},
+          {u"folder\\shell\\open\\ddeexec\\application", {{u"", Sz(u"Folders")}}}});
+    const String open = u"\\Folder\\shell\\\\open";
+    const String dde = open + u"\\ddeexec";
+
+    const std::size_t beeps = system.beeps.size();
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_APPS);
+    for (int i = 0; i < 5; ++i) SendKey(VK_DOWN);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return form->CurrentView == 3 && system.beeps.size() > beeps; }))
+        << "the folder menu was not loaded";
+    ASSERT_EQ(Paths(), (std::vector<String>{open, dde, dde + u"\\application"}));
+
+    ASSERT_NO_FATAL_FAILURE(ClickTreeNode(open));
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == open; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"W menu: Otwórz (tekst systemu)");
+    EXPECT_EQ(TextOf(NativeOf(form->Label6)), L"Widoczne: zawsze");
+
+    // Right opens it, Down goes to its ddeexec.
+    SendKey(VK_RIGHT);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == dde; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"");
+    EXPECT_EQ(TextOf(NativeOf(form->Label6)), L"");
+    EXPECT_EQ(TextOf(NativeOf(form->Label7)), L"");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"[ViewFolder(%l, %I, %S)]");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit3)), L"ddeexec");
+    EXPECT_FALSE(IsWindowEnabled(NativeOf(form->CheckBox11)));
+    EXPECT_EQ(NativeImageOf(dde), TreeImages::Command);
 }
 
 // Ctrl+F in the tree opens "Szukaj"; every letter typed searches; "Pokaż" clicked
