@@ -99,11 +99,9 @@ public:
     // The file type of the view of a file type's menu (Views::FileTypeMenu) last
     // loaded in this run, as FileType::Parse keeps it; empty before.
     String CurrentFileType;
-    // What the entry view showed in the property controls for the entry in Label1;
-    // Modify writes only what differs from it.
-    TEntryControls ShownControls;
-    // The command line the entry view showed in Edit1 for the node in Label1.
-    String ShownCommandLine;
+    // What the entry view shows of the node in Label1, as ShowEntryView copied it into
+    // the controls; Modify writes only what differs from it.
+    EntryView ShownView;
     // The registry the editing operations read and write (through RegKey) and the
     // journal works on: the program's store, chosen when the form is made.
     RegistryStore& Store;
@@ -147,12 +145,13 @@ public:
     void TreeView1Click(TObject* sender);
     void TreeView1KeyUp(TObject* sender, std::uint16_t& key, TShiftState shift);
     void ShowSelectedEntry();
+    // Copies `view` into the controls and keeps it as ShownView: the one place the
+    // entry view's controls are filled.
+    void ShowEntryView(const EntryView& view);
     // The property controls as they are now.
     TEntryControls EntryControlsNow() const;
     // The check box of a row of the flag table (menu/EntryFlags.h).
     TCheckBox* FlagBox(const EntryFlag& flag) const;
-    // The view of a shell extension's node, read only (app/ShellExtensionView.cpp).
-    void ShowShellExtension(const MenuNode& node);
 
     // ---- editing operations (ops/Modify.cpp, ops/Delete.cpp, ops/Add.cpp, ops/Rename.cpp)
     void Button3Click(TObject* sender);

@@ -2,9 +2,8 @@
 // the node path of every node in the same order.
 #include "app/Form5.h"
 #include "platform/ScopeExit.h"
-#include "menu/EntryFlags.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
-#include "menu/TreeImages.h"
 #include "menu/Views.h"
 #include "util/Shell.h"
 #include "util/Text.h"
@@ -67,17 +66,6 @@ const MenuNode* TForm5::SelectedNode() const
 
 void TForm5::ClearEntryView()
 {
-    Edit1->SetText(u"");
-    Edit2->SetText(u"");
-    Edit3->SetText(u"");
-    for (TEdit* edit : {Edit1, Edit2, Edit3}) edit->SetReadOnly(false);
-    Label1->SetCaption(u"");
-    for (TLabel* line : {Label4, Label5, Label6, Label7}) line->SetCaption(u"");
     ShownNodeIndex = NoNode;
-    for (const EntryFlag& flag : EntryFlags()) {
-        FlagBox(flag)->SetChecked(false);
-        FlagBox(flag)->SetEnabled(true);
-    }
-    ShownControls = TEntryControls{};
-    ShownCommandLine.clear();
+    ShowEntryView(EntryView{});
 }

@@ -56,6 +56,8 @@ const std::vector<std::span<const EntryFlag>>& EntryFlagValuesInReadOrder();
 std::size_t EntryFlagRow(StringView box);
 // The box of "Menu posiada Sub Menu": an entry that is a submenu.
 inline constexpr StringView SubmenuFlagBox = u"CheckBox6";
+// The box of "Wyłącz to menu": an entry switched off, or a shell extension blocked.
+inline constexpr StringView SwitchedOffFlagBox = u"CheckBox11";
 
 // A flag value as the entry view read it.
 struct FlagValueRead {

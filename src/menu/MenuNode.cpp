@@ -6,7 +6,6 @@
 #include "menu/EntryShown.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
-#include "menu/TreeImages.h"
 #include "menu/Views.h"
 
 NodeKind NodeKindOfName(StringView keyName, NodeKind parent)
@@ -90,31 +89,6 @@ private:
 };
 
 }  // namespace
-
-NodeImages ImagesOf(const MenuNode& node)
-{
-    switch (node.kind) {
-    case NodeKind::Extensions: return {TreeImages::Extensions, TreeImages::Extensions};
-    case NodeKind::Handler: {
-        const int image = node.switchedOff ? TreeImages::HandlerOff : TreeImages::Handler;
-        return {image, image};
-    }
-    case NodeKind::Blocks:
-    case NodeKind::Block: return {TreeImages::HandlerOff, TreeImages::HandlerOff};
-    case NodeKind::Part: return {TreeImages::Command, TreeImages::Command};
-    case NodeKind::Entry:
-    case NodeKind::Command:
-    case NodeKind::Shell: break;
-    }
-    if (node.name == Schema::ShellKey) return {TreeImages::Shell, TreeImages::Shell};
-    if (node.name == Schema::CommandKey) return {TreeImages::Command, TreeImages::Command};
-    // Never shown comes first, then Shift only, then the user's own entry, then the ordinary cog.
-    const int image = node.switchedOff                 ? TreeImages::EntryDisabled
-                      : node.shiftOnly                 ? TreeImages::EntryShiftOnly
-                      : node.owner == NodeOwner::User ? TreeImages::EntryOfUser
-                                                       : TreeImages::Entry;
-    return {image, TreeImages::EntrySelected};
-}
 
 String OwnerCaption(NodeOwner owner, StringView accountName)
 {

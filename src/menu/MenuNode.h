@@ -5,8 +5,7 @@
 // order the tree shows them (a node's index in the list is its absolute index in the
 // tree), each with its key, its kind, the view it belongs to, its parent and what the
 // tree draws for it. The window draws the nodes; every operation asks the selected
-// node what it is. A new kind of node is a value of NodeKind and the rows that load
-// and show it.
+// node's row (NodeKinds.h) what it takes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -98,13 +97,6 @@ struct MenuNode {
                                // blocked: drawn grey
     bool shiftOnly = false;    // an entry shown only while Shift is held (Extended): an amber cog
 
-    bool IsEntry() const noexcept { return kind == NodeKind::Entry; }
-    bool IsPart() const noexcept { return kind == NodeKind::Part; }
-    // A node of the shell extensions, which only Modify (the block) and Delete (a
-    // handler) act on.
-    bool IsShellExtension() const noexcept { return kind >= NodeKind::Extensions; }
-    // One of the two groups of them, which no operation acts on.
-    bool IsShellExtensionGroup() const noexcept { return kind == NodeKind::Extensions || kind == NodeKind::Blocks; }
     bool InMachine() const noexcept { return owner != NodeOwner::User; }
     bool InUser() const noexcept { return owner != NodeOwner::Machine; }
     // The machine's copy and the user's copy in `classes`, or where each would be.
@@ -115,19 +107,6 @@ struct MenuNode {
     // The copies that exist: the machine's first, then the user's.
     std::vector<KeyRef> Copies(const ClassesRoots& classes) const;
 };
-
-// The tree's images of a node: as it is drawn, and while it is selected.
-struct NodeImages {
-    int image;
-    int selected;
-    bool operator==(const NodeImages&) const = default;
-};
-// The images of `node`. A part has the "command" key's image. Else they follow the
-// exact letter case of the key's name: only "shell" and "command" written so get
-// their own images; any other entry's cog is
-// grey while it is never shown, else amber when only Shift shows it, else green when
-// only the user's classes hold it.
-NodeImages ImagesOf(const MenuNode& node);
 
 struct MenuNodes {
     // Opening the view's root: NotFound when neither hive holds it (a menu without

@@ -10,6 +10,7 @@
 #include "menu/FileType.h"
 #include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -92,22 +93,20 @@ struct NodeTexts {
 NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, ResourceTextService& texts,
                   ProgramSearchService& programs)
 {
-    switch (node.kind) {
-    case NodeKind::Shell:
-    case NodeKind::Part:
-    case NodeKind::Extensions:
-    case NodeKind::Blocks:
-    case NodeKind::Block: return {};
-    case NodeKind::Handler: {
+    const SearchTexts searched = RowOf(node).search;
+    switch (searched) {
+    case SearchTexts::NotListed:
+    case SearchTexts::NameOnly: return {};
+    case SearchTexts::ExtensionClass: {
         ShellExtensionFacts facts = ReadShellExtensionClass(store, classes, node, programs);
         return {facts.displayName.value_or(String()), std::move(facts.dll)};
     }
-    case NodeKind::Entry:
-    case NodeKind::Command: break;
+    case SearchTexts::EntryText:
+    case SearchTexts::DefaultValue: break;
     }
     NodeKey key;
     if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return {};
-    if (node.IsEntry()) return {ShownEntryTextOf(key, node.name, texts), {}};
+    if (searched == SearchTexts::EntryText) return {ShownEntryTextOf(key, node.name, texts), {}};
     return {key.ReadText(Schema::DefaultValue), {}};
 }
 
@@ -145,7 +144,7 @@ void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes,
     rows_.reserve(rows_.size() + loaded.nodes.size());
     for (MenuNode& node : loaded.nodes) {
         // A part of what an entry runs is no entry of the menu.
-        if (node.kind == NodeKind::Part) continue;
+        if (RowOf(node).search == SearchTexts::NotListed) continue;
         SearchRow row;
         row.view = view;
         row.parameter = String(parameter);

@@ -6,6 +6,7 @@
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 
@@ -247,7 +248,7 @@ ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesR
                                             ProgramSearchService& programs)
 {
     ShellExtensionFacts facts;
-    if (node.kind == NodeKind::Block) {
+    if (RowOf(node).blockValue) {
         facts.clsid = node.name;
     } else {
         NodeKey key;

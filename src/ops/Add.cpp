@@ -9,6 +9,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 #include "util/Text.h"
@@ -66,8 +67,8 @@ void TForm5::Button4Click(TObject* /*sender*/)
     const View* view = Views::Find(CurrentView);
     if (!view) return;  // no view loaded yet
     // A new entry would land among the shell extensions' keys.
-    if (const MenuNode* shown = SelectedNode(); shown && shown->IsShellExtension()) {
-        ShowNotForShellExtension();
+    if (const MenuNode* shown = SelectedNode(); const RefusalBox* refused = shown ? RowOf(*shown).add.refused : nullptr) {
+        ShowRefusal(*refused);
         return;
     }
     const String name = Edit3->Text();
@@ -84,7 +85,7 @@ void TForm5::Button4Click(TObject* /*sender*/)
         return;
     }
     const MenuNode* selected = SelectedNode();
-    const bool intoShown = selected && selected->kind == NodeKind::Shell;
+    const bool intoShown = selected && RowOf(*selected).holdsEntries;
     const KeyRef entry = (intoShown ? (forMe ? selected->UserKey(Classes) : selected->MachineKey(Classes))
                                     : view->RootIn(forMe ? Classes.user : Classes.machine, CurrentFileType))
                              .Child(name);

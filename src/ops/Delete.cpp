@@ -11,6 +11,7 @@
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "util/Text.h"
 
@@ -82,8 +83,8 @@ void TForm5::Button2Click(TObject* /*sender*/)
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
     // Of the shell extensions only a handler's key is removed; a group, or a block,
     // would take others with it.
-    if (node.IsShellExtension() && node.kind != NodeKind::Handler) {
-        ShowNotForShellExtension();
+    if (const RefusalBox* refused = RowOf(node).remove.refused) {
+        ShowRefusal(*refused);
         return;
     }
     if (!ConfirmYesNo(u"Potwierdź usunięcie",
@@ -103,11 +104,12 @@ void TForm5::Button2Click(TObject* /*sender*/)
         return;
     }
     const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
-    if (node.kind != NodeKind::Handler && IsReservedName(node.name, GuardedOperation::Delete)) {
+    // A handler's name is its own; the keys of the menu's entries keep the reserved names.
+    if (RowOf(node).deleteGuardsNames && IsReservedName(node.name, GuardedOperation::Delete)) {
         ShowNothingDeleted(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !");
         return;
     }
-    if (node.kind == NodeKind::Handler || node.IsPart()) {
+    if (RowOf(node).removes == DeleteRemoves::WholeKey) {
         // A handler's key, or a part of what an entry runs, goes whole, whatever it
         // holds; a handler's class stays.
         ShowChangeResult(Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/system/System.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "util/Text.h"
 
@@ -15,18 +16,9 @@ bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags)
     return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) == Win::IdYes;
 }
 
-void ShowNotForShellExtension()
+void ShowRefusal(const RefusalBox& box)
 {
-    ShowMessageBox(u"Informacja ....",
-                   u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n",
-                   Win::MbIconInformation);
-}
-
-void ShowNotForCommandPart()
-{
-    ShowMessageBox(u"Informacja ....",
-                   u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n",
-                   Win::MbIconInformation);
+    ShowMessageBox(box.caption, box.message, box.flags);
 }
 
 void ShowAccessDenied()

@@ -4,6 +4,8 @@
 
 #include "platform/String.h"
 
+struct RefusalBox;
+
 // A modal box with an OK button; the answer is ignored.
 void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags);
 // A modal box with Yes and No; true only when the answer is Yes. A box the system
@@ -14,12 +16,9 @@ bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags);
 // or deletion, so that nothing was changed.
 void ShowAccessDenied();
 
-// The box that ends an operation a shell extension's node does not take ("Dodaj" and
-// "Zmień nazwę" on any of them, "Modyfikuj" and "Usuń !" on a group): nothing changed.
-void ShowNotForShellExtension();
-
-// The box that ends "Zmień nazwę" on a part of what an entry runs: nothing changed.
-void ShowNotForCommandPart();
+// The box that ends an operation the selected node's row refuses (NodeKinds.h):
+// nothing changed.
+void ShowRefusal(const RefusalBox& box);
 
 // The box shown when a change failed part-way and what it had written could not all
 // be put back: the registry is partly changed, and the change can still be undone.

@@ -16,6 +16,7 @@
 #include "menu/EntryText.h"
 #include "menu/MenuNode.h"
 #include "menu/NodeKey.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 
@@ -110,8 +111,8 @@ void TForm5::Button3Click(TObject* /*sender*/)
 {
     const MenuNode* selected = SelectedNode();
     // A group of shell extensions has nothing to write.
-    if (selected && selected->IsShellExtensionGroup()) {
-        ShowNotForShellExtension();
+    if (const RefusalBox* refused = selected ? RowOf(*selected).modify.refused : nullptr) {
+        ShowRefusal(*refused);
         return;
     }
     if (!selected || !ConfirmYesNo(u"Potwierdź modyfikację",
@@ -122,14 +123,15 @@ void TForm5::Button3Click(TObject* /*sender*/)
         return;
     }
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
-    if (node.IsShellExtension()) {
+    if (RowOf(node).modifies == ModifyWrites::Block) {
         SwitchShellExtension(node);
         return;
     }
-    const bool commandKey = node.kind == NodeKind::Command;
+    const ModifyWrites modifies = RowOf(node).modifies;
+    const bool commandKey = modifies == ModifyWrites::CommandLine;
     // A part of what the entry runs has its default value written as a command line
     // is, but holds no command line to examine.
-    const bool defaultOnly = commandKey || node.IsPart();
+    const bool defaultOnly = commandKey || modifies == ModifyWrites::DefaultValue;
     // The command line of an entry that an object of the system runs may stay empty.
     bool runByObject = false;
     if (commandKey && node.parent < Nodes.size()) {
@@ -155,7 +157,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     // A "command" key: its command line, changed or missing. The line as it was shown
     // over a value that exists, or over none where an object runs the entry, has
     // nothing to write and nothing to examine; so has a part's default value.
-    if (defaultOnly && (stored.defaultExists || runByObject) && Edit1->Text() == ShownCommandLine) {
+    if (defaultOnly && (stored.defaultExists || runByObject) && Edit1->Text() == ShownView.controls.text) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
@@ -175,7 +177,7 @@ void TForm5::Button3Click(TObject* /*sender*/)
     const std::vector<RegWrite> writes =
         defaultOnly ? std::vector<RegWrite>{{node.Key(Classes), String(Schema::DefaultValue),
                                             TextValue(Edit1->Text(), stored.defaultExpands)}}
-                   : PlanEntry(node, Classes, stored, EntryControlsNow(), ShownControls, CheckBox6->Checked());
+                   : PlanEntry(node, Classes, stored, EntryControlsNow(), ShownView.controls, CheckBox6->Checked());
     // Every control the view fills is one that Modify writes.
     if (writes.empty()) {
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up

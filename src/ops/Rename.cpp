@@ -8,6 +8,7 @@
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "util/Shell.h"
 #include "util/Text.h"
@@ -17,13 +18,8 @@ void TForm5::Button5Click(TObject* /*sender*/)
     const MenuNode* selected = SelectedNode();
     if (!selected) return;
     const MenuNode node = *selected;  // the reload at the end replaces the nodes
-    if (node.IsShellExtension()) {
-        ShowNotForShellExtension();
-        return;
-    }
-    // Explorer looks a part up by its name: renamed, it would be a key no one reads.
-    if (node.IsPart()) {
-        ShowNotForCommandPart();
+    if (const RefusalBox* refused = RowOf(node).rename.refused) {
+        ShowRefusal(*refused);
         return;
     }
     if (IsReservedName(node.name, GuardedOperation::Rename)) {

@@ -7,6 +7,7 @@
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "platform/registry/RegKey.h"
+#include "menu/NodeKinds.h"
 #include "menu/ShellExtensions.h"
 
 void TForm5::SwitchShellExtension(const MenuNode& node)
@@ -28,7 +29,7 @@ void TForm5::SwitchShellExtension(const MenuNode& node)
         ReloadTree(CurrentView);  // nothing to write, so nothing to back up
         return;
     }
-    const KeyRef key = node.kind == NodeKind::Block ? Blocked.machine.Child(node.name) : node.Key(Classes);
+    const KeyRef key = RowOf(node).blockValue ? Blocked.machine.Child(node.name) : node.Key(Classes);
     const ChangeRecord record{off ? ChangeKind::Block : ChangeKind::Unblock, key, {}, {}};
     const ChangeResult result = Changes.Run(record, {Blocked.machine, Blocked.user}, BackupOperation::Modify,
                                             [&](RegistryStore& store) { return ApplyWrites(store, writes); });

@@ -81,7 +81,7 @@ TEST_P(EntryViewTest, ClickShowsTheEntryBySchema)
         EXPECT_EQ(form->Edit1->Text(), c.edit1);
         EXPECT_EQ(form->Edit2->Text(), c.edit2);
         EXPECT_EQ(Checks(), c.checks);
-        EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "the view remembers what it showed";
+        EXPECT_EQ(form->ShownView.controls, form->EntryControlsNow()) << "the view remembers what it showed";
         EXPECT_TRUE(system.boxes.empty());
         EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "the view closed every key it read";
     }
@@ -114,7 +114,7 @@ TEST_P(EntryViewTest, EveryFlagOfTheTableShowsItsValueInItsBoxAlone)
         EXPECT_EQ(Checks(), box);
         TEntryControls shown;
         shown.checked[EntryFlagRow(flag.box)] = true;
-        EXPECT_EQ(form->ShownControls, shown);
+        EXPECT_EQ(form->ShownView.controls, shown);
     }
 }
 
@@ -182,10 +182,10 @@ TEST_P(EntryViewTest, ReloadForgetsWhatWasShown)
     Seed({{MainRoot + u"\\A", {{u"icon", Sz(u"a.ico")}, {u"separatorafter", Sz(u"")}}}});
     form->Button1->Click();
     ClickNode(R1 + u"\\A");
-    EXPECT_EQ(form->ShownControls.icon, u"a.ico");
-    EXPECT_TRUE(form->ShownControls.checked[EntryFlagRow(u"CheckBox2")]);
+    EXPECT_EQ(form->ShownView.controls.icon, u"a.ico");
+    EXPECT_TRUE(form->ShownView.controls.checked[EntryFlagRow(u"CheckBox2")]);
     form->ReloadTree(form->CurrentView);
-    EXPECT_EQ(form->ShownControls, TEntryControls{});
+    EXPECT_EQ(form->ShownView.controls, TEntryControls{});
 }
 
 TEST_P(EntryViewTest, VanishedKeyShowsOnlyItsPathAndName)
@@ -300,7 +300,7 @@ TEST_P(EntryViewTest, UnreadableValuesAreReportedOnceAndEverythingElseIsShown)
         EXPECT_TRUE(form->Edit1->Enabled()) << "a read-only line can still be selected and copied";
         EXPECT_EQ(form->Edit2->Text(), u"bad.ico");
         EXPECT_EQ(Checks(), c.checks);
-        EXPECT_EQ(form->ShownControls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
+        EXPECT_EQ(form->ShownView.controls, form->EntryControlsNow()) << "what could not be read counts as shown unset";
         EXPECT_EQ(form->Store.OpenHandleCount(), 0u) << "a failed read closes its key too";
         // The next entry can be typed into again, and the program goes on.
         ASSERT_NO_FATAL_FAILURE(ClickNode(R1 + u"\\Fine"));

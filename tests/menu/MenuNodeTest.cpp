@@ -5,6 +5,7 @@
 
 #include "platform/registry/StoreTraits.h"
 #include "menu/MenuNode.h"
+#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
@@ -363,7 +364,7 @@ TYPED_TEST(MenuNodeLoad, ShellExtensionsEndTheTree)
         WriteFixture(*this->store, c.keys);
         const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, c.view, {});
         std::size_t first = 0;
-        while (first < loaded.nodes.size() && !loaded.nodes[first].IsShellExtension()) ++first;
+        while (first < loaded.nodes.size() && loaded.nodes[first].kind != Extensions) ++first;
         ASSERT_EQ(loaded.nodes.size() - first, c.nodes.size());
         for (std::size_t i = 0; i < c.nodes.size(); ++i) {
             const MenuNode& node = loaded.nodes[first + i];

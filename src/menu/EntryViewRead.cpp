@@ -1,0 +1,146 @@
+#include "menu/EntryViewRead.h"
+
+#include <span>
+
+#include "platform/forms/Exception.h"
+#include "platform/registry/TRegistry.h"
+#include "menu/EntryFlags.h"
+#include "menu/EntryShown.h"
+#include "menu/EntryText.h"
+#include "menu/NodeKey.h"
+#include "menu/NodeKinds.h"
+#include "menu/Schema.h"
+
+namespace {
+
+// Whether the view reads anything of the node's key itself.
+bool ReadsKey(const KindView& shows)
+{
+    return shows.text == TextShown::EntryText || shows.text == TextShown::DefaultValue ||
+           shows.icon == IconShown::IconValue || shows.flags == FlagsShown::Entry || shows.lines == LinesShown::Entry;
+}
+
+// Whether the view reads what a shell extension names.
+bool ReadsShellExtension(const KindView& shows)
+{
+    return shows.text == TextShown::Clsid || shows.icon == IconShown::Dll || shows.flags == FlagsShown::Block ||
+           shows.lines == LinesShown::ShellExtension;
+}
+
+void ShowShellExtension(const KindView& shows, const ShellExtensionFacts& facts, EntryView& view)
+{
+    if (shows.text == TextShown::Clsid) view.controls.text = facts.clsid;
+    if (shows.icon == IconShown::Dll) view.controls.icon = facts.dll;
+    if (shows.lines == LinesShown::ShellExtension) {
+        view.lines[0] = facts.ExtensionLine();
+        view.lines[1] = facts.FileLine();
+    }
+    if (shows.flags == FlagsShown::Block) {
+        // A key that names no class can be removed, not blocked.
+        const std::size_t row = EntryFlagRow(SwitchedOffFlagBox);
+        view.disabled[row] = facts.clsid.empty();
+        view.controls.checked[row] = facts.blocked.Any();
+    }
+}
+
+// Reads the values of an entry's flags into the boxes, in the order the view reads
+// them, each through `show`.
+template <typename Show>
+void ReadFlags(const NodeKey& key, EntryView& view, const Show& show)
+{
+    const std::span<const EntryFlag> flags = EntryFlags();
+    for (const std::span<const EntryFlag> rows : EntryFlagValuesInReadOrder()) {
+        show([&] {
+            const EntryFlag& first = rows.front();
+            RegValue read;
+            const RegStatus status = key.Read(first.value, read);
+            if (status != RegStatus::Ok) return;
+            FlagValueRead flagValue;
+            switch (first.kind) {
+            case FlagKind::Presence: break;  // the data is never looked at
+            case FlagKind::Position:
+                flagValue.text = ReadStringOf(first.value, status, read);
+                view.position = flagValue.text;
+                break;
+            case FlagKind::CommandFlags: {
+                const std::int32_t number = ReadIntegerOf(first.value, status, read);
+                view.commandFlags = number;
+                flagValue.number = static_cast<std::uint32_t>(number);
+                break;
+            }
+            }
+            // Each box shows its own text or bit: CommandFlags 96 checks both of its boxes.
+            for (const EntryFlag& flag : rows) {
+                if (ChecksBox(flag, flagValue)) view.controls.checked[static_cast<std::size_t>(&flag - flags.data())] = true;
+            }
+        });
+    }
+}
+
+}  // namespace
+
+EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
+                            const MenuNode& node, StringView accountName, const EntryViewServices& services)
+{
+    EntryViewRead read;
+    EntryView& view = read.view;
+    const KindView& shows = RowOf(node).view;
+    view.path = node.path;
+    view.owner = OwnerCaption(node.owner, accountName);
+    if (shows.name) view.name = node.name;
+    view.textReadOnly = view.iconReadOnly = view.nameReadOnly = shows.readOnly;
+    // The flags are an entry's: on any other node nothing would write them.
+    if (shows.flags != FlagsShown::Entry) {
+        for (std::size_t row = 0; row < EntryFlags().size(); ++row) view.disabled.set(row);
+    }
+    if (ReadsShellExtension(shows)) {
+        ShowShellExtension(shows, ReadShellExtension(store, classes, blocked, node, services.files), view);
+    }
+    if (!ReadsKey(shows)) return read;
+
+    // The key is read once, both copies merged as Explorer merges them; a key gone
+    // since the tree was loaded shows only its path and name.
+    NodeKey key;
+    if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return read;
+    // What Explorer shows of an entry: its row's text, when the row shows, and the
+    // object of the system that runs it.
+    if (shows.lines == LinesShown::Entry) {
+        view.lines[0] = u"W menu: " + ShownEntryTextOf(key, node.name, services.texts);
+        const EntryVisibility visibility = ReadEntryVisibility(key, node.name);
+        view.lines[1] = VisibilityCaption(visibility, services.newMenuIsOn());
+        if (const std::optional<String> object = CommandObjectOf(key)) view.lines[2] = CommandObjectCaption(*object);
+    }
+
+    // Every value that can be read is shown. The reads keep their order; the first
+    // one that fails is kept, as the accessor words it.
+    const auto show = [&read](auto&& step) {
+        try {
+            step();
+        } catch (const Exception&) {
+            if (!read.failure) read.failure = std::current_exception();
+        }
+    };
+    if (shows.text == TextShown::EntryText || shows.text == TextShown::DefaultValue) {
+        // An entry shows its "MUIVerb" when that holds text; another key its default value.
+        const EntryTextSource text = shows.text == TextShown::EntryText ? ReadEntryTextSource(key) : EntryTextSource{};
+        const StringView textValue =
+            text.from == EntryTextSource::From::MUIVerb ? Schema::MUIVerbValue : Schema::DefaultValue;
+        show([&] {
+            RegValue value;
+            const RegStatus status = key.Read(textValue, value);
+            view.controls.text = ReadStringOf(textValue, status, value);
+        });
+        // A text value that holds no text is never written: nothing can be typed over it.
+        if (text.from == EntryTextSource::From::FixedDefault) view.textReadOnly = true;
+    }
+    if (shows.icon == IconShown::IconValue) {
+        show([&] {
+            RegValue value;
+            if (const RegStatus status = key.Read(Schema::IconValue, value); status == RegStatus::Ok) {
+                view.controls.icon = ReadStringOf(Schema::IconValue, status, value);
+            }
+        });
+    }
+    if (shows.flags == FlagsShown::Entry) ReadFlags(key, view, show);
+    return read;
+}

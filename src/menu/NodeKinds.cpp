@@ -1,0 +1,120 @@
+#include "menu/NodeKinds.h"
+
+#include <cstddef>
+
+#include "platform/system/System.h"
+#include "menu/Schema.h"
+#include "menu/TreeImages.h"
+
+constexpr RefusalBox NotForShellExtension{
+    u"Informacja ....", u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n",
+    Win::MbIconInformation};
+
+constexpr RefusalBox NotForCommandPart{
+    u"Informacja ....", u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n",
+    Win::MbIconInformation};
+
+namespace {
+
+using namespace TreeImages;
+constexpr int AsDrawn = KindImages::AsDrawn;
+constexpr KindOperation Takes{};
+constexpr KindOperation ShellExtensionsRefuse{&NotForShellExtension};
+constexpr KindOperation PartsRefuse{&NotForCommandPart};
+
+// The views of the keys of a menu's entries, and of the nodes of its shell extensions.
+constexpr KindView EntryView{true, TextShown::EntryText, IconShown::IconValue, FlagsShown::Entry, LinesShown::Entry, false};
+constexpr KindView KeyValuesView{false, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
+                                 LinesShown::Nothing, false};
+constexpr KindView PartView{true, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
+                            LinesShown::Nothing, false};
+constexpr KindView GroupView{false, TextShown::Nothing, IconShown::Nothing, FlagsShown::Disabled, LinesShown::Nothing,
+                             true};
+constexpr KindView ExtensionView{true, TextShown::Clsid, IconShown::Dll, FlagsShown::Block, LinesShown::ShellExtension,
+                                 true};
+
+// The images of a key whose own images only its exact name gets, and of the nodes of
+// the shell extensions.
+constexpr KindImages Fixed(int image, StringView exactName = {})
+{
+    return {image, image, image, image, image, exactName};
+}
+
+// clang-format off
+constexpr NodeKindRow Rows[] = {
+    {NodeKind::Entry,
+     {TreeImages::Entry, EntrySelected, EntryDisabled, EntryShiftOnly, EntryOfUser},
+     EntryView, SearchTexts::EntryText,
+     Takes, Takes, Takes, Takes, ModifyWrites::EntryValues, DeleteRemoves::EntryKeys, true, false, false},
+    {NodeKind::Command,
+     Fixed(TreeImages::Command, Schema::CommandKey),
+     KeyValuesView, SearchTexts::DefaultValue,
+     Takes, Takes, Takes, Takes, ModifyWrites::CommandLine, DeleteRemoves::EntryKeys, true, false, false},
+    {NodeKind::Shell,
+     Fixed(TreeImages::Shell, Schema::ShellKey),
+     KeyValuesView, SearchTexts::NameOnly,
+     Takes, Takes, Takes, Takes, ModifyWrites::EntryValues, DeleteRemoves::EntryKeys, true, true, false},
+    {NodeKind::Part,
+     Fixed(TreeImages::Command),
+     PartView, SearchTexts::NotListed,
+     Takes, Takes, Takes, PartsRefuse, ModifyWrites::DefaultValue, DeleteRemoves::WholeKey, true, false, false},
+    {NodeKind::Extensions,
+     Fixed(TreeImages::Extensions),
+     GroupView, SearchTexts::NameOnly,
+     ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse,
+     ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, false},
+    {NodeKind::Handler,
+     {TreeImages::Handler, AsDrawn, HandlerOff, TreeImages::Handler, TreeImages::Handler},
+     ExtensionView, SearchTexts::ExtensionClass,
+     Takes, Takes, ShellExtensionsRefuse, ShellExtensionsRefuse,
+     ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, false},
+    {NodeKind::Blocks,
+     Fixed(HandlerOff),
+     GroupView, SearchTexts::NameOnly,
+     ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse,
+     ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, false},
+    {NodeKind::Block,
+     Fixed(HandlerOff),
+     ExtensionView, SearchTexts::NameOnly,
+     Takes, ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse,
+     ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, true},
+};
+// clang-format on
+
+// The row of each kind stands at the kind's value.
+constexpr bool InKindOrder()
+{
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (static_cast<std::size_t>(Rows[i].kind) != i) return false;
+    }
+    return true;
+}
+static_assert(InKindOrder(), "the rows stand in the order of NodeKind");
+
+}  // namespace
+
+std::span<const NodeKindRow> NodeKindRows()
+{
+    return Rows;
+}
+
+const NodeKindRow& RowOf(NodeKind kind)
+{
+    return Rows[static_cast<std::size_t>(kind)];
+}
+
+const NodeKindRow& RowOf(const MenuNode& node)
+{
+    return RowOf(node.kind);
+}
+
+NodeImages ImagesOf(const MenuNode& node)
+{
+    const KindImages* images = &RowOf(node).images;
+    if (!images->exactName.empty() && node.name != images->exactName) images = &RowOf(NodeKind::Entry).images;
+    const int image = node.switchedOff                 ? images->switchedOff
+                      : node.shiftOnly                 ? images->shiftOnly
+                      : node.owner == NodeOwner::User ? images->ofUser
+                                                       : images->image;
+    return {image, images->selected == AsDrawn ? image : images->selected};
+}
