@@ -25,22 +25,22 @@ struct TEntryControls {
 // The whole entry view. A default one is the view of no node: every line empty,
 // every control editable, every flag box enabled and unchecked.
 struct EntryView {
-    String path;   // Label1: the node path
-    String owner;  // Label4: whose it is (OwnerCaption)
-    String name;   // Edit3: the key's name
+    String path{};   // Label1: the node path
+    String owner{};  // Label4: whose it is (OwnerCaption)
+    String name{};   // Edit3: the key's name
     // Edit1, Edit2 and the check marks of the flag boxes.
-    TEntryControls controls;
+    TEntryControls controls{};
     bool textReadOnly = false;  // Edit1
     bool iconReadOnly = false;  // Edit2
     bool nameReadOnly = false;  // Edit3
     // Bit i: the box of the flag table's row i is disabled.
-    std::bitset<MaxEntryFlags> disabled;
+    std::bitset<MaxEntryFlags> disabled{};
     // Label5 to Label7: what the node shows, line by line.
-    std::array<String, 3> lines;
+    std::array<String, 3> lines{};
     // The "position" text and the "CommandFlags" number, as the view read them; nothing
     // when the value was not read (the window keeps what it read before).
-    std::optional<String> position;
-    std::optional<std::int32_t> commandFlags;
+    std::optional<String> position{};
+    std::optional<std::int32_t> commandFlags{};
 
     bool operator==(const EntryView&) const = default;
 };
