@@ -15,6 +15,11 @@
 #include "platform/registry/KeyRef.h"
 #include "platform/registry/TRegistry.h"
 #include "platform/system/System.h"
+// Of the concern folders only what the form holds as fields: the records of the menu
+// (its nodes, where the classes are, the entry view it shows), the change journal it
+// owns, the services of Windows 11's classic menu (ClassicMenuServices, declared with
+// the switch's functions, which the files that call them include themselves) and the
+// context menu's style. Nothing here calls into those folders.
 #include "menu/EntryControls.h"
 #include "menu/MenuNode.h"
 #include "ops/Change.h"
@@ -162,11 +167,12 @@ public:
     // Asks, then puts back the registry as it was before the newest change of this
     // run that is not undone yet (ops/Undo.cpp).
     void UndoLastChange();
-    // Tells the user how a change ended and reloads the view. After a failure, the box
-    // "Brak dostępu !" (the registry was put back as it was, or could not all be put
-    // back), and the reload only when something had been written before; after a
-    // backup that could not be written only the box "Błąd kopii zapasowej !"; after
-    // an undo refused because a key above its keys is gone, a box that says so.
+    // Tells the user how a change ended and reloads the view (ops/ChangeResult.cpp).
+    // After a failure, the box "Brak dostępu !" (the registry was put back as it was,
+    // or could not all be put back), and the reload only when something had been
+    // written before; after a backup that could not be written only the box "Błąd
+    // kopii zapasowej !"; after an undo refused because a key above its keys is gone,
+    // a box that says so.
     void ShowChangeResult(const ChangeResult& result);
     // "Modyfikuj" on a handler or a block, once asked (ops/ShellExtensionSwitch.cpp):
     // switches it off or on as CheckBox11 says, then offers to restart Explorer.

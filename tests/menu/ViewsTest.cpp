@@ -1,5 +1,5 @@
-// The view table: the three views the window shows, and what a number that is no
-// view gives.
+// The view table: every view the window shows, and what a number that is no view
+// gives.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,6 +1,7 @@
 #pragma once
-// The narrow registry interface the accessors (RegKey for the editing operations,
-// TRegistry for the entry view) are built on.
+// The narrow registry interface the accessors are built on: RegKey, which the tree,
+// the entry view, the search, the editing operations and the journal read and write
+// through, and TRegistry.
 //
 // A store reaches every hive: a key is opened below a hive's root handle
 // (HiveRoot(Hive::ClassesRoot), ...) or below a key opened before, by a path relative

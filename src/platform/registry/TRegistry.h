@@ -1,7 +1,10 @@
 #pragma once
-// The registry accessor the entry view and the key tree read through: one current key
-// at a time, an access mask used for every open, and Exceptions for values that cannot
-// be read or written. Paths that begin with "\" start at the root key (the root of one
+// The registry accessor of the form library's shape: one current key at a time, an
+// access mask used for every open, and Exceptions for values that cannot be read or
+// written. The main window holds one (TForm5::Registry); the tree, the entry view, the
+// search and the editing operations read and write through RegKey (RegKey.h) instead,
+// and report a value they cannot take with the accessor's own messages (ReadStringOf,
+// ReadIntegerOf below). Paths that begin with "\" start at the root key (the root of one
 // hive); others are taken relative to the current key when one is open, else to the
 // root key too. A run of separators counts as one.
 #include <cstdint>
