@@ -62,6 +62,12 @@ void TForm5::ShowSelectedEntry()
     if (read.failure) std::rethrow_exception(read.failure);
 }
 
+void TForm5::ClearEntryView()
+{
+    ShownNodeIndex = NoNode;
+    ShowEntryView(EntryView{});
+}
+
 void TForm5::ShowEntryView(const EntryView& view)
 {
     Label1->SetCaption(view.path);

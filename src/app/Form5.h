@@ -137,7 +137,6 @@ public:
     // ---- key tree (app/KeyTree.cpp)
     void Button1Click(TObject* sender);
     void ReloadTree(std::int32_t view);
-    void ClearEntryView();
     // The node whose entry the view shows, which the editing operations act on: what
     // it is, in which view, and its key. Null when the view shows none.
     const MenuNode* SelectedNode() const;
@@ -150,6 +149,8 @@ public:
     void TreeView1Click(TObject* sender);
     void TreeView1KeyUp(TObject* sender, std::uint16_t& key, TShiftState shift);
     void ShowSelectedEntry();
+    // Shows no node: the view of none (EntryView{}), with Label1 emptied.
+    void ClearEntryView();
     // Copies `view` into the controls and keeps it as ShownView: the one place the
     // entry view's controls are filled.
     void ShowEntryView(const EntryView& view);

@@ -63,9 +63,3 @@ const MenuNode* TForm5::SelectedNode() const
 {
     return ShownNodeIndex < Nodes.size() ? &Nodes[ShownNodeIndex] : nullptr;
 }
-
-void TForm5::ClearEntryView()
-{
-    ShownNodeIndex = NoNode;
-    ShowEntryView(EntryView{});
-}
