@@ -110,7 +110,7 @@ std::vector<RegWrite> PlanEntry(const MenuNode& node, const ClassesRoots& classe
 void TForm5::Button3Click(TObject* /*sender*/)
 {
     const MenuNode* selected = SelectedNode();
-    // A group of shell extensions has nothing to write.
+    // A node its row refuses (a group of shell extensions) has nothing to write.
     if (const RefusalBox* refused = selected ? RowOf(*selected).modify.refused : nullptr) {
         ShowRefusal(*refused);
         return;
