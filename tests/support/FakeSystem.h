@@ -94,6 +94,9 @@ public:
     std::map<std::pair<String, std::uint32_t>, String> stringResources = {
         {{u"shell32.dll", 8506}, u"&Otwórz"}};
     std::map<String, String> packageTexts;
+    // The ANSI code page is that of a Polish Windows, Windows-1250; every text decoded
+    // through it is counted.
+    int ansiDecodes = 0;
 
 private:
     struct Impl;

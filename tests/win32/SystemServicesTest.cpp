@@ -96,6 +96,20 @@ TEST(Win32ResourceTexts, APackagesTextThatDoesNotExistCannotBeRead)
               std::nullopt);
 }
 
+TEST(Win32AnsiCodePage, DecodesTheSystemsCodePageKeepingNulls)
+{
+    AnsiCodePageService& ansi = *Win32SystemServices().ansiCodePage;
+    EXPECT_EQ(ansi.DecodeAnsi({}), u"");
+    const std::vector<std::uint8_t> ascii = {'R', 'E', 'G', 0, '4', '\r', '\n'};
+    EXPECT_EQ(ansi.DecodeAnsi(ascii), String(u"REG\0" u"4\r\n", 7));
+    // The euro sign and "é" have the same bytes in Windows-1250 and Windows-1252, the
+    // code pages of a Polish and of a Western system.
+    const UINT codePage = ::GetACP();
+    if (codePage != 1250 && codePage != 1252) GTEST_SKIP() << "ANSI code page " << codePage;
+    const std::vector<std::uint8_t> letters = {0x80, 'x', 0xE9, 0};
+    EXPECT_EQ(ansi.DecodeAnsi(letters), String(u"€xé\0", 4));
+}
+
 TEST(Win32ScreenService, PrimaryScreenHasASize)
 {
     ScreenService& screen = *Win32SystemServices().screen;

@@ -23,6 +23,7 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.shellOwner) s.shellOwner = replacement.shellOwner;
     if (replacement.shellRestart) s.shellRestart = replacement.shellRestart;
     if (replacement.resourceTexts) s.resourceTexts = replacement.resourceTexts;
+    if (replacement.ansiCodePage) s.ansiCodePage = replacement.ansiCodePage;
 }
 
 ScopedServices::~ScopedServices()

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/String.h"
@@ -242,6 +243,17 @@ public:
     virtual std::optional<String> PackageText(StringView indirect) = 0;
 };
 
+// The system's ANSI code page: the encoding of texts that older programs wrote
+// without naming one (a "REGEDIT4" file, the bytes of its hex(2) and hex(7) values).
+class AnsiCodePageService {
+public:
+    virtual ~AnsiCodePageService() = default;
+    // `bytes` decoded from the ANSI code page as the system decodes them
+    // (MultiByteToWideChar with CP_ACP): null bytes stay null characters, and a byte
+    // the code page has no character for becomes what the system makes of it.
+    virtual String DecodeAnsi(std::span<const std::uint8_t> bytes) = 0;
+};
+
 struct SystemServices {
     MutexService* mutex = nullptr;
     BeepService* beep = nullptr;
@@ -257,6 +269,7 @@ struct SystemServices {
     ShellOwnerService* shellOwner = nullptr;
     ShellRestartService* shellRestart = nullptr;
     ResourceTextService* resourceTexts = nullptr;
+    AnsiCodePageService* ansiCodePage = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -267,8 +280,9 @@ SystemServices& Services() noexcept;
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
 // 1920 x 1080 at 96 DPI, no arguments, no Windows folder, a version of all zeros,
-// no desktop shell, no resource texts) except for the files, the
-// local data folder, the clock and the program search, which are the host's own.
+// no desktop shell, no resource texts, the ANSI code page of a Western system,
+// Windows-1252) except for the files, the local data folder, the clock and the
+// program search, which are the host's own.
 SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.

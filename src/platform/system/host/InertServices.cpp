@@ -57,6 +57,24 @@ public:
     std::optional<String> PackageText(StringView) override { return std::nullopt; }
 };
 
+// Windows-1252, the ANSI code page of a Western Windows: Latin-1 but for the bytes
+// 0x80 to 0x9F, which hold typographic characters (the five it leaves undefined
+// become the control characters of the same number, as the system makes them).
+class HostAnsiCodePage final : public AnsiCodePageService {
+public:
+    String DecodeAnsi(std::span<const std::uint8_t> bytes) override
+    {
+        static constexpr char16_t high[32] = {
+            0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+            0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+        String text;
+        text.reserve(bytes.size());
+        for (const std::uint8_t byte : bytes) text += byte >= 0x80 && byte < 0xA0 ? high[byte - 0x80] : char16_t{byte};
+        return text;
+    }
+};
+
 }  // namespace
 
 SystemServices PlatformServices()
@@ -71,7 +89,8 @@ SystemServices PlatformServices()
     static InertShellOwner shellOwner;
     static InertShellRestart shellRestart;
     static InertResourceTexts resourceTexts;
+    static HostAnsiCodePage ansiCodePage;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
                           &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch(),
-                          &version, &shellOwner, &shellRestart, &resourceTexts};
+                          &version, &shellOwner, &shellRestart, &resourceTexts, &ansiCodePage};
 }

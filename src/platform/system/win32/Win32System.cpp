@@ -8,6 +8,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/UniqueHandle.h"
 #include "platform/system/win32/Win32DesktopShell.h"
@@ -260,6 +261,22 @@ public:
     }
 };
 
+class Win32AnsiCodePage final : public AnsiCodePageService {
+public:
+    String DecodeAnsi(std::span<const std::uint8_t> bytes) override
+    {
+        // The system takes the length as an int; nothing longer is decoded.
+        if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return {};
+        const auto* source = reinterpret_cast<const char*>(bytes.data());
+        const int length = static_cast<int>(bytes.size());
+        const int needed = ::MultiByteToWideChar(CP_ACP, 0, source, length, nullptr, 0);
+        if (needed <= 0) return {};
+        std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+        const int written = ::MultiByteToWideChar(CP_ACP, 0, source, length, wide.data(), needed);
+        return FromWide(wide.data(), static_cast<std::size_t>(written > 0 ? written : 0));
+    }
+};
+
 struct LocalMemoryDeleter {
     void operator()(LPWSTR* block) const noexcept { ::LocalFree(block); }
 };
@@ -280,6 +297,7 @@ const SystemServices& Win32SystemServices()
     static Win32Clock clock;
     static Win32ProgramSearch programs;
     static Win32ResourceTexts resourceTexts;
+    static Win32AnsiCodePage ansiCodePage;
     static const SystemServices services{&mutex,
                                          &beep,
                                          &shell,
@@ -293,7 +311,8 @@ const SystemServices& Win32SystemServices()
                                          &Win32VersionService(),
                                          &Win32ShellOwnerService(),
                                          &Win32ShellRestartService(),
-                                         &resourceTexts};
+                                         &resourceTexts,
+                                         &ansiCodePage};
     return services;
 }
 
