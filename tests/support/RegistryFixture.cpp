@@ -28,6 +28,24 @@ RegValue Dword(std::uint32_t number)
     return RegValue::Dword(number);
 }
 
+std::vector<std::uint8_t> Utf16(StringView text)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> Pattern(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return bytes;
+}
+
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys)
 {
     for (const FixtureKey& key : keys) {

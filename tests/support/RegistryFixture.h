@@ -53,6 +53,10 @@ FixtureKey InUserClasses(FixtureKey key);
 RegValue Sz(StringView text);
 RegValue ExpandSz(StringView text);
 RegValue Dword(std::uint32_t number);
+// The UTF-16LE bytes of `text`, no terminator added.
+std::vector<std::uint8_t> Utf16(StringView text);
+// `size` bytes of a pattern that repeats every 256 bytes.
+std::vector<std::uint8_t> Pattern(std::size_t size);
 
 // Creates every key of the fixture (and the keys on its path) and sets its values.
 void WriteFixture(RegistryStore& store, const std::vector<FixtureKey>& keys);

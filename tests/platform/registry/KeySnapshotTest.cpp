@@ -32,23 +32,6 @@ namespace {
 using Handle = RegistryStore::Handle;
 constexpr Handle NoKey = RegistryStore::NoKey;
 
-std::vector<std::uint8_t> Utf16(StringView text)
-{
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
-std::vector<std::uint8_t> Pattern(std::size_t size)
-{
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    return bytes;
-}
-
 // An entry with values of odd types and lengths, made in no order of their names, and
 // a subtree five keys deep; and a sibling after it that no call may touch.
 const std::vector<FixtureKey> kEntry = {
