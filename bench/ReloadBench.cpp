@@ -2,7 +2,8 @@
 // in the machine's classes and (a quarter of the entries) in the user's, then times
 // ReloadTree against a floor measured in the same run on the same keys of both
 // hives; then the search's index of every menu built over the same keys, next to
-// the reloads of them, and searches on it. Prints figures; never fails on time.
+// the reloads of them, and searches on it; then the reading of a .reg file of
+// 10,000 keys. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "BenchPlatform.h"
+#include "RegFileBench.h"
 #include "app/Form5.h"
 #include "menu/MenuSearch.h"
 #include "platform/system/System.h"
@@ -233,5 +235,6 @@ int main(int argc, char** argv)
         c.form.reset();
         for (const KeyRef& root : c.roots) DeleteTree(*store, root);
     }
+    RunRegFileBench(10000, runs);
     return 0;
 }

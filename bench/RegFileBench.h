@@ -1,0 +1,7 @@
+#pragma once
+// Reading a .reg file of many keys, as an import reads it before anything is shown or
+// written: prints figures.
+
+// Times reading a file of about `keys` keys (fastest of `runs`), in the editor's
+// format and as REGEDIT4, and applying what it says to a store in memory.
+void RunRegFileBench(int keys, int runs);
