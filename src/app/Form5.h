@@ -8,6 +8,7 @@
 //   ui/          hints and the owner-drawn menu
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/Forms.h"
@@ -27,6 +28,9 @@
 #include "ui/MenuStyle.h"
 
 struct EntryFlag;
+struct EditPlan;
+struct PlanControls;
+struct PlanServices;
 
 class TForm5 : public TForm {
 public:
@@ -175,9 +179,15 @@ public:
     // kopii zapasowej !"; after an undo refused because a key above its keys is gone,
     // a box that says so.
     void ShowChangeResult(const ChangeResult& result);
-    // "Modyfikuj" on a handler or a block, once asked (ops/ShellExtensionSwitch.cpp):
-    // switches it off or on as CheckBox11 says, then offers to restart Explorer.
-    void SwitchShellExtension(const MenuNode& node);
+    // ---- running an edit's plan (ops/PlanRun.cpp, the plans in ops/EditPlan.h)
+    // What the controls hold, with what the entry view showed; and what a plan reads with.
+    PlanControls PlanControlsNow() const;
+    PlanServices PlanServicesNow();
+    // Asks the plan's questions in order; false after a No, whose box is shown.
+    bool AskPlan(const EditPlan& plan);
+    // Once asked: shows the plan's box or reloads, or runs its writes through the
+    // journal and gives the result, which the caller shows.
+    std::optional<ChangeResult> EndPlan(const EditPlan& plan);
 
     // ---- popup menu commands (ops/PopupCommands.cpp)
     void InfooDodajmenu1Click(TObject* sender);

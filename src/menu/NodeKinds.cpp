@@ -6,11 +6,11 @@
 #include "menu/Schema.h"
 #include "menu/TreeImages.h"
 
-constexpr RefusalBox NotForShellExtension{
+const BoxText NotForShellExtension{
     u"Informacja ....", u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n",
     Win::MbIconInformation};
 
-constexpr RefusalBox NotForCommandPart{
+const BoxText NotForCommandPart{
     u"Informacja ....", u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n",
     Win::MbIconInformation};
 

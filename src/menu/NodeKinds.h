@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/String.h"
+#include "platform/system/BoxText.h"
 #include "menu/MenuNode.h"
 
 // ---------------------------------------------------------------- the tree's images
@@ -89,22 +90,17 @@ enum class SearchTexts : std::uint8_t {
 
 // ---------------------------------------------------------------- the operations
 
-// The box that ends an operation a node does not take: nothing is changed.
-struct RefusalBox {
-    StringView caption;
-    StringView message;
-    std::uint32_t flags;  // the box's icon (Win::MbIcon…)
-};
+// The boxes that end an operation a node does not take: nothing is changed.
 // "Dodaj" and "Zmień nazwę" on any node of the shell extensions, "Modyfikuj" on a
 // group of them, "Usuń !" on all but a handler.
-extern const RefusalBox NotForShellExtension;
+extern const BoxText NotForShellExtension;
 // "Zmień nazwę" on a part of what an entry runs: Explorer looks a part up by its
 // name, so renamed it would be a key no one reads.
-extern const RefusalBox NotForCommandPart;
+extern const BoxText NotForCommandPart;
 
 // Whether an operation takes a node: the box that refuses it, or null.
 struct KindOperation {
-    const RefusalBox* refused = nullptr;
+    const BoxText* refused = nullptr;
 };
 
 // What "Modyfikuj" writes into a node it takes.

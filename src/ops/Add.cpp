@@ -6,9 +6,11 @@
 
 #include "app/Form5.h"
 #include "ops/Change.h"
+#include "ops/EditPlan.h"
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "menu/EntryFlags.h"
 #include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
@@ -36,11 +38,10 @@ bool IsBlankName(StringView name)
     return true;
 }
 
-void ShowNothingAdded()
+BoxText NothingAddedBox()
 {
-    ShowMessageBox(u"Informacja ....",
-                   u"\nŻadne menu nie zostało dodane.\n\nWpisz nazwę nowego menu w polu nad przyciskami !\n",
-                   Win::MbIconInformation);
+    return {u"Informacja ....", u"\nŻadne menu nie zostało dodane.\n\nWpisz nazwę nowego menu w polu nad przyciskami !\n",
+            Win::MbIconInformation};
 }
 
 // The shallowest key on the way to `key` that does not exist yet, the first one that
@@ -62,63 +63,52 @@ std::optional<KeyRef> FirstMissingKey(RegistryStore& store, const KeyRef& key)
 
 }  // namespace
 
-void TForm5::Button4Click(TObject* /*sender*/)
+EditPlan PlanAdd(const MenuNode* selected, std::int32_t viewNumber, StringView fileType, const PlanControls& controls,
+                 const PlanServices& services)
 {
-    const View* view = Views::Find(CurrentView);
-    if (!view) return;  // no view loaded yet
+    const View* view = Views::Find(viewNumber);
+    if (!view) return {};  // no view loaded yet
     // A new entry would land among the shell extensions' keys.
-    if (const MenuNode* shown = SelectedNode(); const RefusalBox* refused = shown ? RowOf(*shown).add.refused : nullptr) {
-        ShowRefusal(*refused);
-        return;
-    }
-    const String name = Edit3->Text();
-    if (IsBlankName(name)) {
-        ShowNothingAdded();
-        return;
-    }
+    if (const BoxText* refused = selected ? RowOf(*selected).add.refused : nullptr) return EditPlan::Ending(*refused);
+    const String& name = controls.name;
+    if (IsBlankName(name)) return EditPlan::Ending(NothingAddedBox());
 
     // Into the submenu shown, else into the root of the view: in the machine's classes,
     // or with "Dodaj tylko dla mnie" in the user's, whoever holds the submenu.
-    const bool forMe = CheckBox12->Checked();
-    if (forMe && RegKey::Exists(Store, Classes.user) != RegStatus::Ok) {
-        ShowAccessDenied();  // the user's classes cannot be opened (a hive not loaded)
-        return;
+    const ClassesRoots& classes = services.classes;
+    const bool forMe = controls.forMe;
+    if (forMe && RegKey::Exists(services.store, classes.user) != RegStatus::Ok) {
+        return EditPlan::Ending(AccessDeniedBox());  // the user's classes cannot be opened (a hive not loaded)
     }
-    const MenuNode* selected = SelectedNode();
     const bool intoShown = selected && RowOf(*selected).holdsEntries;
-    const KeyRef entry = (intoShown ? (forMe ? selected->UserKey(Classes) : selected->MachineKey(Classes))
-                                    : view->RootIn(forMe ? Classes.user : Classes.machine, CurrentFileType))
+    const KeyRef entry = (intoShown ? (forMe ? selected->UserKey(classes) : selected->MachineKey(classes))
+                                    : view->RootIn(forMe ? classes.user : classes.machine, fileType))
                              .Child(name);
-    const bool submenu = CheckBox6->Checked();
+    const bool submenu = controls.now.checked[EntryFlagRow(SubmenuFlagBox)];
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 
     // The record holds what was there before: the entry with all it holds when it
     // exists, else the first key that Add makes on the way to it (and so every key
     // made below that one).
-    const KeyRef touched = FirstMissingKey(Store, entry).value_or(entry);
-    const ChangeRecord record{ChangeKind::Add, entry, {}, {}};
-    const ChangeResult result = Changes.Run(record, {touched}, std::nullopt, [&](RegistryStore& store) {
-        {
-            RegKey made;
-            if (const RegStatus s = RegKey::Create(store, subkey, Schema::WriteAccess, made); s != RegStatus::Ok) {
-                return s;
-            }
-        }
-        if (!submenu) return RegStatus(RegStatus::Ok);
-        // An entry that has the flag keeps it as it is.
-        RegKey readable;
-        if (const RegStatus s = RegKey::Open(store, entry, RegAccess::QueryValue, readable); s != RegStatus::Ok) {
-            return s;
-        }
-        RegValue flag;
-        if (const RegStatus held = readable.Read(Schema::SubcommandsValue, flag); held != RegStatus::NotFound) {
-            return held;
-        }
-        RegKey writable;
-        if (const RegStatus s = RegKey::Create(store, entry, Schema::WriteAccess, writable); s != RegStatus::Ok) {
-            return s;
-        }
-        return writable.Write(Schema::SubcommandsValue, RegValue::String(RegType::Sz, u""));
-    });
-    ShowChangeResult(result);
+    const std::optional<KeyRef> missing = FirstMissingKey(services.store, entry);
+    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, {missing.value_or(entry)});
+    if (!snapshot.Read()) return UnreadPlan(snapshot, {});
+    EditPlan plan;
+    plan.end = EditPlan::End::Write;
+    plan.record = {ChangeKind::Add, entry, {}, snapshot.keys};
+    plan.writes.push_back(PlanWrite::Of({subkey, std::nullopt, std::nullopt}));
+    // An entry that has the flag keeps it as it is.
+    const KeyState& held = snapshot.keys.front().state;
+    const bool flagged = !missing && MergedState(&held, nullptr).Value(Schema::SubcommandsValue);
+    if (submenu && !flagged) {
+        plan.writes.push_back(PlanWrite::Of({entry, String(Schema::SubcommandsValue), RegValue::String(RegType::Sz, u"")}));
+    }
+    return plan;
+}
+
+void TForm5::Button4Click(TObject* /*sender*/)
+{
+    const EditPlan plan = PlanAdd(SelectedNode(), CurrentView, CurrentFileType, PlanControlsNow(), PlanServicesNow());
+    if (!AskPlan(plan)) return;
+    if (const std::optional<ChangeResult> result = EndPlan(plan)) ShowChangeResult(*result);
 }

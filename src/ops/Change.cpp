@@ -2,14 +2,16 @@
 
 namespace {
 
-// The state of each of `keys` now, in `now`; Ok when all could be read.
-RegStatus ReadStates(RegistryStore& store, const std::vector<KeyAtPath>& keys, std::vector<KeyAtPath>& now)
+// The state of each of `keys` now, in `now`; Ok when all could be read, else the
+// failure, with the key that could not be read in `unreadable` when given.
+RegStatus ReadStates(RegistryStore& store, const std::vector<KeyAtPath>& keys, std::vector<KeyAtPath>& now,
+                     KeyRef* unreadable = nullptr)
 {
     now.clear();
     for (const KeyAtPath& key : keys) {
         KeyAtPath& read = now.emplace_back();
         read.key = key.key;
-        if (const RegStatus s = ReadKeyState(store, key.key, read.state); s != RegStatus::Ok) return s;
+        if (const RegStatus s = ReadKeyState(store, key.key, read.state, unreadable); s != RegStatus::Ok) return s;
     }
     return RegStatus::Ok;
 }
@@ -73,6 +75,27 @@ String ChangeDescription(const ChangeRecord& record)
     return key;
 }
 
+ChangeSnapshot ReadChangeKeys(RegistryStore& store, const std::vector<KeyRef>& keys)
+{
+    std::vector<KeyAtPath> wanted;
+    wanted.reserve(keys.size());
+    for (const KeyRef& key : keys) wanted.push_back({ListedSpelling(store, key), std::nullopt});
+    ChangeSnapshot snapshot;
+    snapshot.status = ReadStates(store, wanted, snapshot.keys, &snapshot.unreadable);
+    if (!snapshot.Read()) snapshot.keys.clear();
+    return snapshot;
+}
+
+ChangeResult UnreadResult(const ChangeSnapshot& snapshot)
+{
+    ChangeResult result{ChangeResult::Kind::Failed, snapshot.status, true};
+    if (snapshot.status == RegStatus::AccessDenied) {
+        result.kind = ChangeResult::Kind::Unreadable;
+        result.unreadable = snapshot.unreadable;
+    }
+    return result;
+}
+
 ChangeJournal::ChangeJournal(RegistryStore& store, ShellService& shell, const BackupServices& backup)
     : store_(store), shell_(shell), backup_(backup)
 {
@@ -81,14 +104,14 @@ ChangeJournal::ChangeJournal(RegistryStore& store, ShellService& shell, const Ba
 ChangeResult ChangeJournal::Run(ChangeRecord record, const std::vector<KeyRef>& keys,
                                 std::optional<BackupOperation> backup, const ChangeWork& work)
 {
-    // Each key as the registry spells it, so that the backup and the undo make a key
-    // they put back under its own name (a key of both hives' classes has its own
-    // spelling in each).
-    std::vector<KeyAtPath> wanted;
-    for (const KeyRef& key : keys) wanted.push_back({ListedSpelling(store_, key), std::nullopt});
-    if (const RegStatus s = ReadStates(store_, wanted, record.keys); s != RegStatus::Ok) {
-        return {ChangeResult::Kind::Failed, s, true};
-    }
+    ChangeSnapshot snapshot = ReadChangeKeys(store_, keys);
+    if (!snapshot.Read()) return UnreadResult(snapshot);
+    record.keys = std::move(snapshot.keys);
+    return Run(std::move(record), backup, work);
+}
+
+ChangeResult ChangeJournal::Run(ChangeRecord record, std::optional<BackupOperation> backup, const ChangeWork& work)
+{
     if (backup) {
         BackupResult written = BackUpStates(backup_, record.keys, *backup, BackupEntryName(record.key.path));
         if (!written) return BackupFailure(std::move(written));
@@ -122,11 +145,10 @@ ChangeResult ChangeJournal::UndoLast()
     const ChangeRecord& record = records_.back();
     if (ParentGone(store_, record.keys)) return {ChangeResult::Kind::ParentGone, RegStatus::Ok, true};
 
-    std::vector<KeyAtPath> now;
-    if (const RegStatus s = ReadStates(store_, record.keys, now); s != RegStatus::Ok) {
-        return {ChangeResult::Kind::Failed, s, true};
-    }
-    if (BackupResult written = BackUpStates(backup_, now, BackupOperation::Undo, BackupEntryName(record.key.path));
+    ChangeSnapshot now;
+    now.status = ReadStates(store_, record.keys, now.keys, &now.unreadable);
+    if (!now.Read()) return UnreadResult(now);
+    if (BackupResult written = BackUpStates(backup_, now.keys, BackupOperation::Undo, BackupEntryName(record.key.path));
         !written) {
         return BackupFailure(std::move(written));
     }
@@ -141,7 +163,7 @@ ChangeResult ChangeJournal::UndoLast()
         const KeyRef renamed = SiblingKey(record.key, record.newName);
         status = store_.RenameKey(RegistryStore::HiveRoot(renamed.hive), renamed.path, KeyName(record.key));
     }
-    if (status != RegStatus::Ok) return Failure(store_, status, now);
+    if (status != RegStatus::Ok) return Failure(store_, status, now.keys);
     records_.pop_back();
     shell_.AnnounceAssociationsChanged();
     return {ChangeResult::Kind::Changed, RegStatus::Ok, true};

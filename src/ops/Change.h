@@ -5,9 +5,10 @@
 // that record: the .reg backup written before the first write, the rollback that puts
 // the keys back when a write fails part-way, and the undo that puts them back later.
 //
-// An operation decides what to ask and which keys it touches; it then hands the
-// writing itself to ChangeJournal::Run, the one place where a failed write is turned
-// into a rollback. The journal returns what happened; the form shows the box.
+// An operation reads the keys it touches once (ReadChangeKeys), plans its writes from
+// what they hold, and hands the writing itself to ChangeJournal::Run over that same
+// snapshot: the one place where a failed write is turned into a rollback. The
+// journal returns what happened; the form shows the box.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,10 +30,21 @@ struct ChangeRecord {
     KeyRef key;
     // Rename only: the key's new name.
     String newName;
-    // Every key the change may touch (folded), each with its state before the change;
-    // filled by ChangeJournal::Run. No key lies below another.
+    // Every key the change may touch (folded, spelled as the registry lists it), each
+    // with its state before the change (ReadChangeKeys). No key lies below another.
     std::vector<KeyAtPath> keys;
 };
+
+// The keys a change may touch as they are before it: each key as the registry
+// spells it, so that the backup and the undo make a key they put back under its own
+// name (a key of both hives' classes has its own spelling in each), with its state.
+struct ChangeSnapshot {
+    RegStatus status = RegStatus::Ok;  // Ok: every key was read
+    KeyRef unreadable;                 // otherwise: the key (one of them, or below one) that could not be read
+    std::vector<KeyAtPath> keys;       // Ok: in the order asked for
+    bool Read() const noexcept { return status == RegStatus::Ok; }
+};
+ChangeSnapshot ReadChangeKeys(RegistryStore& store, const std::vector<KeyRef>& keys);
 
 // What the undo question names, the key as the registry editor shows it
 // (RegistryEditorPath): "Modyfikacja: <key>", "Usunięcie: <key>", "Dodanie: <key>" or
@@ -51,13 +63,19 @@ struct [[nodiscard]] ChangeResult {
         Failed,        // a key could not be read, or a write failed and the keys were put back
         BackupFailed,  // the backup could not be written; nothing changed
         ParentGone,    // an undo would have to make a key above its keys again; nothing changed
+        Unreadable,    // a key could not be read before the change (access refused); nothing changed
     };
     Kind kind = Kind::Unchanged;
     RegStatus failure = RegStatus::Ok;  // Failed: what ended it
     bool restored = true;               // Failed: every key holds what it held before
     bool touched = false;               // Failed: something had been changed before the failure (and was put back)
     BackupResult backup = {};           // BackupFailed: the backup that could not be written
+    KeyRef unreadable = {};             // Unreadable: the key that could not be read
 };
+
+// How a snapshot that could not be read ends a change: Unreadable when access to a
+// key was refused, else Failed with the status; nothing was changed either way.
+ChangeResult UnreadResult(const ChangeSnapshot& snapshot);
 
 // The changes made in this run of the program, newest last, and the way each one is
 // made and taken back.
@@ -67,12 +85,14 @@ public:
     // with `backup`; each must outlive the journal.
     ChangeJournal(RegistryStore& store, ShellService& shell, const BackupServices& backup);
 
-    // Makes one change whole or not at all. Reads the state of every key of
-    // `record` (`keys` fills record.keys), writes the backup of those states when
-    // `backup` names an operation, runs `work`, and when `work` fails puts every key
-    // back as it was. A change that left the registry different is kept for undo,
-    // and the shell is told that associations changed; so is a failed change that
-    // could not be put back whole.
+    // Makes one change whole or not at all, over the states its plan was made from
+    // (record.keys, as ReadChangeKeys read them, with nothing written since): writes
+    // the backup of those states when `backup` names an operation, runs `work`, and
+    // when `work` fails puts every key back as it was. A change that left the
+    // registry different is kept for undo, and the shell is told that associations
+    // changed; so is a failed change that could not be put back whole.
+    ChangeResult Run(ChangeRecord record, std::optional<BackupOperation> backup, const ChangeWork& work);
+    // The same, reading the states of `keys` first (into record.keys).
     ChangeResult Run(ChangeRecord record, const std::vector<KeyRef>& keys, std::optional<BackupOperation> backup,
                      const ChangeWork& work);
 

@@ -16,6 +16,7 @@ void TForm5::ShowChangeResult(const ChangeResult& result)
                        u"kopię zapasową !\n",
                        Win::MbIconInformation);
         return;
+    case ChangeResult::Kind::Unreadable: ShowMessageBox(UnreadableKeyBox(result.unreadable)); return;
     case ChangeResult::Kind::Failed:
         if (result.restored) {
             ShowAccessDenied();

@@ -253,9 +253,17 @@ String CommandLineQuestion(const std::vector<String>& lines)
     return text + u"\n\nZapisać mimo to ?\n";
 }
 
+std::optional<BoxText> CommandLineCheckQuestion(StringView text, bool expands, std::optional<MenuKind> menu,
+                                                KnownFolderService& folders, ProgramSearchService& programs)
+{
+    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, folders, programs);
+    if (lines.empty()) return std::nullopt;
+    return BoxText{u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning};
+}
+
 bool ConfirmCommandLine(StringView text, bool expands, std::optional<MenuKind> menu, KnownFolderService& folders,
                         ProgramSearchService& programs)
 {
-    const std::vector<String> lines = ExamineCommandLine(text, expands, menu, folders, programs);
-    return lines.empty() || ConfirmYesNo(u"Sprawdź polecenie", CommandLineQuestion(lines), Win::MbIconWarning);
+    const std::optional<BoxText> question = CommandLineCheckQuestion(text, expands, menu, folders, programs);
+    return !question || ConfirmYesNo(*question);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/String.h"
 #include "menu/Views.h"
+#include "ops/MessageBoxes.h"
 
 class KnownFolderService;
 class ProgramSearchService;
@@ -27,6 +28,10 @@ std::vector<String> ExamineCommandLine(StringView text, bool expands, std::optio
 // The question shown for the problems `lines`.
 String CommandLineQuestion(const std::vector<String>& lines);
 
+// The question "Sprawdź polecenie" for `text` examined with the system's answers;
+// nothing when it has no problems.
+std::optional<BoxText> CommandLineCheckQuestion(StringView text, bool expands, std::optional<MenuKind> menu,
+                                                KnownFolderService& folders, ProgramSearchService& programs);
 // Examines `text` with the system's answers and, when it has problems, asks whether
 // to write it anyway. True when the line may be written: no problem, or the answer
 // Yes.

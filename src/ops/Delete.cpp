@@ -7,6 +7,7 @@
 
 #include "app/Form5.h"
 #include "ops/Change.h"
+#include "ops/EditPlan.h"
 #include "ops/MessageBoxes.h"
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegKey.h"
@@ -17,50 +18,46 @@
 
 namespace {
 
-void ShowNothingDeleted(StringView reason)
+BoxText NothingDeletedBox(StringView reason)
 {
     String message = u"\nŻadna wartość nie została usunięta.\n\n";
     message.append(reason).append(u"\n");
-    ShowMessageBox(u"Informacja ....", message, Win::MbIconInformation);
+    return {u"Informacja ....", message, Win::MbIconInformation};
+}
+
+BoxText ConfirmDeleteBox()
+{
+    return {u"Potwierdź usunięcie",
+            u"\nNa pewno chcesz usunąć tą wartość ? Operacji nie będzie mozna cofnąć !\n\nPamietaj, "
+            u"program musi być uruchomiony jako administrator !\n",
+            Win::MbIconWarning};
 }
 
 enum class DeletePlan { Whole, OtherKeys, NoAccess };
 
-// The subkey names of `key`; false when the key cannot be listed.
-bool ListSubkeys(RegistryStore& store, const KeyRef& key, std::vector<String>& names)
-{
-    names.clear();
-    RegKey opened;
-    return RegKey::Open(store, key, RegAccess::Read & ~RegAccess::Notify, opened) == RegStatus::Ok &&
-           opened.SubkeyNames(names) == RegStatus::Ok;
-}
-
-// Finds out, before anything is deleted, whether the whole entry can go: it holds at
-// most a "command" and a "shell" key, neither with keys of its own, and every key to
-// delete can be opened for deletion. `doomed` gets those keys, deepest first.
-DeletePlan PlanDeletion(RegistryStore& store, const KeyRef& key, std::vector<KeyRef>& doomed)
+// Finds out, from what the copy `key` holds (`state`), whether the whole entry can
+// go: it holds at most a "command" and a "shell" key, neither with keys of its own,
+// and every key to delete can be opened for deletion. `doomed` gets those keys,
+// deepest first.
+DeletePlan PlanDeletion(RegistryStore& store, const KeyRef& key, const KeySnapshot& state, std::vector<KeyRef>& doomed)
 {
     doomed.clear();
-    std::vector<String> names;
-    if (!ListSubkeys(store, key, names)) return DeletePlan::NoAccess;
-    std::optional<KeyRef> command;
-    std::optional<KeyRef> shell;
-    for (const String& name : names) {
-        const String lower = AsciiLower(name);
+    const KeySnapshot* command = nullptr;
+    const KeySnapshot* shell = nullptr;
+    for (const KeySnapshot& sub : state.subkeys) {
+        const String lower = AsciiLower(sub.name);
         if (lower == Schema::CommandKey) {
-            command = key.Child(name);
+            command = &sub;
         } else if (lower == Schema::ShellKey) {
-            shell = key.Child(name);
+            shell = &sub;
         } else {
             return DeletePlan::OtherKeys;
         }
     }
-    for (const std::optional<KeyRef>* sub : {&command, &shell}) {
-        if (!*sub) continue;
-        std::vector<String> inner;
-        if (!ListSubkeys(store, **sub, inner)) return DeletePlan::NoAccess;
-        if (!inner.empty()) return DeletePlan::OtherKeys;
-        doomed.push_back(**sub);
+    for (const KeySnapshot* sub : {command, shell}) {
+        if (!sub) continue;
+        if (!sub->subkeys.empty()) return DeletePlan::OtherKeys;
+        doomed.push_back(key.Child(sub->name));
     }
     doomed.push_back(key);
 
@@ -73,74 +70,67 @@ DeletePlan PlanDeletion(RegistryStore& store, const KeyRef& key, std::vector<Key
 
 }  // namespace
 
+EditPlan PlanDelete(const MenuNode* node, const PlanServices& services)
+{
+    if (!node) return {};
+    // Of the shell extensions only a handler's key is removed; a group, or a block,
+    // would take others with it.
+    if (const BoxText* refused = RowOf(*node).remove.refused) return EditPlan::Ending(*refused);
+    std::vector<PlanQuestion> asked{{ConfirmDeleteBox(), std::nullopt}};
+    // The entry goes from every hive that holds it; a copy gone since the tree was
+    // loaded has nothing left to delete.
+    const std::vector<KeyRef> copies = node->Copies(services.classes);
+    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, copies);
+    if (!snapshot.Read()) return UnreadPlan(snapshot, std::move(asked));
+    EditPlan plan;
+    plan.questions = std::move(asked);
+    plan.record = {ChangeKind::Delete, node->Key(services.classes), {}, {}};
+    std::vector<std::size_t> held;  // the copies that exist, by index
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (!snapshot.keys[i].state) continue;
+        held.push_back(i);
+        plan.record.keys.push_back(snapshot.keys[i]);
+    }
+    if (held.empty()) return EditPlan::Reloading(std::move(plan.questions));
+    plan.end = EditPlan::End::Write;
+    plan.backup = BackupOperation::Delete;
+    // A handler's name is its own; the keys of the menu's entries keep the reserved names.
+    if (RowOf(*node).deleteGuardsNames && IsReservedName(node->name, GuardedOperation::Delete)) {
+        return EditPlan::Ending(
+            NothingDeletedBox(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !"),
+            std::move(plan.questions));
+    }
+    if (RowOf(*node).removes == DeleteRemoves::WholeKey) {
+        // A handler's key, or a part of what an entry runs, goes whole, whatever it
+        // holds; a handler's class stays.
+        for (const std::size_t i : held) plan.writes.push_back(PlanWrite::OnKey(PlanWrite::Action::DeleteTree, copies[i]));
+        return plan;
+    }
+
+    // Every copy is checked before anything is deleted: all go, or none.
+    for (const std::size_t i : held) {
+        std::vector<KeyRef> ofCopy;
+        switch (PlanDeletion(services.store, copies[i], *snapshot.keys[i].state, ofCopy)) {
+        case DeletePlan::OtherKeys:
+            return EditPlan::Ending(
+                NothingDeletedBox(u"To menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !"),
+                std::move(plan.questions));
+        case DeletePlan::NoAccess: return EditPlan::Ending(AccessDeniedBox(), std::move(plan.questions));
+        case DeletePlan::Whole: break;
+        }
+        for (KeyRef& each : ofCopy) plan.writes.push_back(PlanWrite::OnKey(PlanWrite::Action::DeleteEmpty, std::move(each)));
+    }
+    return plan;
+}
+
 void TForm5::Button2Click(TObject* /*sender*/)
 {
     // The lock holds however the click comes: a disabled button still takes a
     // BM_CLICK that another program sends it.
     if (CheckBox10->Checked()) return;
-    const MenuNode* selected = SelectedNode();
-    if (!selected) return;
-    const MenuNode node = *selected;  // the reload at the end replaces the nodes
-    // Of the shell extensions only a handler's key is removed; a group, or a block,
-    // would take others with it.
-    if (const RefusalBox* refused = RowOf(node).remove.refused) {
-        ShowRefusal(*refused);
-        return;
-    }
-    if (!ConfirmYesNo(u"Potwierdź usunięcie",
-                      u"\nNa pewno chcesz usunąć tą wartość ? Operacji nie będzie mozna cofnąć !\n\nPamietaj, "
-                      u"program musi być uruchomiony jako administrator !\n",
-                      Win::MbIconWarning)) {
-        return;
-    }
-    // The entry goes from every hive that holds it; a copy gone since the tree was
-    // loaded has nothing left to delete.
-    std::vector<KeyRef> copies;
-    for (const KeyRef& copy : node.Copies(Classes)) {
-        if (RegKey::Exists(Store, copy) == RegStatus::Ok) copies.push_back(copy);
-    }
-    if (copies.empty()) {
-        ReloadTree(CurrentView);
-        return;
-    }
-    const ChangeRecord record{ChangeKind::Delete, node.Key(Classes), {}, {}};
-    // A handler's name is its own; the keys of the menu's entries keep the reserved names.
-    if (RowOf(node).deleteGuardsNames && IsReservedName(node.name, GuardedOperation::Delete)) {
-        ShowNothingDeleted(u"Ewentualne nazwy cmd i Powershell są zastrzeżone i nie mogą zostać usunięte !");
-        return;
-    }
-    if (RowOf(node).removes == DeleteRemoves::WholeKey) {
-        // A handler's key, or a part of what an entry runs, goes whole, whatever it
-        // holds; a handler's class stays.
-        ShowChangeResult(Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
-            for (const KeyRef& copy : copies) {
-                if (const RegStatus s = DeleteKeyTree(store, copy); s != RegStatus::Ok) return s;
-            }
-            return RegStatus(RegStatus::Ok);
-        }));
-        return;
-    }
-
-    // Every copy is checked before anything is deleted: all go, or none.
-    std::vector<KeyRef> doomed;
-    for (const KeyRef& copy : copies) {
-        std::vector<KeyRef> ofCopy;
-        switch (PlanDeletion(Store, copy, ofCopy)) {
-        case DeletePlan::OtherKeys:
-            ShowNothingDeleted(u"To menu zawiera pozycje Sub Menu lub inne klucze. Usuń je najpierw !");
-            return;
-        case DeletePlan::NoAccess: ShowAccessDenied(); return;
-        case DeletePlan::Whole: break;
-        }
-        doomed.insert(doomed.end(), ofCopy.begin(), ofCopy.end());
-    }
-    const ChangeResult result = Changes.Run(record, copies, BackupOperation::Delete, [&](RegistryStore& store) {
-        for (const KeyRef& each : doomed) {
-            if (const RegStatus s = RegKey::DeleteEmpty(store, each); s != RegStatus::Ok) return s;
-        }
-        return RegStatus(RegStatus::Ok);
-    });
-    ShowChangeResult(result);
+    const EditPlan plan = PlanDelete(SelectedNode(), PlanServicesNow());
+    if (!AskPlan(plan)) return;
+    if (const std::optional<ChangeResult> result = EndPlan(plan)) ShowChangeResult(*result);
 }
 
 void TForm5::CheckBox10Click(TObject* /*sender*/)

@@ -2,7 +2,6 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/system/System.h"
-#include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "util/Text.h"
 
@@ -11,23 +10,40 @@ void ShowMessageBox(StringView caption, StringView message, std::uint32_t flags)
     Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbOk));
 }
 
+void ShowMessageBox(const BoxText& box)
+{
+    ShowMessageBox(box.caption, box.message, box.flags);
+}
+
 bool ConfirmYesNo(StringView caption, StringView message, std::uint32_t flags)
 {
     return Application->MessageDialog(message, caption, static_cast<int>(flags | Win::MbYesNo)) == Win::IdYes;
 }
 
-void ShowRefusal(const RefusalBox& box)
+bool ConfirmYesNo(const BoxText& question)
 {
-    ShowMessageBox(box.caption, box.message, box.flags);
+    return ConfirmYesNo(question.caption, question.message, question.flags);
+}
+
+BoxText AccessDeniedBox()
+{
+    return {u"Brak dostępu !",
+            u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program "
+            u"musi być uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed "
+            u"administratorem.\n",
+            Win::MbIconWarning};
 }
 
 void ShowAccessDenied()
 {
-    ShowMessageBox(u"Brak dostępu !",
-                   u"\nNie można zapisać zmian w kluczu rejestru. Nic nie zostało zmienione.\n\nPamiętaj, program "
-                   u"musi być uruchomiony jako administrator ! Klucze systemowe mogą być chronione nawet przed "
-                   u"administratorem.\n",
-                   Win::MbIconWarning);
+    ShowMessageBox(AccessDeniedBox());
+}
+
+BoxText UnreadableKeyBox(const KeyRef& key)
+{
+    return {u"Brak dostępu !",
+            u"\nNie można odczytać klucza rejestru:\n" + RegistryEditorPath(key) + u"\n\nNic nie zostało zmienione.\n",
+            Win::MbIconWarning};
 }
 
 void ShowPartlyChanged()

@@ -8,6 +8,7 @@
 #include "app/Form5.h"
 #include "ops/Change.h"
 #include "ops/CommandLineCheck.h"
+#include "ops/EditPlan.h"
 #include "ops/MessageBoxes.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
@@ -18,16 +19,25 @@
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
 #include "menu/Schema.h"
+#include "menu/ShellExtensions.h"
 #include "menu/Views.h"
 
 namespace {
 
-void ShowNothingModified()
+BoxText NothingModifiedBox()
 {
-    ShowMessageBox(u"Informacja ....",
-                   u"\nŻadna wartość nie została zmodyfikowana.\n\nEwentualne nazwy cmd i Powershell są zastrzeżone "
-                   u"i nie mogą zostać zmodyfikowane !\n",
-                   Win::MbIconInformation);
+    return {u"Informacja ....",
+            u"\nŻadna wartość nie została zmodyfikowana.\n\nEwentualne nazwy cmd i Powershell są zastrzeżone "
+            u"i nie mogą zostać zmodyfikowane !\n",
+            Win::MbIconInformation};
+}
+
+BoxText ConfirmModifyBox()
+{
+    return {u"Potwierdź modyfikację",
+            u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być uruchomiony jako "
+            u"administrator !\n",
+            Win::MbIconWarning};
 }
 
 // A text value of the type the stored one has: REG_EXPAND_SZ stays REG_EXPAND_SZ.
@@ -36,8 +46,8 @@ RegValue TextValue(StringView text, bool expand)
     return RegValue::String(expand ? RegType::ExpandSz : RegType::Sz, text);
 }
 
-// What the node's key holds now and the controls cannot show, read before anything
-// is written.
+// What the node's key holds now and the controls cannot show, as the snapshot the
+// change is made over holds it.
 struct StoredEntry {
     bool defaultExists = false;
     bool defaultExpands = false;
@@ -47,18 +57,21 @@ struct StoredEntry {
     bool hasShell = false;                      // a "shell" subkey that can be read
 };
 
-StoredEntry ReadStored(const NodeKey& entry)
+StoredEntry StoredOf(const MergedState& entry)
 {
     StoredEntry stored;
-    RegValue line;
-    stored.defaultExists = entry.Read(Schema::DefaultValue, line) == RegStatus::Ok;
-    stored.defaultExpands = stored.defaultExists && line.type == RegType::ExpandSz;
-    RegValue icon;
-    stored.iconExpands = entry.Read(Schema::IconValue, icon) == RegStatus::Ok && icon.type == RegType::ExpandSz;
-    RegValue flags;
-    if (entry.Read(Schema::CommandFlagsValue, flags) == RegStatus::Ok) stored.commandFlags = flags.AsDword();
-    stored.text = ReadEntryTextSource(entry);
-    stored.hasShell = entry.HasSubkey(Schema::ShellKey, RegAccess::QueryValue);
+    const RegValue* line = entry.Value(Schema::DefaultValue);
+    stored.defaultExists = line != nullptr;
+    stored.defaultExpands = line && line->type == RegType::ExpandSz;
+    const RegValue* icon = entry.Value(Schema::IconValue);
+    stored.iconExpands = icon && icon->type == RegType::ExpandSz;
+    if (const RegValue* flags = entry.Value(Schema::CommandFlagsValue)) stored.commandFlags = flags->AsDword();
+    const auto read = [&](StringView name) {
+        const RegValue* value = entry.Value(name);
+        return value ? TextValueRead{true, value->type} : TextValueRead{};
+    };
+    stored.text = ChooseEntryText(read(Schema::MUIVerbValue), read(Schema::DefaultValue));
+    stored.hasShell = entry.HasSubkey(Schema::ShellKey);
     return stored;
 }
 
@@ -107,83 +120,89 @@ std::vector<RegWrite> PlanEntry(const MenuNode& node, const ClassesRoots& classe
 
 }  // namespace
 
-void TForm5::Button3Click(TObject* /*sender*/)
+EditPlan PlanModify(const MenuNode* node, const MenuNode* parent, const PlanControls& controls,
+                    const PlanServices& services)
 {
-    const MenuNode* selected = SelectedNode();
+    if (!node) return EditPlan::Ending(NothingModifiedBox());
     // A node its row refuses (a group of shell extensions) has nothing to write.
-    if (const RefusalBox* refused = selected ? RowOf(*selected).modify.refused : nullptr) {
-        ShowRefusal(*refused);
-        return;
-    }
-    if (!selected || !ConfirmYesNo(u"Potwierdź modyfikację",
-                                   u"\nNa pewno chcesz zmodyfikować tą wartość ?\n\nPamietaj, program musi być "
-                                   u"uruchomiony jako administrator !\n",
-                                   Win::MbIconWarning)) {
-        ShowNothingModified();
-        return;
-    }
-    const MenuNode node = *selected;  // the reload at the end replaces the nodes
-    if (RowOf(node).modifies == ModifyWrites::Block) {
-        SwitchShellExtension(node);
-        return;
-    }
-    const ModifyWrites modifies = RowOf(node).modifies;
+    if (const BoxText* refused = RowOf(*node).modify.refused) return EditPlan::Ending(*refused);
+    std::vector<PlanQuestion> asked{{ConfirmModifyBox(), NothingModifiedBox()}};
+    const ModifyWrites modifies = RowOf(*node).modifies;
+    if (modifies == ModifyWrites::Block) return PlanShellExtensionSwitch(*node, controls, services, std::move(asked));
     const bool commandKey = modifies == ModifyWrites::CommandLine;
     // A part of what the entry runs has its default value written as a command line
     // is, but holds no command line to examine.
     const bool defaultOnly = commandKey || modifies == ModifyWrites::DefaultValue;
+    if (!defaultOnly && IsReservedName(node->name, GuardedOperation::Modify)) {
+        return EditPlan::Ending(NothingModifiedBox(), std::move(asked));
+    }
     // The command line of an entry that an object of the system runs may stay empty.
     bool runByObject = false;
-    if (commandKey && node.parent < Nodes.size()) {
+    if (commandKey && parent) {
         NodeKey entry;
-        runByObject = NodeKey::Open(Store, Classes, Nodes[node.parent], RegAccess::QueryValue, entry) == RegStatus::Ok &&
+        runByObject = NodeKey::Open(services.store, services.classes, *parent, RegAccess::QueryValue, entry) ==
+                          RegStatus::Ok &&
                       CommandObjectOf(entry).has_value();
     }
-    // What Modify needs of the key is read once; a key that cannot be read is gone.
-    StoredEntry stored;
-    {
-        NodeKey readable;
-        if (NodeKey::Open(Store, Classes, node, RegAccess::QueryValue, readable) != RegStatus::Ok) {
-            ShowNothingModified();
-            return;
-        }
-        stored = ReadStored(readable);
-    }
-    if (!defaultOnly && IsReservedName(node.name, GuardedOperation::Modify)) {
-        ShowNothingModified();
-        return;
-    }
+    // The key is read once, as the backup saves it; a key gone since it was shown has
+    // nothing left to modify.
+    const std::vector<KeyRef> copies = node->Copies(services.classes);
+    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, copies);
+    if (!snapshot.Read()) return UnreadPlan(snapshot, std::move(asked));
+    const MergedState state = MergedState::OfCopies(*node, snapshot.keys);
+    if (!state.Exists()) return EditPlan::Ending(NothingModifiedBox(), std::move(asked));
+    const StoredEntry stored = StoredOf(state);
 
     // A "command" key: its command line, changed or missing. The line as it was shown
     // over a value that exists, or over none where an object runs the entry, has
     // nothing to write and nothing to examine; so has a part's default value.
-    if (defaultOnly && (stored.defaultExists || runByObject) && Edit1->Text() == ShownView.controls.text) {
-        ReloadTree(CurrentView);  // nothing to write, so nothing to back up
-        return;
+    if (defaultOnly && (stored.defaultExists || runByObject) && controls.now.text == controls.shown.controls.text) {
+        return EditPlan::Reloading(std::move(asked));
     }
     // A command line that will not run as it stands is written only when the user says
     // so; otherwise Edit1 stays as typed, to be corrected.
-    if (commandKey && !ConfirmCommandLine(Edit1->Text(), stored.defaultExpands, Views::MenuOf(node.view),
-                                          *System.knownFolders, *System.programs)) {
-        return;
-    }
-    // Every copy the writes may touch must be writable.
-    for (const KeyRef& copy : node.Copies(Classes)) {
-        if (RegKey writable; RegKey::Open(Store, copy, Schema::WriteAccess, writable) != RegStatus::Ok) {
-            ShowAccessDenied();  // nothing can be written, so nothing is backed up either
-            return;
+    if (commandKey) {
+        if (std::optional<BoxText> question =
+                CommandLineCheckQuestion(controls.now.text, stored.defaultExpands, Views::MenuOf(node->view),
+                                         services.folders, services.programs)) {
+            asked.push_back({std::move(*question), std::nullopt});
         }
     }
-    const std::vector<RegWrite> writes =
-        defaultOnly ? std::vector<RegWrite>{{node.Key(Classes), String(Schema::DefaultValue),
-                                            TextValue(Edit1->Text(), stored.defaultExpands)}}
-                   : PlanEntry(node, Classes, stored, EntryControlsNow(), ShownView.controls, CheckBox6->Checked());
-    // Every control the view fills is one that Modify writes.
-    if (writes.empty()) {
-        ReloadTree(CurrentView);  // nothing to write, so nothing to back up
-        return;
+    // Every copy the writes may touch must be writable.
+    for (const KeyRef& copy : copies) {
+        if (RegKey writable; RegKey::Open(services.store, copy, Schema::WriteAccess, writable) != RegStatus::Ok) {
+            return EditPlan::Ending(AccessDeniedBox(), std::move(asked));
+        }
     }
-    const ChangeRecord record{ChangeKind::Modify, node.Key(Classes), {}, {}};
-    ShowChangeResult(Changes.Run(record, node.Copies(Classes), BackupOperation::Modify,
-                                 [&](RegistryStore& store) { return ApplyWrites(store, writes); }));
+    const std::size_t submenuRow = EntryFlagRow(SubmenuFlagBox);
+    const std::vector<RegWrite> writes =
+        defaultOnly ? std::vector<RegWrite>{{node->Key(services.classes), String(Schema::DefaultValue),
+                                             TextValue(controls.now.text, stored.defaultExpands)}}
+                    : PlanEntry(*node, services.classes, stored, controls.now, controls.shown.controls,
+                                controls.now.checked[submenuRow]);
+    // Every control the view fills is one that Modify writes.
+    if (writes.empty()) return EditPlan::Reloading(std::move(asked));
+    EditPlan plan;
+    plan.questions = std::move(asked);
+    plan.end = EditPlan::End::Write;
+    plan.record = {ChangeKind::Modify, node->Key(services.classes), {}, snapshot.keys};
+    plan.backup = BackupOperation::Modify;
+    for (const RegWrite& write : writes) plan.writes.push_back(PlanWrite::Of(write));
+    return plan;
+}
+
+void TForm5::Button3Click(TObject* /*sender*/)
+{
+    const MenuNode* selected = SelectedNode();
+    const MenuNode* parent = selected && selected->parent < Nodes.size() ? &Nodes[selected->parent] : nullptr;
+    const EditPlan plan = PlanModify(selected, parent, PlanControlsNow(), PlanServicesNow());
+    if (!AskPlan(plan)) return;
+    const std::optional<ChangeResult> result = EndPlan(plan);
+    if (!result) return;
+    ShowChangeResult(*result);
+    // Explorer reads the lists of switched-off extensions only when it starts.
+    const bool switched = plan.record.kind == ChangeKind::Block || plan.record.kind == ChangeKind::Unblock;
+    if (switched && result->kind == ChangeResult::Kind::Changed) {
+        OfferShellRestart(ShellExtensions::GroupName, ClassicMenuSystem.shellOwner.DesktopShellOwner());
+    }
 }

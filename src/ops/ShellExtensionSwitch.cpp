@@ -1,40 +1,63 @@
 // "Modyfikuj" on a shell extension handler or a block left behind: switches the
 // extension off (its CLSID's value in the machine's Blocked list) or on (the value
 // gone from both lists), as one change of the journal. Explorer reads the lists only
-// when it starts, so a restart is offered afterwards.
+// when it starts, so a restart is offered afterwards (TForm5::Button3Click).
+#include <algorithm>
 #include <vector>
 
-#include "app/Form5.h"
-#include "ops/Change.h"
-#include "platform/registry/RegKey.h"
+#include "ops/EditPlan.h"
+#include "platform/registry/RegistryNames.h"
+#include "menu/EntryFlags.h"
 #include "menu/NodeKinds.h"
 #include "menu/ShellExtensions.h"
 
-void TForm5::SwitchShellExtension(const MenuNode& node)
+namespace {
+
+// The box of the switch: "Wyłącz to menu".
+constexpr StringView SwitchBox = u"CheckBox11";
+
+// Whether the list `list` (as read) holds a value named `clsid`.
+bool Holds(const KeyAtPath& list, StringView clsid)
 {
+    return list.state && std::ranges::any_of(list.state->values, [&](const KeySnapshot::NamedValue& value) {
+               return SameRegistryName(value.name, clsid);
+           });
+}
+
+}  // namespace
+
+EditPlan PlanShellExtensionSwitch(const MenuNode& node, const PlanControls& controls, const PlanServices& services,
+                                  std::vector<PlanQuestion> questions)
+{
+    // The box as the view showed it has nothing to switch; so has a key that names no
+    // class, whose box the view does not let be changed.
+    const std::size_t row = EntryFlagRow(SwitchBox);
+    const bool off = controls.now.checked[row];
+    if (off == controls.shown.controls.checked[row]) return EditPlan::Reloading(std::move(questions));
     const ShellExtensionFacts facts =
-        ReadShellExtension(Store, Classes, Blocked, node, {*System.programs, *System.knownFolders});
-    const bool off = CheckBox11->Checked();
-    // Checked: blocked for every user; unchecked: in neither list. A key that names no
-    // class has nothing to switch.
-    std::vector<RegWrite> writes;
-    if (!facts.clsid.empty() && off && !facts.blocked.machine) {
-        writes.push_back({Blocked.machine, facts.clsid, RegValue::String(RegType::Sz, facts.BlockText(node.name))});
+        ReadShellExtensionClass(services.store, services.classes, node, services.programs);
+    if (facts.clsid.empty()) return EditPlan::Reloading(std::move(questions));
+
+    // Checked: blocked for every user, which only the machine's list is written for;
+    // unchecked: in neither list.
+    const BlockedLists& lists = services.blocked;
+    const ChangeSnapshot snapshot =
+        ReadChangeKeys(services.store, off ? std::vector<KeyRef>{lists.machine} : std::vector<KeyRef>{lists.machine, lists.user});
+    if (!snapshot.Read()) return UnreadPlan(snapshot, std::move(questions));
+    EditPlan plan;
+    plan.questions = std::move(questions);
+    if (off && !Holds(snapshot.keys[0], facts.clsid)) {
+        plan.writes.push_back(
+            PlanWrite::Of({lists.machine, facts.clsid, RegValue::String(RegType::Sz, facts.BlockText(node.name))}));
     }
-    if (!facts.clsid.empty() && !off) {
-        if (facts.blocked.machine) writes.push_back({Blocked.machine, facts.clsid, std::nullopt});
-        if (facts.blocked.user) writes.push_back({Blocked.user, facts.clsid, std::nullopt});
+    if (!off) {
+        if (Holds(snapshot.keys[0], facts.clsid)) plan.writes.push_back(PlanWrite::Of({lists.machine, facts.clsid, std::nullopt}));
+        if (Holds(snapshot.keys[1], facts.clsid)) plan.writes.push_back(PlanWrite::Of({lists.user, facts.clsid, std::nullopt}));
     }
-    if (writes.empty()) {
-        ReloadTree(CurrentView);  // nothing to write, so nothing to back up
-        return;
-    }
-    const KeyRef key = RowOf(node).blockValue ? Blocked.machine.Child(node.name) : node.Key(Classes);
-    const ChangeRecord record{off ? ChangeKind::Block : ChangeKind::Unblock, key, {}, {}};
-    const ChangeResult result = Changes.Run(record, {Blocked.machine, Blocked.user}, BackupOperation::Modify,
-                                            [&](RegistryStore& store) { return ApplyWrites(store, writes); });
-    ShowChangeResult(result);
-    if (result.kind == ChangeResult::Kind::Changed) {
-        OfferShellRestart(ShellExtensions::GroupName, ClassicMenuSystem.shellOwner.DesktopShellOwner());
-    }
+    if (plan.writes.empty()) return EditPlan::Reloading(std::move(plan.questions));
+    const KeyRef key = RowOf(node).blockValue ? lists.machine.Child(node.name) : node.Key(services.classes);
+    plan.end = EditPlan::End::Write;
+    plan.record = {off ? ChangeKind::Block : ChangeKind::Unblock, key, {}, snapshot.keys};
+    plan.backup = BackupOperation::Modify;
+    return plan;
 }

@@ -89,7 +89,7 @@ struct KindCase {
     bool listed;      // the search lists it
     String shown;     // what a search result shows after the node path
     String foundBy;   // a text besides its name that finds it (none: the name only)
-    const RefusalBox *modify, *remove, *add, *rename;  // the box that refuses it; null: taken
+    const BoxText *modify, *remove, *add, *rename;  // the box that refuses it; null: taken
     ModifyWrites modifies;
     DeleteRemoves removes;
     bool deleteGuardsNames, holdsEntries, blockValue;
@@ -118,9 +118,9 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     const NodeImages group{TreeImages::Extensions, TreeImages::Extensions};
     const ViewSummary none{"", "Edit1 Edit2 Edit3", ""};
     const String block = LeftoverGroupPath + u"\\" + ClsidGone;
-    const RefusalBox* const taken = nullptr;
-    const RefusalBox* const extension = &NotForShellExtension;
-    const RefusalBox* const part = &NotForCommandPart;
+    const BoxText* const taken = nullptr;
+    const BoxText* const extension = &NotForShellExtension;
+    const BoxText* const part = &NotForCommandPart;
     const KindCase cases[] = {
         {NodeKind::Entry, "an entry", MenuPath + u"\\Open",
          entry, {EntryDisabled, EntrySelected}, {EntryShiftOnly, EntrySelected}, {EntryOfUser, EntrySelected}, entry,
@@ -229,7 +229,7 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
 TEST(NodeKinds, TheBoxesThatRefuseSayNothingChanged)
 {
     const struct {
-        const RefusalBox& box;
+        const BoxText& box;
         StringView message;
     } boxes[] = {
         {NotForShellExtension, u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n"},

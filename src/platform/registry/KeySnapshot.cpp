@@ -30,17 +30,25 @@ RegStatus ReadValues(RegistryStore& store, RegistryStore::Handle key, std::vecto
     return RegStatus::Ok;
 }
 
-RegStatus ReadKey(RegistryStore& store, const KeyRef& at, KeySnapshot& out)
+// Reads `at` whole into `out`; on failure `failedAt` names the key that could not
+// be read.
+RegStatus ReadKey(RegistryStore& store, const KeyRef& at, KeySnapshot& out, KeyRef& failedAt)
 {
+    const auto failed = [&](RegStatus s) {
+        failedAt = at;
+        return s;
+    };
     const ScopedKey key(store, at, ReadWhole, false);
-    if (key.Status() != RegStatus::Ok) return key.Status();
-    if (const RegStatus s = ReadValues(store, key, out.values); s != RegStatus::Ok) return s;
+    if (key.Status() != RegStatus::Ok) return failed(key.Status());
+    if (const RegStatus s = ReadValues(store, key, out.values); s != RegStatus::Ok) return failed(s);
     std::vector<String> names;
-    if (const RegStatus s = store.EnumKeyNames(key, names); s != RegStatus::Ok) return s;
+    if (const RegStatus s = store.EnumKeyNames(key, names); s != RegStatus::Ok) return failed(s);
     out.subkeys.resize(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         out.subkeys[i].name = names[i];
-        if (const RegStatus s = ReadKey(store, Child(at, names[i]), out.subkeys[i]); s != RegStatus::Ok) return s;
+        if (const RegStatus s = ReadKey(store, Child(at, names[i]), out.subkeys[i], failedAt); s != RegStatus::Ok) {
+            return s;
+        }
     }
     return RegStatus::Ok;
 }
@@ -140,13 +148,15 @@ KeyRef ListedSpelling(RegistryStore& store, const KeyRef& key)
     return folded;
 }
 
-RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out)
+RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out, KeyRef* unreadable)
 {
     out.reset();
     const KeyRef folded = key.Folded();
     KeySnapshot snapshot;
     snapshot.name = KeyName(folded);
-    const RegStatus status = ReadKey(store, folded, snapshot);
+    KeyRef failedAt = folded;
+    const RegStatus status = ReadKey(store, folded, snapshot, failedAt);
+    if (unreadable) *unreadable = failedAt;
     if (status == RegStatus::NotFound) {
         // Missing as a whole, or a key below it vanished while it was read: only the
         // first is an answer.

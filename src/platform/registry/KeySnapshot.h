@@ -44,8 +44,10 @@ struct KeyAtPath {
 KeyRef ListedSpelling(RegistryStore& store, const KeyRef& key);
 
 // Reads `key` and its whole subtree. A key that does not exist is Ok with an empty
-// state; any other failure to read leaves `out` empty and names that failure.
-[[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out);
+// state; any other failure to read leaves `out` empty and names that failure, and
+// `unreadable`, when given, gets the key (`key` or one below it) that could not be read.
+[[nodiscard]] RegStatus ReadKeyState(RegistryStore& store, const KeyRef& key, KeyState& out,
+                                     KeyRef* unreadable = nullptr);
 
 // Makes `key` hold exactly `state` (a hive's root itself is refused with
 // AccessDenied, and a snapshot holding a name that is no key name with InvalidName,
