@@ -186,16 +186,20 @@ TEST_P(ShellExtensionOps, TheUsersListIsTheDesktopUsers)
     DeleteTree(*store, KeyRef{Hive::Users, sid});
 }
 
-// Nothing to switch: the box as it was, or a key that names no class. Nothing is
-// written, and no restart is offered.
+// Nothing to switch: the box as it was (also over a block of the user's list alone,
+// and over a block left behind there), or a key that names no class. Nothing is
+// written, nothing backed up, and no restart is offered.
 TEST_P(ShellExtensionOps, NothingToSwitchWritesNothing)
 {
     Seed({MachineHandler(u"Named", {{u"", Sz(ClsidA)}}), MachineBlock(ClsidA), MachineClass(ClsidA, u"", {}),
-          MachineHandler(u"Broken", {{u"", Sz(u"x")}})});
+          MachineHandler(u"Broken", {{u"", Sz(u"x")}}), MachineHandler(u"Mine", {{u"", Sz(ClsidB)}}),
+          UserBlock(ClsidB), UserBlock(ClsidGone)});
     const std::string before = State();
-    for (const StringView name : {u"Named", u"Broken"}) {
-        SCOPED_TRACE(StringToUtf8(name));
-        ASSERT_NO_FATAL_FAILURE(Act({"", {}, HandlerPath(name), [](TForm5&) {}, &TForm5::Button3, {}, {}, {}}));
+    for (const String& path : {HandlerPath(u"Named"), HandlerPath(u"Broken"), HandlerPath(u"Mine"), LeftoverPath(ClsidGone)}) {
+        SCOPED_TRACE(StringToUtf8(path));
+        system.files.clear();
+        ASSERT_NO_FATAL_FAILURE(Act({"", {}, path, [](TForm5&) {}, &TForm5::Button3, {}, {}, {}}));
+        EXPECT_TRUE(system.files.empty()) << "nothing backed up";
         EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Boxes::ConfirmModify});
         EXPECT_EQ(State(), before);
         EXPECT_TRUE(form->Changes.Empty());

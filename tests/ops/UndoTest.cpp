@@ -438,6 +438,36 @@ TEST_P(UndoTest, ARenameThatStopsPartWaySaysWhatItLeft)
     CloseOver();
 }
 
+// An undo whose key may not be read now is refused before anything is backed up or
+// written, with the box that names that key, and stays; once the key can be read
+// again it goes through.
+TEST_P(UndoTest, AnUndoOfAKeyThatCannotBeReadIsRefused)
+{
+    const Change modifyCommand = Changes()[2];
+    const KeySnapshot before = Root();
+    modifyCommand.act(*this);
+    ASSERT_FALSE(form->Changes.Empty());
+    if (!GetParam().deny(*store, MainRoot + u"\\c\\command", RegAccess::QueryValue)) {
+        GTEST_SKIP() << "this registry does not refuse reading a key";
+    }
+    system.files.clear();
+    const std::size_t beeps = system.beeps.size();
+    Undo();
+    GetParam().allowAll(*store);
+    const RecordedBox unreadable{u"\nNie można odczytać klucza rejestru:\n" + Shown(u"c\\command") +
+                                     u"\n\nNic nie zostało zmienione.\n",
+                                 u"Brak dostępu !", 0x30};
+    EXPECT_EQ(system.boxes, (std::vector<RecordedBox>{Question(modifyCommand.what), unreadable}));
+    EXPECT_TRUE(system.files.empty()) << "nothing backed up";
+    EXPECT_EQ(system.beeps.size(), beeps) << "no reload";
+    EXPECT_FALSE(form->Changes.Empty()) << "the change stays";
+
+    Undo();
+    EXPECT_EQ(system.boxes, std::vector<RecordedBox>{Question(modifyCommand.what)});
+    EXPECT_EQ(Root(), before);
+    EXPECT_TRUE(form->Changes.Empty());
+}
+
 // An undo makes no key that no record holds: when a key above the keys of the change
 // has been deleted since, putting them back would make it again, so the undo is
 // refused, writes and backs up nothing, and stays; once the key is back it goes through.

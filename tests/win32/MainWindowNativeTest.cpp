@@ -1606,6 +1606,47 @@ TEST_P(NativeShellExtensionTest, AHandlerNamedByAClassIsBlockedAsItsName)
     EXPECT_EQ(ItemImages(tree, NodeAt(handler)).first, TreeImages::HandlerOff);
 }
 
+// A block left behind in the user's list alone shows checked in the main menu; a
+// "Modyfikuj" with the box as shown only reloads: no block in the machine's list, no
+// backup, no change to undo and no word about restarting Explorer.
+TEST_P(NativeShellExtensionTest, ALeftoverBlockOfTheUsersListLeftAsShownWritesNothing)
+{
+    WriteFixture(*store, {{form->Blocked.user.path, {{kMissing, Sz(u"")}}, form->Blocked.user.hive}});
+    const String group = Schema::ChildPath(u"", BlockedListPath);
+    const String leftover = Schema::ChildPath(group, kMissing);
+
+    // "Pokaż": the main menu, its blocks left behind at the end.
+    std::size_t beeps = system.beeps.size();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the main menu was not loaded";
+    ClickTreeNode(group);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == group; }));
+    SendKey(VK_RIGHT);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == leftover; }));
+    EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox11), BM_GETCHECK, 0, 0), BST_CHECKED);
+    const std::vector<String> backups = Backups();
+
+    BoxAnswerer answerer({IDYES, IDOK});
+    beeps = system.beeps.size();
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload";
+    // One more input with an effect of its own: the group shown again once it lands.
+    ClickTreeNode(group);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == group; }));
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_EQ(MachineBlock(kMissing), std::nullopt);
+    RegKey list;
+    RegValue block;
+    ASSERT_EQ(RegKey::Open(*store, form->Blocked.user, RegAccess::QueryValue, list), RegStatus::Ok);
+    EXPECT_EQ(list.Read(kMissing, block), RegStatus::Ok) << "the user's block stays";
+    EXPECT_EQ(Backups(), backups);
+    EXPECT_TRUE(form->Changes.Empty());
+    EXPECT_EQ(system.beeps.size(), beeps + 1);
+    DeleteTree(*store, form->Blocked.user);
+}
+
 INSTANTIATE_FOR_STORES(NativeShellExtensionTest);
 
 // What Explorer shows of an entry, read by the program's own services: the lines of
