@@ -17,6 +17,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
+#include "menu/Schema.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 #include "win32/support/BoxAnswerer.h"
@@ -66,6 +67,17 @@ protected:
         RECT r{};
         GetClientRect(hwnd, &r);
         SendClickAt(CentreOf(hwnd, r));
+    }
+
+    // Whether the tree shows the node at `path` (its parents expanded).
+    bool IsItemVisible(StringView path)
+    {
+        const TTreeNode* node = NodeAt(path);
+        if (!node || !node->NativeItem()) return false;
+        RECT r{};
+        const auto item = static_cast<HTREEITEM>(node->NativeItem());
+        std::memcpy(&r, &item, sizeof item);
+        return SendMessageW(NativeOf(form->TreeView1), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)) != 0;
     }
 
     void ClickTreeNode(StringView path)
@@ -1612,18 +1624,27 @@ TEST_P(NativeShellExtensionTest, AHandlerNamedByAClassIsBlockedAsItsName)
 TEST_P(NativeShellExtensionTest, ALeftoverBlockOfTheUsersListLeftAsShownWritesNothing)
 {
     WriteFixture(*store, {{form->Blocked.user.path, {{kMissing, Sz(u"")}}, form->Blocked.user.hive}});
+    const String extensions = Schema::ChildPath(u"", u"Directory\\Background\\shellex\\ContextMenuHandlers");
     const String group = Schema::ChildPath(u"", BlockedListPath);
     const String leftover = Schema::ChildPath(group, kMissing);
 
-    // "Pokaż": the main menu, its blocks left behind at the end.
+    // "Pokaż": the main menu, its blocks left behind at the end, in a group of their
+    // own inside the shell extensions' group.
     std::size_t beeps = system.beeps.size();
     ClickControl(form->Button1);
     ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the main menu was not loaded";
-    ClickTreeNode(group);
-    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == group; }));
-    SendKey(VK_RIGHT);
-    SendKey(VK_DOWN);
-    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == leftover; }));
+    const auto showLeftover = [&] {
+        ClickTreeNode(extensions);
+        if (!PumpUntil([&] { return form->Label1->Caption() == extensions; })) return false;
+        SendKey(VK_RIGHT);
+        if (!PumpUntil([&] { return IsItemVisible(group); })) return false;
+        ClickTreeNode(group);
+        if (!PumpUntil([&] { return form->Label1->Caption() == group; })) return false;
+        SendKey(VK_RIGHT);
+        SendKey(VK_DOWN);
+        return PumpUntil([&] { return form->Label1->Caption() == leftover; });
+    };
+    ASSERT_TRUE(showLeftover());
     EXPECT_EQ(SendMessageW(NativeOf(form->CheckBox11), BM_GETCHECK, 0, 0), BST_CHECKED);
     const std::vector<String> backups = Backups();
 
@@ -1632,8 +1653,8 @@ TEST_P(NativeShellExtensionTest, ALeftoverBlockOfTheUsersListLeftAsShownWritesNo
     ClickControl(form->Button3);
     ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload";
     // One more input with an effect of its own: the group shown again once it lands.
-    ClickTreeNode(group);
-    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == group; }));
+    ClickTreeNode(extensions);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == extensions; }));
     ASSERT_EQ(answerer.Boxes().size(), 1u);
     EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
     EXPECT_EQ(MachineBlock(kMissing), std::nullopt);
