@@ -219,6 +219,12 @@ TEST_F(EditPlanTest, Modify)
          Modify(u"E\\command", line(u"b.exe")),
          {AskModify, "ask Sprawdź polecenie", "change Modify " + Text(e) + "\\command", "read " + Text(e) + "\\command",
           "backup", "set " + Text(e) + "\\command [] = \"b.exe\""}},
+        {"a part of the command: its default value, with no check of a command line",
+         {Entry(u"E\\ddeexec", {{u"", Sz(u"[x]")}})}, Modify(u"E\\ddeexec", line(u"b.exe")),
+         {AskModify, "change Modify " + Text(e) + "\\ddeexec", "read " + Text(e) + "\\ddeexec", "backup",
+          "set " + Text(e) + "\\ddeexec [] = \"b.exe\""}},
+        {"a part of the command, unchanged", {Entry(u"E\\ddeexec", {{u"", Sz(u"[x]")}})},
+         Modify(u"E\\ddeexec", [](PlanControls& c) { c.now.text = c.shown.controls.text = u"[x]"; }), {AskModify, "reload"}},
         {"the key gone since it was shown", {Entry(u"E")}, Modify(u"E", icon), {AskModify, NothingModified}, {},
          [](MemoryStore& store) { DeleteTree(store, Classes(Root + u"\\E")); }},
         {"the key cannot be read", {Entry(u"E")}, Modify(u"E", icon), {AskModify, Unreadable(Text(e))},
@@ -259,6 +265,9 @@ TEST_F(EditPlanTest, Delete)
          {AskDelete, "change Delete " + Text(u"HKEY_LOCAL_MACHINE\\Software\\Classes\\" + Handlers + u"\\Named"),
           "read " + Text(u"HKEY_LOCAL_MACHINE\\Software\\Classes\\" + Handlers + u"\\Named"), "backup",
           "delete tree " + Text(u"HKEY_LOCAL_MACHINE\\Software\\Classes\\" + Handlers + u"\\Named")}},
+        {"a part of the command goes whole", {Entry(u"E\\ddeexec\\topic")}, Delete(u"E\\ddeexec"),
+         {AskDelete, "change Delete " + Text(e) + "\\ddeexec", "read " + Text(e) + "\\ddeexec", "backup",
+          "delete tree " + Text(e) + "\\ddeexec"}},
         {"the key cannot be read", {Entry(u"E\\command")}, Delete(u"E"), {AskDelete, Unreadable(Text(e) + "\\command")},
          {{Classes(Root + u"\\E\\command"), RegAccess::EnumerateSubKeys}}},
     });
@@ -316,6 +325,9 @@ TEST_F(EditPlanTest, Rename)
          {AskRename, "change Rename " + Text(e), "read " + Text(e), "backup", "rename " + Text(e) + " to e"}},
         {"a name taken beside it", {Entry(u"E"), Entry(u"F")}, Rename(u"E", u"f"), {AskRename, failed}},
         {"no key name", {Entry(u"E")}, Rename(u"E", u"a\\b"), {AskRename, failed}},
+        {"a part of the command", {Entry(u"E\\ddeexec")}, Rename(u"E\\ddeexec", u"x"),
+         {"box Informacja ....: \nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało "
+          "zmienione.\n"}},
         {"the new place cannot be read", {Entry(u"E"), Entry(u"F")}, Rename(u"E", u"F"),
          {AskRename, Unreadable(Text(MachineRoot + u"\\F"))}, {{Classes(Root + u"\\F"), RegAccess::QueryValue}}},
     });
