@@ -1,5 +1,7 @@
 #include "menu/MenuNode.h"
 
+#include <algorithm>
+
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
@@ -10,6 +12,8 @@
 
 NodeKind NodeKindOfName(StringView keyName, NodeKind parent)
 {
+    // A source's group is its shell key.
+    if (parent == NodeKind::Source) parent = NodeKind::Shell;
     if (parent != NodeKind::Shell && parent != NodeKind::Entry) return NodeKind::Part;
     if (SameRegistryName(keyName, Schema::CommandKey)) return NodeKind::Command;
     if (SameRegistryName(keyName, Schema::ShellKey)) return NodeKind::Shell;
@@ -32,13 +36,11 @@ struct OpenCopies {
 
 class Loader {
 public:
-    Loader(std::int32_t view, StringView parameter, String rootPath, std::vector<MenuNode>& nodes)
-        : view_(view), parameter_(parameter), rootPath_(std::move(rootPath)), nodes_(nodes)
-    {
-    }
+    Loader(const ViewNodes& into, String rootPath) : into_(into), rootPath_(std::move(rootPath)) {}
 
     // Adds the subkeys of `keys` (each copy open to read, or not open when its hive
-    // lacks it), the copies of node `parent`, each followed by its own subkeys.
+    // lacks it), the copies of node `parent` (at the top: the root's), each followed
+    // by its own subkeys.
     void AddChildren(const OpenCopies& keys, std::size_t parent)
     {
         // Each level lists all its names before it descends.
@@ -46,19 +48,15 @@ public:
         std::vector<String> userNames;
         if (keys.machine.IsOpen() && keys.machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
         if (keys.user.IsOpen() && keys.user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
+        std::vector<MenuNode>& nodes = into_.nodes;
         ForEachMergedName(machineNames, userNames, [&](MergedName&& merged) {
-            const bool top = parent == MenuNode::NoParent;
-            String path = Schema::ChildPath(top ? rootPath_ : nodes_[parent].path, merged.name);
+            String path = Schema::ChildPath(parent == MenuNode::NoParent ? rootPath_ : nodes[parent].path, merged.name);
+            const NodeKind kind =
+                NodeKindOfName(merged.name, parent == MenuNode::NoParent ? NodeKind::Shell : nodes[parent].kind);
             // Made in place: a node is filled where it stays.
-            MenuNode& node = nodes_.emplace_back();
-            const std::size_t index = nodes_.size() - 1;
-            node.path = std::move(path);
-            node.owner = OwnerOfCopies(merged.machine, merged.user);
-            node.kind = NodeKindOfName(merged.name, top ? NodeKind::Shell : nodes_[parent].kind);
-            node.view = view_;
-            node.parameter = parameter_;
-            node.parent = parent;
-            node.name = std::move(merged.name);
+            MenuNode& node = into_.Add(kind, OwnerOfCopies(merged.machine, merged.user), parent,
+                                       std::move(merged.name), std::move(path));
+            const std::size_t index = nodes.size() - 1;
             OpenCopies child;
             // A copy that cannot be opened stays closed: the node shows the other's children.
             if (merged.machine) (void)keys.machine.OpenSubkey(node.name, RegAccess::Read, child.machine);
@@ -82,11 +80,38 @@ public:
     }
 
 private:
-    std::int32_t view_;
-    String parameter_;
+    const ViewNodes& into_;
     String rootPath_;
-    std::vector<MenuNode>& nodes_;
 };
+
+// The name of the group of a source's entries: its key's node path without the
+// leading separator ("\txtfile" gives "txtfile").
+StringView GroupNameOf(StringView keyPath)
+{
+    const std::size_t first = keyPath.find_first_not_of(Schema::Separator);
+    return first == StringView::npos ? StringView() : keyPath.substr(first);
+}
+
+// Adds the entries of the shell key at node path `shellPath` (their node paths
+// continue from it), in a node of their own named `groupName` when that is not empty.
+// Returns the status of opening the machine's copy, or Ok when either copy opened.
+RegStatus AddEntries(RegistryStore& store, const ClassesRoots& classes, const ViewNodes& into, String shellPath,
+                     StringView groupName)
+{
+    OpenCopies roots;
+    const RegStatus machine = RegKey::Open(store, classes.machine.Child(shellPath).Folded(), RegAccess::Read, roots.machine);
+    const RegStatus user = RegKey::Open(store, classes.user.Child(shellPath).Folded(), RegAccess::Read, roots.user);
+    // A shell key that one hive holds is the menu's; the machine's status tells when neither does.
+    if (machine != RegStatus::Ok && user != RegStatus::Ok) return machine;
+    std::size_t parent = MenuNode::NoParent;
+    if (!groupName.empty()) {
+        parent = into.nodes.size();
+        into.Add(NodeKind::Source, OwnerOfCopies(roots.machine.IsOpen(), roots.user.IsOpen()), MenuNode::NoParent,
+                 String(groupName), shellPath);
+    }
+    Loader(into, std::move(shellPath)).AddChildren(roots, parent);
+    return RegStatus::Ok;
+}
 
 }  // namespace
 
@@ -109,28 +134,64 @@ std::vector<KeyRef> MenuNode::Copies(const ClassesRoots& classes) const
     return copies;
 }
 
+MenuNode& ViewNodes::Add(NodeKind kind, NodeOwner owner, std::size_t parent, String name, String path) const
+{
+    MenuNode& node = nodes.emplace_back();
+    node.path = std::move(path);
+    node.owner = owner;
+    node.kind = kind;
+    node.view = view;
+    node.parameter = String(parameter);
+    node.parent = parent;
+    node.name = std::move(name);
+    return node;
+}
+
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+                        std::vector<MenuNode> storage, const BlockedLists& blocked)
+{
+    if (const View* shown = Views::Find(view)) {
+        return LoadMenuNodes(store, classes, *shown, parameter, std::move(storage), blocked);
+    }
+    MenuNodes loaded;
+    storage.clear();
+    loaded.nodes = std::move(storage);
+    loaded.status = RegStatus::NotFound;
+    return loaded;
+}
+
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage, const BlockedLists& blocked)
 {
     MenuNodes loaded;
     storage.clear();
     loaded.nodes = std::move(storage);
-    const View* shown = Views::Find(view);
-    if (!shown) {
-        loaded.status = RegStatus::NotFound;
-        return loaded;
+    const ViewNodes into{view.number, parameter, loaded.nodes};
+    const bool grouped = std::count_if(view.sources.begin(), view.sources.end(), [](const MenuSource& source) {
+                             return source.kind == SourceKind::Entries;
+                         }) > 1;
+    std::optional<RegStatus> entries;  // of the first source of entries, until one opens
+    for (const MenuSource& source : view.sources) {
+        const std::optional<String> key = source.KeyPath(store, classes, parameter);
+        switch (source.kind) {
+        case SourceKind::Entries: {
+            // A source whose key is not found holds no entries.
+            const RegStatus status =
+                key ? AddEntries(store, classes, into, source.ReadPath(*key), grouped ? GroupNameOf(*key) : StringView())
+                    : RegStatus::NotFound;
+            if (!entries) {
+                entries = status;
+            } else if (status == RegStatus::Ok) {
+                entries = RegStatus::Ok;
+            }
+            break;
+        }
+        case SourceKind::Handlers:
+            // A menu without entries may still have handlers.
+            if (key) AddShellExtensions(store, classes, blocked, source.ReadPath(*key), source.leftoverBlocks, into);
+            break;
+        }
     }
-    const KeyRef machineRoot = shown->RootIn(classes.machine, parameter);
-    const KeyRef userRoot = shown->RootIn(classes.user, parameter);
-    OpenCopies roots;
-    const RegStatus machine = RegKey::Open(store, machineRoot, RegAccess::Read, roots.machine);
-    const RegStatus user = RegKey::Open(store, userRoot, RegAccess::Read, roots.user);
-    // A root that one hive holds is the menu; the machine's status tells when neither does.
-    loaded.status = machine == RegStatus::Ok || user == RegStatus::Ok ? RegStatus::Ok : machine;
-    if (loaded.status == RegStatus::Ok) {
-        Loader(view, parameter, shown->root.Of(parameter), loaded.nodes).AddChildren(roots, MenuNode::NoParent);
-    }
-    // A menu without entries may still have handlers.
-    AddShellExtensions(store, classes, blocked, *shown, parameter, loaded.nodes);
+    loaded.status = entries.value_or(RegStatus::NotFound);
     return loaded;
 }

@@ -16,6 +16,7 @@
 #include "platform/registry/RegistryStore.h"
 
 class RegKey;
+struct View;
 
 enum class NodeKind : std::uint8_t {
     Entry,    // a verb: a key of a menu's "shell" key, with its text, icon and flags
@@ -25,6 +26,8 @@ enum class NodeKind : std::uint8_t {
     // a "command" key or below a part: a part of what Explorer runs, not an entry of
     // the menu ("część polecenia"). Its default value is edited as a command line is.
     Part,
+    Source,   // the shell key of one of a menu's sources, holding its entries: a group of
+              // its own in a view of more than one source of entries (Views.h)
     // The menu's shell extensions (menu/ShellExtensions.h), read only:
     Extensions,  // "Rozszerzenia powłoki": the menu's shellex\ContextMenuHandlers key
     Handler,     // one of its keys: a context-menu handler, named by the key
@@ -33,8 +36,8 @@ enum class NodeKind : std::uint8_t {
 };
 
 // The kind of a key by its name, compared as the registry compares names (ignoring
-// letter case), and by the kind of the key it lies below (the view's root is a
-// "shell" key): below a "shell" key "command" and "shell" are theirs and any other
+// letter case), and by the kind of the key it lies below (the view's root, and a
+// source's group, is a "shell" key): below a "shell" key "command" and "shell" are theirs and any other
 // name is an entry; below an entry, any name but those two is a part; below a
 // "command" key or a part, everything is a part. Only "\" separates: "x/shell" is
 // no "shell" key.
@@ -108,22 +111,43 @@ struct MenuNode {
     std::vector<KeyRef> Copies(const ClassesRoots& classes) const;
 };
 
+// Where a source's loader puts the nodes it reads: after those in `nodes`, each of
+// view `view` for `parameter`.
+struct ViewNodes {
+    std::int32_t view;
+    StringView parameter;
+    std::vector<MenuNode>& nodes;
+
+    // A node made in place at the end, of `kind` below node `parent` (NoParent: at
+    // the top), its key `name` at node path `path`.
+    MenuNode& Add(NodeKind kind, NodeOwner owner, std::size_t parent, String name, String path) const;
+};
+
 struct MenuNodes {
-    // Opening the view's root: NotFound when neither hive holds it (a menu without
-    // entries, whose shell extensions may still follow);
-    // a root that one hive lacks or refuses is an empty part of the tree. A key
-    // below it that cannot be read shows without children.
+    // Opening the shell keys of the view's sources of entries: Ok when either hive
+    // holds one, else the machine's status of the first (NotFound: a menu without
+    // entries, whose shell extensions may still follow); a shell key that one hive
+    // lacks or refuses is an empty part of the tree. A key below it that cannot be
+    // read shows without children.
     RegStatus status = RegStatus::Ok;
     std::vector<MenuNode> nodes;
 };
 
-// Every key below the root of view `view` (for `parameter`) in both classes of
-// `classes`, depth first, each level in the registry's order: the two hives' lists
-// merged, names compared as the registry compares them. Each key is opened below its
-// parent; the values read are those of the states the tree draws (EntryShown.h:
-// never shown, Shift only), of entry keys only, in either copy. A number that is no view loads nothing (NotFound). The nodes
-// are loaded into `storage`, emptied first: a reload that hands in the nodes it
-// replaces reuses their room. The menu's shell extensions end the tree
-// (AddShellExtensions), blocked as `blocked` says.
+// The nodes of view `view` (for `parameter`), in both classes of `classes`: its
+// sources walked in the order its row names them (Views.h). A source of entries adds
+// every key below its shell key, depth first, each level in the registry's order: the
+// two hives' lists merged, names compared as the registry compares them. Each key is
+// opened below its parent; the values read are those of the states the tree draws
+// (EntryShown.h: never shown, Shift only), of entry keys only, in either copy. When
+// the view has more than one source of entries, each one's entries hang below a node
+// of its own (NodeKind::Source: named by the source's key without the leading
+// separator, its node path the shell key's), added when either hive holds that key;
+// with one they are the tree's top level. A source of handlers adds the menu's shell
+// extensions (AddShellExtensions), blocked as `blocked` says. A number that is no
+// view loads nothing (NotFound). The nodes are loaded into `storage`, emptied first:
+// a reload that hands in the nodes it replaces reuses their room.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {});
+// The same for a row given here: its nodes carry its number.
+MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {});

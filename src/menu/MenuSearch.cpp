@@ -125,28 +125,27 @@ MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots&
     MenuSearchIndex index;
     OnceEachTexts once(texts);
     for (const View& view : Views::All()) {
-        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view.number, {}, once, programs);
+        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view, {}, once, programs);
     }
     for (const String& type : FileTypesWithMenus(store, classes)) {
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.
-        index.AddView(store, classes, Views::FileTypeMenu, FileType::Parse(type).value_or(type), once, programs);
+        index.AddView(store, classes, *Views::Find(Views::FileTypeMenu), FileType::Parse(type).value_or(type), once,
+                      programs);
     }
     return index;
 }
 
-void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view,
+void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, const View& view,
                               StringView parameter, ResourceTextService& texts, ProgramSearchService& programs)
 {
-    const View* shown = Views::Find(view);
-    if (!shown) return;
-    const String title = shown->title.Of(parameter);
+    const String title = view.title.Of(parameter);
     MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter);
     rows_.reserve(rows_.size() + loaded.nodes.size());
     for (MenuNode& node : loaded.nodes) {
         // A part of what an entry runs is no entry of the menu.
         if (RowOf(node).search == SearchTexts::NotListed) continue;
         SearchRow row;
-        row.view = view;
+        row.view = view.number;
         row.parameter = String(parameter);
         const NodeTexts text = TextsOf(store, classes, node, texts, programs);
         row.line = title + u" " + node.path;

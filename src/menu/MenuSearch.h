@@ -13,6 +13,8 @@
 #include "platform/system/System.h"
 #include "menu/MenuNode.h"
 
+struct View;
+
 // One node of the index.
 struct SearchRow {
     std::int32_t view = 0;  // its view (Views.h)
@@ -43,11 +45,12 @@ public:
     // names), in index order; none for an empty query.
     std::vector<std::size_t> Find(StringView query) const;
 
-private:
-    // Adds the nodes of one view, as the tree loads them.
-    void AddView(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
+    // Adds the nodes of the view of row `view` (Build's, or one made elsewhere), as the
+    // tree loads them.
+    void AddView(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                  ResourceTextService& texts, ProgramSearchService& programs);
 
+private:
     std::vector<SearchRow> rows_;
 };
 

@@ -14,6 +14,10 @@ const BoxText NotForCommandPart{
     u"Informacja ....", u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n",
     Win::MbIconInformation};
 
+const BoxText NotForSourceGroup{
+    u"Informacja ....", u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n",
+    Win::MbIconInformation};
+
 namespace {
 
 using namespace TreeImages;
@@ -21,6 +25,7 @@ constexpr int AsDrawn = KindImages::AsDrawn;
 constexpr KindOperation Takes{};
 constexpr KindOperation ShellExtensionsRefuse{&NotForShellExtension};
 constexpr KindOperation PartsRefuse{&NotForCommandPart};
+constexpr KindOperation SourceGroupsRefuse{&NotForSourceGroup};
 
 // The views of the keys of a menu's entries, and of the nodes of its shell extensions.
 constexpr KindView EntryView{true, TextShown::EntryText, IconShown::IconValue, FlagsShown::Entry, LinesShown::Entry, false};
@@ -58,6 +63,12 @@ constexpr NodeKindRow Rows[] = {
      Fixed(TreeImages::Command),
      PartView, SearchTexts::NotListed,
      Takes, Takes, Takes, PartsRefuse, ModifyWrites::DefaultValue, DeleteRemoves::WholeKey, true, false, false},
+    // A source's shell key in a view of several: "Dodaj" puts a new entry into it.
+    {NodeKind::Source,
+     Fixed(TreeImages::Shell),
+     GroupView, SearchTexts::NameOnly,
+     SourceGroupsRefuse, SourceGroupsRefuse, Takes, SourceGroupsRefuse,
+     ModifyWrites::EntryValues, DeleteRemoves::WholeKey, false, true, false},
     {NodeKind::Extensions,
      Fixed(TreeImages::Extensions),
      GroupView, SearchTexts::NameOnly,

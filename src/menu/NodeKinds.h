@@ -97,6 +97,9 @@ extern const BoxText NotForShellExtension;
 // "Zmień nazwę" on a part of what an entry runs: Explorer looks a part up by its
 // name, so renamed it would be a key no one reads.
 extern const BoxText NotForCommandPart;
+// "Modyfikuj", "Usuń !" and "Zmień nazwę" on the group of one source's entries: it is
+// that source's shell key, and the menu reads every entry of the source from it.
+extern const BoxText NotForSourceGroup;
 
 // Whether an operation takes a node: the box that refuses it, or null.
 struct KindOperation {

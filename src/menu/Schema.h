@@ -28,6 +28,9 @@ inline constexpr StringView ShellKey = u"shell";      // holds the entries of a 
 inline constexpr StringView DropTargetKey = u"DropTarget";
 inline constexpr StringView ClsidValue = u"CLSID";
 
+// The key of a menu's context-menu handlers, beside its shell key.
+inline constexpr StringView HandlersKey = u"shellex\\ContextMenuHandlers";
+
 // Values of an entry key; how the property controls show the flags among them is
 // the flag table's (menu/EntryFlags.h).
 inline constexpr StringView DefaultValue = u"";

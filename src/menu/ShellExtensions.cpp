@@ -8,7 +8,6 @@
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
 #include "menu/Schema.h"
-#include "menu/Views.h"
 
 bool IsClsid(StringView text)
 {
@@ -20,15 +19,6 @@ bool IsClsid(StringView text)
         if (shape[i] == u'x' ? !hex : unit != shape[i]) return false;
     }
     return true;
-}
-
-String HandlersPathOf(StringView viewRoot)
-{
-    StringView menu = viewRoot;
-    while (!menu.empty() && menu.back() == Schema::Separator) menu.remove_suffix(1);
-    const std::size_t cut = menu.rfind(Schema::Separator);
-    menu = menu.substr(0, cut == StringView::npos ? 0 : cut);
-    return Schema::ChildPath(menu, ShellExtensions::HandlersKey);
 }
 
 String HandlerClsid(StringView keyName, const std::optional<String>& defaultValue)
@@ -121,43 +111,30 @@ std::vector<MergedName> Leftovers(RegistryStore& store, const ClassesRoots& clas
 }  // namespace
 
 void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
-                        const View& view, StringView parameter, std::vector<MenuNode>& nodes)
+                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into)
 {
-    const String groupPath = HandlersPathOf(view.root.Of(parameter));
     RegKey machine;
     RegKey user;
-    (void)RegKey::Open(store, classes.machine.Child(groupPath).Folded(), RegAccess::Read, machine);
-    (void)RegKey::Open(store, classes.user.Child(groupPath).Folded(), RegAccess::Read, user);
+    (void)RegKey::Open(store, classes.machine.Child(handlersPath).Folded(), RegAccess::Read, machine);
+    (void)RegKey::Open(store, classes.user.Child(handlersPath).Folded(), RegAccess::Read, user);
     std::vector<String> machineNames;
     std::vector<String> userNames;
     if (machine.IsOpen() && machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
     if (user.IsOpen() && user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
     const std::vector<MergedName> handlers = MergeNames(machineNames, userNames);
-    const bool mainMenu = view.number == Views::MainMenu;
-    if (handlers.empty() && !mainMenu) return;
+    if (handlers.empty() && !leftoverBlocks) return;
 
     const std::vector<MergedName> blocks = BlockedNames(store, blocked);
-    const std::vector<MergedName> leftovers = mainMenu ? Leftovers(store, classes, blocks) : std::vector<MergedName>{};
+    const std::vector<MergedName> leftovers = leftoverBlocks ? Leftovers(store, classes, blocks) : std::vector<MergedName>{};
     if (handlers.empty() && leftovers.empty()) return;
 
-    const auto add = [&](NodeKind kind, NodeOwner owner, std::size_t parent, String name, String path) -> MenuNode& {
-        MenuNode& node = nodes.emplace_back();
-        node.owner = owner;
-        node.kind = kind;
-        node.view = view.number;
-        node.parameter = String(parameter);
-        node.parent = parent;
-        node.name = std::move(name);
-        node.path = std::move(path);
-        return node;
-    };
-    const std::size_t group = nodes.size();
-    add(NodeKind::Extensions, OwnerOfCopies(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
-        String(ShellExtensions::GroupName), groupPath);
+    const std::size_t group = into.nodes.size();
+    into.Add(NodeKind::Extensions, OwnerOfCopies(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
+             String(ShellExtensions::GroupName), String(handlersPath));
     for (const MergedName& handler : handlers) {
         const String clsid = HandlerClsid(handler.name, DefaultTextOf(machine, user, handler));
-        add(NodeKind::Handler, OwnerOfCopies(handler.machine, handler.user), group, handler.name,
-            Schema::ChildPath(groupPath, handler.name))
+        into.Add(NodeKind::Handler, OwnerOfCopies(handler.machine, handler.user), group, handler.name,
+                 Schema::ChildPath(handlersPath, handler.name))
             .switchedOff = !clsid.empty() && IsBlocked(blocks, clsid);
     }
     if (leftovers.empty()) return;
@@ -165,11 +142,11 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const
     const bool inUser = std::any_of(leftovers.begin(), leftovers.end(), [](const MergedName& b) { return b.user; });
     // Their node paths are the Blocked lists' path below each list's hive.
     const String listPath = Schema::ChildPath(u"", BlockedListPath);
-    const std::size_t leftoverGroup = nodes.size();
-    add(NodeKind::Blocks, OwnerOfCopies(inMachine, inUser), group, String(ShellExtensions::LeftoverGroupName), listPath);
+    const std::size_t leftoverGroup = into.nodes.size();
+    into.Add(NodeKind::Blocks, OwnerOfCopies(inMachine, inUser), group, String(ShellExtensions::LeftoverGroupName), listPath);
     for (const MergedName& block : leftovers) {
-        add(NodeKind::Block, OwnerOfCopies(block.machine, block.user), leftoverGroup, block.name,
-            Schema::ChildPath(listPath, block.name))
+        into.Add(NodeKind::Block, OwnerOfCopies(block.machine, block.user), leftoverGroup, block.name,
+                 Schema::ChildPath(listPath, block.name))
             .switchedOff = true;
     }
 }

@@ -18,14 +18,10 @@
 #include "platform/system/System.h"
 #include "menu/MenuNode.h"
 
-struct View;
-
 namespace ShellExtensions {
 // The texts of the two group nodes.
 inline constexpr StringView GroupName = u"Rozszerzenia powłoki";
 inline constexpr StringView LeftoverGroupName = u"Zablokowane bez rozszerzenia";
-// The key of a menu's handlers, below the menu's key.
-inline constexpr StringView HandlersKey = u"shellex\\ContextMenuHandlers";
 // The classes' key of COM classes, and a class's key of its in-process server.
 inline constexpr StringView ClassesKey = u"CLSID";
 inline constexpr StringView ServerKey = u"InprocServer32";
@@ -34,11 +30,6 @@ inline constexpr StringView ServerKey = u"InprocServer32";
 // Whether `text` is a CLSID as the registry writes one: "{" 8-4-4-4-12 hexadecimal
 // digits "}", digits in either case.
 bool IsClsid(StringView text);
-
-// The node path of a menu's handlers key for a view's root: the root without its
-// last key ("shell"), then shellex\ContextMenuHandlers:
-// "\Directory\Background\shell\" gives "\Directory\Background\shellex\ContextMenuHandlers".
-String HandlersPathOf(StringView viewRoot);
 
 // The CLSID of a handler key named `keyName` whose default value is `defaultValue`:
 // the name when it is a CLSID, whatever the default value holds (the class Explorer
@@ -54,17 +45,17 @@ struct BlockedIn {
 };
 BlockedIn ReadBlocked(RegistryStore& store, const BlockedLists& lists, StringView clsid);
 
-// Adds the shell-extension nodes of view `view` (for `parameter`) to `nodes`, after
-// its entries: the group "Rozszerzenia powłoki" (its node path the handlers key's)
-// when the menu has handlers in either hive, with one node per handler key (merged
-// and owned as entries are, drawn switched off when blocked in either list); in the
-// main menu's view also when some block is left behind, whose class has no key in
-// either hive's CLSID: those follow in the group "Zablokowane bez rozszerzenia",
-// one node per value, owned by the lists that hold it. Each hive's handlers key is
-// opened once; the Blocked lists are read only when there is a handler, or in the
-// main menu's view.
+// Adds the shell-extension nodes of a menu whose handlers key is at node path
+// `handlersPath` to `into`, after its entries: the group "Rozszerzenia powłoki" (its
+// node path the handlers key's) when the menu has handlers in either hive, with one
+// node per handler key (merged and owned as entries are, drawn switched off when
+// blocked in either list); with `leftoverBlocks` (the main menu's) also when some
+// block is left behind, whose class has no key in either hive's CLSID: those follow
+// in the group "Zablokowane bez rozszerzenia", one node per value, owned by the lists
+// that hold them. Each hive's handlers key is opened once; the Blocked lists are read
+// only when there is a handler, or with `leftoverBlocks`.
 void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
-                        const View& view, StringView parameter, std::vector<MenuNode>& nodes);
+                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into);
 
 // What the view shows of a handler node or a block node.
 struct ShellExtensionFacts {

@@ -1,6 +1,45 @@
 #include "menu/Views.h"
 
+#include <array>
+
 #include "util/Text.h"
+
+std::optional<String> MenuSource::KeyPath(RegistryStore& store, const ClassesRoots& classes, StringView parameter) const
+{
+    if (found) return found(store, classes, parameter);
+    return key.Of(parameter);
+}
+
+std::optional<String> MenuSource::KeyPath(StringView parameter) const
+{
+    if (found) return std::nullopt;
+    return key.Of(parameter);
+}
+
+String MenuSource::ReadPath(StringView keyPath) const
+{
+    String path = Schema::ChildPath(keyPath, below);
+    if (kind == SourceKind::Entries) path.push_back(Schema::Separator);
+    return path;
+}
+
+std::optional<String> View::Root(StringView parameter) const
+{
+    for (const MenuSource& source : sources) {
+        if (source.kind != SourceKind::Entries) continue;
+        const std::optional<String> key = source.KeyPath(parameter);
+        if (!key) return std::nullopt;
+        return source.ReadPath(*key);
+    }
+    return std::nullopt;
+}
+
+std::optional<KeyRef> View::RootIn(const KeyRef& classes, StringView parameter) const
+{
+    const std::optional<String> root = Root(parameter);
+    if (!root) return std::nullopt;
+    return classes.Child(*root).Folded();
+}
 
 namespace Views {
 namespace {
@@ -9,9 +48,10 @@ namespace {
 // surrogate pair is one); a longer one is cut to this many characters and "…".
 constexpr std::size_t TitleTypeLength = 12;
 
-String FileTypeRoot(StringView type)
+// The key of a file type's own menu, made from the type.
+String FileTypeKey(StringView type)
 {
-    return u"\\SystemFileAssociations\\" + String(type) + u"\\shell\\";
+    return u"\\SystemFileAssociations\\" + String(type);
 }
 
 String FileTypeTitle(StringView type)
@@ -21,20 +61,37 @@ String FileTypeTitle(StringView type)
     return u"Menu typu " + shown + u" ....";
 }
 
+// A menu Explorer reads from one key: the entries of its shell key (spelt
+// `shellKey`), then its handlers.
+constexpr std::array<MenuSource, 2> OneKey(ViewText key, StringView shellKey = Schema::ShellKey,
+                                           bool leftoverBlocks = false)
+{
+    return {EntriesOf(key, shellKey), HandlersOf(key, leftoverBlocks)};
+}
+
+// The main menu's handlers are followed by the blocks whose extension is gone.
+constexpr auto MainMenuSources = OneKey({u"\\Directory\\Background"}, Schema::ShellKey, true);
+constexpr auto FilesSources = OneKey({u"\\*"});
+constexpr auto FoldersSources = OneKey({u"\\Folder"});
+constexpr auto DesktopSources = OneKey({u"\\DesktopBackground"}, u"Shell");
+constexpr auto DirectoriesSources = OneKey({u"\\Directory"});
+constexpr auto DrivesSources = OneKey({u"\\Drive"});
+constexpr auto FilesAndFoldersSources = OneKey({u"\\AllFilesystemObjects"});
+constexpr auto LibrarySources = OneKey({u"\\LibraryFolder\\background"});
+constexpr auto FileTypeSources = OneKey({{}, FileTypeKey});
+
 // clang-format off
 constexpr View kViews[] = {
-    // number, root, title, item caption, menu
-    {1, {u"\\Directory\\Background\\shell\\"}, {u"Menu główne ...."}, u"Pokaż menu główne",
-     MenuKind::Background},
-    {2, {u"\\*\\shell\\"}, {u"Menu pliku ...."}, u"Pokaż menu dla plików", MenuKind::Items},
-    {3, {u"\\Folder\\shell\\"}, {u"Menu folderu ...."}, u"Pokaż menu dla folderów",
-     MenuKind::Items},
-    {4, {u"\\DesktopBackground\\Shell\\"}, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
-    {5, {u"\\Directory\\shell\\"}, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
-    {6, {u"\\Drive\\shell\\"}, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Drive},
-    {7, {u"\\AllFilesystemObjects\\shell\\"}, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
-    {8, {u"\\LibraryFolder\\background\\shell\\"}, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
-    {9, {{}, FileTypeRoot}, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
+    // number, sources, title, item caption, menu
+    {1, MainMenuSources, {u"Menu główne ...."}, u"Pokaż menu główne", MenuKind::Background},
+    {2, FilesSources, {u"Menu pliku ...."}, u"Pokaż menu dla plików", MenuKind::Items},
+    {3, FoldersSources, {u"Menu folderu ...."}, u"Pokaż menu dla folderów", MenuKind::Items},
+    {4, DesktopSources, {u"Menu pulpitu ...."}, u"Menu pulpitu", MenuKind::Background},
+    {5, DirectoriesSources, {u"Menu folderu na dysku ...."}, u"Menu folderów na dysku", MenuKind::Items},
+    {6, DrivesSources, {u"Menu dysku ...."}, u"Menu dysków", MenuKind::Drive},
+    {7, FilesAndFoldersSources, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
+    {8, LibrarySources, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
+    {9, FileTypeSources, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
 };
 // clang-format on
 

@@ -1,17 +1,21 @@
 #pragma once
-// The views of the key tree: each menu of Explorer the window can show, with the key
-// its entries live in (a path below the classes of a hive: the machine's and the
-// desktop user's classes each hold the view's root, and the tree shows both),
-// the title Label3 shows for it, the caption of its item in the window's context
-// menu and the kind of menu it is. A new
-// view is a row of this table (plus, when it has an item, that item's row in the
-// layout and its member in TForm5).
+// The views of the key tree: each menu of Explorer the window can show, with the
+// sources Explorer builds it from, in the order it reads them (each a key below the
+// classes of a hive: the machine's and the desktop user's classes each may hold it,
+// and the tree shows both), the title Label3 shows for it, the caption of its item in
+// the window's context menu and the kind of menu it is. A new view is a row of this
+// table (plus, when it has an item, that item's row in the layout and its member in
+// TForm5); a new source is a row of a view's list of sources.
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "platform/String.h"
 #include "platform/registry/KeyRef.h"
+#include "menu/Schema.h"
+
+class RegistryStore;
+struct ClassesRoots;
 
 // What Explorer's menu is shown for, which decides what a command line's
 // placeholders are filled with.
@@ -30,15 +34,70 @@ struct ViewText {
     String Of(StringView parameter) const { return made ? made(parameter) : String(fixed); }
 };
 
+// What a source holds, and so which loader reads it (LoadMenuNodes in MenuNode.h).
+enum class SourceKind : std::uint8_t {
+    Entries,   // the entries of the key's shell key, with their submenus
+    Handlers,  // the context-menu handlers of the key's shellex\ContextMenuHandlers key
+};
+
+// Finds a source's key by reading the registry, for the view's parameter (as a file
+// type's program is found through its extension): its node path below the classes,
+// or nothing when there is none.
+using SourceKeyFinder = std::optional<String> (*)(RegistryStore& store, const ClassesRoots& classes,
+                                                  StringView parameter);
+
+// One key Explorer reads a menu from, and what it reads there.
+struct MenuSource {
+    SourceKind kind;
+    // Its key below the classes: a node path without a closing separator
+    // ("\txtfile"), fixed or made from the parameter...
+    ViewText key;
+    // ... or, when this is set, found by reading the registry.
+    SourceKeyFinder found = nullptr;
+    // The key below it that the loader reads: the shell key as it is spelt ("shell",
+    // "Shell"), or the handlers' key.
+    StringView below;
+    // Handlers only: the blocks whose extension is gone follow them (the main menu's).
+    bool leftoverBlocks = false;
+
+    // The node path of its key for `parameter`; nothing when a key found by reading
+    // the registry is not there.
+    std::optional<String> KeyPath(RegistryStore& store, const ClassesRoots& classes, StringView parameter) const;
+    // The same for a key made without the registry; nothing when the key is found.
+    std::optional<String> KeyPath(StringView parameter) const;
+    // The node path of the key the loader reads below the key at `keyPath`: a shell
+    // key ends in a separator, as its entries' node paths continue from it
+    // ("\txtfile\shell\"); the handlers' key does not
+    // ("\txtfile\shellex\ContextMenuHandlers").
+    String ReadPath(StringView keyPath) const;
+};
+
+// The source of the entries of `key`'s shell key, spelt `shellKey`.
+constexpr MenuSource EntriesOf(ViewText key, StringView shellKey = Schema::ShellKey)
+{
+    return {SourceKind::Entries, key, nullptr, shellKey};
+}
+// The source of the context-menu handlers of `key`; with `leftoverBlocks`, the blocks
+// whose extension is gone follow them.
+constexpr MenuSource HandlersOf(ViewText key, bool leftoverBlocks = false)
+{
+    return {SourceKind::Handlers, key, nullptr, Schema::HandlersKey, leftoverBlocks};
+}
+
 struct View {
-    std::int32_t number;     // TForm5::CurrentView
-    ViewText root;           // below the classes: begins and ends with a separator (a node path)
-    ViewText title;          // Label3's caption
-    StringView itemCaption;  // the caption of its item in the context menu
+    std::int32_t number;                  // TForm5::CurrentView
+    std::span<const MenuSource> sources;  // in the order Explorer reads them
+    ViewText title;                       // Label3's caption
+    StringView itemCaption;               // the caption of its item in the context menu
     MenuKind menu;
 
-    // The key of the root in the classes `classes`, for the parameter.
-    KeyRef RootIn(const KeyRef& classes, StringView parameter) const { return classes.Child(root.Of(parameter)).Folded(); }
+    // Its root, where a new entry goes when no submenu is chosen: the node path of the
+    // shell key of its first source of entries, for the parameter (begins and ends
+    // with a separator); nothing when it has none or that source's key is found by
+    // reading the registry.
+    std::optional<String> Root(StringView parameter) const;
+    // That key in the classes `classes`.
+    std::optional<KeyRef> RootIn(const KeyRef& classes, StringView parameter) const;
 };
 
 namespace Views {

@@ -81,9 +81,10 @@ EditPlan PlanAdd(const MenuNode* selected, std::int32_t viewNumber, StringView f
         return EditPlan::Ending(AccessDeniedBox());  // the user's classes cannot be opened (a hive not loaded)
     }
     const bool intoShown = selected && RowOf(*selected).holdsEntries;
-    const KeyRef entry = (intoShown ? (forMe ? selected->UserKey(classes) : selected->MachineKey(classes))
-                                    : view->RootIn(forMe ? classes.user : classes.machine, fileType))
-                             .Child(name);
+    const std::optional<KeyRef> into = intoShown ? (forMe ? selected->UserKey(classes) : selected->MachineKey(classes))
+                                                 : view->RootIn(forMe ? classes.user : classes.machine, fileType);
+    if (!into) return {};  // a view whose first source is found only as it loads has no root to add to
+    const KeyRef entry = into->Child(name);
     const bool submenu = controls.now.checked[EntryFlagRow(SubmenuFlagBox)];
     const KeyRef subkey = entry.Child(submenu ? Schema::ShellKey : Schema::CommandKey);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry/StoreTraits.h"
+#include "platform/registry/RegKey.h"
 #include "menu/MenuNode.h"
 #include "menu/NodeKinds.h"
 #include "menu/Schema.h"
@@ -23,6 +24,11 @@ const String FileHandlers = u"*\\shellex";
 const String ClsidA = u"{4B0C0001-0000-4000-8000-00000000C0DE}";
 const String ClsidB = u"{4b0c0002-0000-4000-8000-00000000c0de}";
 const String ClsidGone = u"{4B0C0003-0000-4000-8000-00000000C0DE}";
+// The keys of a menu of several sources: a type's extension, its program and the
+// type's own key below SystemFileAssociations.
+const String SourceExtension = u".kxsrc";
+const String SourceProgram = u"kxsrcfile";
+const String SourceType = u"SystemFileAssociations\\.kxsrc";
 
 template <class Traits>
 class MenuNodeLoad : public ::testing::Test {
@@ -46,7 +52,8 @@ protected:
     void Wipe()
     {
         for (const String& key : {MainRootKey, TypeKey, MainHandlers, FileHandlers, u"CLSID\\" + ClsidA,
-                                  u"CLSID\\" + ClsidB, u"CLSID\\" + ClsidGone}) {
+                                  u"CLSID\\" + ClsidB, u"CLSID\\" + ClsidGone, SourceExtension, SourceProgram,
+                                  SourceType}) {
             DeleteTree(*store, MachineClasses(key));
             DeleteTree(*store, CurrentUserClasses(key));
         }
@@ -66,6 +73,7 @@ const char* KindName(NodeKind kind)
     case NodeKind::Command: return "Command";
     case NodeKind::Shell: return "Shell";
     case NodeKind::Part: return "Part";
+    case NodeKind::Source: return "Source";
     case NodeKind::Extensions: return "Extensions";
     case NodeKind::Handler: return "Handler";
     case NodeKind::Blocks: return "Blocks";
@@ -223,7 +231,7 @@ TYPED_TEST(MenuNodeLoad, TheNodesFollowTheRegistryInTheTreesOrder)
         this->Wipe();
         WriteFixture(*this->store, c.keys);
         const View* view = Views::Find(c.view);
-        const String root = view ? view->root.Of(c.parameter) : String();
+        const String root = view ? view->Root(c.parameter).value() : String();
         const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, c.view, c.parameter);
         EXPECT_EQ(loaded.status, c.status);
         ASSERT_EQ(loaded.nodes.size(), c.nodes.size());
@@ -271,21 +279,57 @@ TYPED_TEST(MenuNodeLoad, UserClassesThatCannotBeOpenedLeaveTheMachinesEntries)
     }
 }
 
-// One shell-extension node as the test expects it: its node path, kind, the path of
+// One node as the tests of whole paths expect it: its node path, kind, the path of
 // its parent (empty at the top), its image and whose keys hold it.
-struct ExpectedExtension {
+struct ExpectedNode {
     String path;
     NodeKind kind;
     String parent;
-    int image;
+    int image = TreeImages::Entry;
     NodeOwner owner = NodeOwner::Machine;
 };
+
+// The nodes of `loaded` from `first` on, and no more, are `nodes`, each of view `view`
+// for `parameter`. A group is named by what it groups, every other node by its key.
+void ExpectNodes(const MenuNodes& loaded, std::size_t first, const std::vector<ExpectedNode>& nodes,
+                 std::int32_t view, StringView parameter)
+{
+    using enum NodeKind;
+    ASSERT_EQ(loaded.nodes.size() - first, nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const MenuNode& node = loaded.nodes[first + i];
+        const ExpectedNode& expected = nodes[i];
+        SCOPED_TRACE(StringToUtf8(expected.path));
+        EXPECT_EQ(node.path, expected.path);
+        EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
+        EXPECT_STREQ(OwnerName(node.owner), OwnerName(expected.owner));
+        EXPECT_EQ(node.view, view);
+        EXPECT_EQ(node.parameter, parameter);
+        EXPECT_EQ(ImagesOf(node).image, expected.image);
+        if (node.kind == Source) {
+            EXPECT_EQ(ImagesOf(node).selected, TreeImages::Shell);
+        }
+        // A source's group: its key, the node path without the separator before it and
+        // the shell key after it ("\\kxsrcfile\\shell\\" is "kxsrcfile").
+        const String name = node.kind == Extensions ? u"Rozszerzenia powłoki"
+                            : node.kind == Blocks   ? u"Zablokowane bez rozszerzenia"
+                            : node.kind == Source   ? expected.path.substr(1, expected.path.size() - 8)
+                                                    : expected.path.substr(expected.path.rfind(u'\\') + 1);
+        EXPECT_EQ(node.name, name);
+        if (expected.parent.empty()) {
+            EXPECT_EQ(node.parent, MenuNode::NoParent);
+        } else {
+            ASSERT_LT(node.parent, first + i);
+            EXPECT_EQ(loaded.nodes[node.parent].path, expected.parent);
+        }
+    }
+}
 
 struct ExtensionCase {
     const char* label;
     std::vector<FixtureKey> keys;  // seeded in the machine's classes unless they name a hive
     std::int32_t view = Views::MainMenu;
-    std::vector<ExpectedExtension> nodes;  // after the menu's entries
+    std::vector<ExpectedNode> nodes;  // after the menu's entries
 };
 
 // A value of a Blocked list, in the machine's or the user's.
@@ -365,28 +409,115 @@ TYPED_TEST(MenuNodeLoad, ShellExtensionsEndTheTree)
         const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, c.view, {});
         std::size_t first = 0;
         while (first < loaded.nodes.size() && loaded.nodes[first].kind != Extensions) ++first;
-        ASSERT_EQ(loaded.nodes.size() - first, c.nodes.size());
-        for (std::size_t i = 0; i < c.nodes.size(); ++i) {
-            const MenuNode& node = loaded.nodes[first + i];
-            const ExpectedExtension& expected = c.nodes[i];
-            SCOPED_TRACE(StringToUtf8(expected.path));
-            EXPECT_EQ(node.path, expected.path);
-            EXPECT_STREQ(KindName(node.kind), KindName(expected.kind));
-            EXPECT_STREQ(OwnerName(node.owner), OwnerName(expected.owner));
-            EXPECT_EQ(node.view, c.view);
-            EXPECT_EQ(ImagesOf(node).image, expected.image);
-            const String name = node.kind == Extensions ? u"Rozszerzenia powłoki"
-                                : node.kind == Blocks     ? u"Zablokowane bez rozszerzenia"
-                                                          : expected.path.substr(expected.path.rfind(u'\\') + 1);
-            EXPECT_EQ(node.name, name);
-            if (expected.parent.empty()) {
-                EXPECT_EQ(node.parent, MenuNode::NoParent);
-            } else {
-                ASSERT_LT(node.parent, first + i);
-                EXPECT_EQ(loaded.nodes[node.parent].path, expected.parent);
-            }
+        ExpectNodes(loaded, first, c.nodes, c.view, {});
+    }
+}
+
+// A type's program as Explorer finds it: the default value of the extension's key,
+// the user's copy over the machine's.
+std::optional<String> ProgramOf(RegistryStore& store, const ClassesRoots& classes, StringView extension)
+{
+    for (const KeyRef& copy : {classes.user, classes.machine}) {
+        RegKey key;
+        RegValue value;
+        if (RegKey::Open(store, copy.Child(extension), RegAccess::QueryValue, key) == RegStatus::Ok &&
+            key.Read(u"", value) == RegStatus::Ok && value.AsText()) {
+            return u"\\" + *value.AsText();
         }
     }
+    return std::nullopt;
+}
+
+struct SourcesCase {
+    const char* label;
+    std::vector<FixtureKey> keys;  // seeded in the machine's classes unless they name a hive
+    RegStatus status = RegStatus::Ok;
+    std::vector<ExpectedNode> nodes;
+};
+
+// A menu of more than one source of entries, as a row built here names them: the
+// type's program (found through the extension), the type's own key, and the
+// program's handlers. Each source's entries hang below a node of their own, in the
+// row's order, named by the source's key; its node path is the source's shell key,
+// and its entries' node paths continue from it.
+TYPED_TEST(MenuNodeLoad, EachSourceOfEntriesIsAGroupOfItsOwn)
+{
+    using enum NodeKind;
+    const MenuSource program{SourceKind::Entries, {}, ProgramOf, Schema::ShellKey};
+    const MenuSource sources[] = {
+        program,
+        EntriesOf({u"\\SystemFileAssociations\\.kxsrc"}),
+        {SourceKind::Handlers, {}, ProgramOf, Schema::HandlersKey},
+    };
+    const View row{Views::FileTypeMenu, sources, {u"Menu ...."}, u"Menu", MenuKind::Items};
+    const FixtureKey extension{SourceExtension, {{u"", Sz(SourceProgram)}}};
+    const String programShell = u"\\kxsrcfile\\shell\\";
+    const String typeShell = u"\\SystemFileAssociations\\.kxsrc\\shell\\";
+    const String handlers = u"\\kxsrcfile\\shellex\\ContextMenuHandlers";
+    const int shell = TreeImages::Shell;
+    const SourcesCase cases[] = {
+        {"both sources, in the row's order, each below its group, its keys of the kinds a shell key's are",
+         {extension, {SourceProgram + u"\\shell\\open\\command", {}}, {SourceProgram + u"\\shell\\open\\ddeexec", {}},
+          {SourceType + u"\\shell\\Edit\\command", {}}, {SourceType + u"\\shell\\Alpha", {}}},
+         RegStatus::Ok,
+         {{programShell, Source, u"", shell},
+          {programShell + u"\\open", Entry, programShell},
+          {programShell + u"\\open\\command", Command, programShell + u"\\open", TreeImages::Command},
+          {programShell + u"\\open\\ddeexec", Part, programShell + u"\\open", TreeImages::Command},
+          {typeShell, Source, u"", shell},
+          {typeShell + u"\\Alpha", Entry, typeShell},
+          {typeShell + u"\\Edit", Entry, typeShell},
+          {typeShell + u"\\Edit\\command", Command, typeShell + u"\\Edit", TreeImages::Command}}},
+        {"an empty shell key is a group without entries; whose it is, as for any key",
+         {extension, {SourceProgram + u"\\shell", {}}, User(SourceType + u"\\shell\\Mine")},
+         RegStatus::Ok,
+         {{programShell, Source, u"", shell},
+          {typeShell, Source, u"", shell, NodeOwner::User},
+          {typeShell + u"\\Mine", Entry, typeShell, TreeImages::EntryOfUser, NodeOwner::User}}},
+        {"a program that is not found, or whose shell key is missing, has no group",
+         {{SourceType + u"\\shell\\Edit", {}}},
+         RegStatus::Ok,
+         {{typeShell, Source, u"", shell}, {typeShell + u"\\Edit", Entry, typeShell}}},
+        {"the program found in the user's classes",
+         {InUserClasses(extension), {SourceProgram + u"\\shell\\open", {}}},
+         RegStatus::Ok,
+         {{programShell, Source, u"", shell}, {programShell + u"\\open", Entry, programShell}}},
+        {"no source holds a shell key", {extension, {SourceProgram, {}}}, RegStatus::NotFound, {}},
+        {"the handlers follow the groups at the top",
+         {extension, {SourceType + u"\\shell\\Edit", {}}, {SourceProgram + u"\\shellex\\ContextMenuHandlers\\Named", {}}},
+         RegStatus::Ok,
+         {{typeShell, Source, u"", shell},
+          {typeShell + u"\\Edit", Entry, typeShell},
+          {handlers, Extensions, u"", TreeImages::Extensions},
+          {handlers + u"\\Named", Handler, handlers, TreeImages::Handler}}},
+    };
+    for (const SourcesCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        this->Wipe();
+        WriteFixture(*this->store, c.keys);
+        const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, row, SourceExtension);
+        EXPECT_EQ(loaded.status, c.status);
+        ExpectNodes(loaded, 0, c.nodes, row.number, SourceExtension);
+    }
+}
+
+// With one source of entries the tree is as the view of today shows it: no group.
+TYPED_TEST(MenuNodeLoad, OneSourceOfEntriesHasNoGroup)
+{
+    const MenuSource sources[] = {HandlersOf({u"\\kxsrcfile"}), EntriesOf({u"\\kxsrcfile"})};
+    const View row{Views::FileTypeMenu, sources, {u"Menu ...."}, u"Menu", MenuKind::Items};
+    WriteFixture(*this->store, {{SourceProgram + u"\\shell\\open", {}},
+                                {SourceProgram + u"\\shellex\\ContextMenuHandlers\\Named", {}}});
+    const MenuNodes loaded = LoadMenuNodes(*this->store, ClassesRoots{}, row, {});
+    EXPECT_EQ(loaded.status, RegStatus::Ok);
+    std::vector<String> paths;
+    for (const MenuNode& node : loaded.nodes) paths.push_back(node.path);
+    // The sources in the row's order: the handlers first here.
+    EXPECT_EQ(paths, (std::vector<String>{u"\\kxsrcfile\\shellex\\ContextMenuHandlers",
+                                          u"\\kxsrcfile\\shellex\\ContextMenuHandlers\\Named",
+                                          u"\\kxsrcfile\\shell\\\\open"}));
+    ASSERT_EQ(loaded.nodes.size(), 3u);
+    EXPECT_EQ(loaded.nodes[2].parent, MenuNode::NoParent);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ const String MenuPath = u"\\Directory\\Background\\shell\\";
 constexpr StringView Runner = u"{4B0C0009-0000-4000-8000-00000000C0DE}";
 
 // A key of each kind in the main menu: an entry with its command and a part of what
-// it runs, a submenu's shell key, a handler and a block whose class is gone.
+// it runs, a submenu's shell key, a handler and a block whose class is gone; and the
+// shell keys of the two sources of the row below.
 std::vector<FixtureKey> OneOfEachKind()
 {
     using Extensions::ClsidA, Extensions::ClsidGone;
@@ -39,8 +40,15 @@ std::vector<FixtureKey> OneOfEachKind()
         MachineClass(ClsidA, u"", {{u"", Sz(u"Pakowacz")}}),
         MachineClass(ClsidA, u"InprocServer32", {{u"", Sz(u"shell32.dll")}}),
         MachineBlock(ClsidGone),
+        {u"kxgroupa\\shell\\Eins", {{u"", Sz(u"Eins")}}},
+        {u"kxgroupb\\shell", {}},
     };
 }
+
+// A menu of two sources of entries, which no view of the table has: each one's entries
+// hang below a group of their own.
+constexpr MenuSource TwoSources[] = {EntriesOf({u"\\kxgroupa"}), EntriesOf({u"\\kxgroupb"})};
+constexpr View TwoSourcesRow{42, TwoSources, {u"Menu dwóch kluczy ...."}, u"Menu dwóch kluczy", MenuKind::Items};
 
 // What the entry view fills of a node, as names: the controls and lines that show
 // something, the lines that are read only, and the flag boxes that are enabled.
@@ -121,6 +129,8 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     const BoxText* const taken = nullptr;
     const BoxText* const extension = &NotForShellExtension;
     const BoxText* const part = &NotForCommandPart;
+    const BoxText* const source = &NotForSourceGroup;
+    const NodeImages shell{Shell, Shell};
     const KindCase cases[] = {
         {NodeKind::Entry, "an entry", MenuPath + u"\\Open",
          entry, {EntryDisabled, EntrySelected}, {EntryShiftOnly, EntrySelected}, {EntryOfUser, EntrySelected}, entry,
@@ -138,6 +148,10 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
          {Command, Command}, {Command, Command}, {Command, Command}, {Command, Command}, {Command, Command},
          {"Edit1 Edit2 Edit3", "", ""}, false, u"", u"",
          taken, taken, taken, part, ModifyWrites::DefaultValue, DeleteRemoves::WholeKey, true, false, false},
+        {NodeKind::Source, "the group of one source's entries", u"\\kxgroupa\\shell\\",
+         shell, shell, shell, shell, shell,
+         none, true, u"", u"",
+         source, source, taken, source, ModifyWrites::EntryValues, DeleteRemoves::WholeKey, false, true, false},
         {NodeKind::Extensions, "the group of the shell extensions", GroupPath,
          group, group, group, group, group,
          none, true, u"", u"",
@@ -160,9 +174,12 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     MemoryStore store;
     FakeSystem system;
     WriteFixture(store, OneOfEachKind());
-    const MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {});
-    const MenuSearchIndex index =
+    MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {});
+    const MenuNodes grouped = LoadMenuNodes(store, ClassesRoots{}, TwoSourcesRow, {});
+    loaded.nodes.insert(loaded.nodes.end(), grouped.nodes.begin(), grouped.nodes.end());
+    MenuSearchIndex index =
         MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
+    index.AddView(store, ClassesRoots{}, TwoSourcesRow, {}, *Services().resourceTexts, *Services().programs);
     const EntryViewServices services{*Services().resourceTexts,
                                      {*Services().programs, *Services().knownFolders},
                                      [] { return false; }};
@@ -203,7 +220,7 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
 
         // The search: what a result shows, and what else finds the node.
         const auto found = std::find_if(index.Rows().begin(), index.Rows().end(),
-                                        [&](const SearchRow& r) { return r.view == Views::MainMenu && r.path == c.path; });
+                                        [&](const SearchRow& r) { return r.view == node.view && r.path == c.path; });
         ASSERT_EQ(found != index.Rows().end(), c.listed);
         if (!c.listed) {
             EXPECT_EQ(index.Find(node.name), std::vector<std::size_t>{}) << "nothing else has its name";
@@ -234,6 +251,8 @@ TEST(NodeKinds, TheBoxesThatRefuseSayNothingChanged)
     } boxes[] = {
         {NotForShellExtension, u"\nTej operacji nie można wykonać na rozszerzeniu powłoki.\n\nNic nie zostało zmienione.\n"},
         {NotForCommandPart, u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n"},
+        {NotForSourceGroup,
+         u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n"},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(StringToUtf8(b.message));

@@ -2,6 +2,8 @@
 // and which CLSID a handler key names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
 
@@ -21,7 +23,11 @@ TEST(ShellExtensions, EachViewsHandlersLiveBesideItsShellKey)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
-        EXPECT_EQ(HandlersPathOf(Views::Find(c.view)->root.Of(u".txt")), c.path);
+        const std::span<const MenuSource> sources = Views::Find(c.view)->sources;
+        const auto handlers = std::find_if(sources.begin(), sources.end(),
+                                           [](const MenuSource& source) { return source.kind == SourceKind::Handlers; });
+        ASSERT_NE(handlers, sources.end());
+        EXPECT_EQ(handlers->ReadPath(handlers->KeyPath(u".txt").value()), c.path);
     }
 }
 

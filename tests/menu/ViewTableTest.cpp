@@ -51,7 +51,7 @@ TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
 {
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
-        const String key = KeyOf(view.root.Of(Type)) + u"\\Entry" + String(1, char16_t(u'0' + view.number));
+        const String key = KeyOf(view.Root(Type).value()) + u"\\Entry" + String(1, char16_t(u'0' + view.number));
         everywhere.push_back({key + u"\\command", {{u"", Sz(u"notepad.exe")}}});
     }
     Seed(everywhere);
@@ -59,7 +59,7 @@ TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
         SCOPED_TRACE(view.number);
         const std::size_t beeps = system.beeps.size();
         ASSERT_NO_FATAL_FAILURE(Show(view.number, Typed));
-        const String root = view.root.Of(Type);
+        const String root = view.Root(Type).value();
         const String entry = root + u"\\Entry" + String(1, char16_t(u'0' + view.number));
         EXPECT_EQ(form->CurrentView, view.number);
         EXPECT_EQ(form->Label3->Caption(), view.title.Of(Type));
@@ -77,14 +77,14 @@ TEST_P(ViewTableTest, AMissingRootShowsAnEmptyTreeAndAddMakesTheKeysOnTheWay)
         ASSERT_NO_FATAL_FAILURE(Show(view.number, u".kxnew"));
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
         EXPECT_EQ(form->Label3->Caption(), view.title.Of(u".kxnew"));
-        const String key = KeyOf(view.root.Of(u".kxnew"));
+        const String key = KeyOf(view.Root(u".kxnew").value());
         ASSERT_FALSE(KeyPresent(*store, key));
 
         form->Edit3->SetText(u"Nowe");
         form->Button4->Click();
         EXPECT_EQ(DumpKey(*store, key), DumpFixture(key, {{key + u"\\Nowe\\command", {}}}));
-        EXPECT_EQ(Paths(), (std::vector<String>{view.root.Of(u".kxnew") + u"\\Nowe",
-                                                view.root.Of(u".kxnew") + u"\\Nowe\\command"}));
+        EXPECT_EQ(Paths(), (std::vector<String>{view.Root(u".kxnew").value() + u"\\Nowe",
+                                                view.Root(u".kxnew").value() + u"\\Nowe\\command"}));
         DeleteTree(*store, key);
     }
     EXPECT_TRUE(KeyPresent(*store, u"SystemFileAssociations")) << "the type's key goes, the hive's stays";

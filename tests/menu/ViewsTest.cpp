@@ -1,11 +1,15 @@
-// The view table: every view the window shows, and what a number that is no view
-// gives.
+// The view table: every view the window shows, the sources each one reads, and what
+// a number that is no view gives.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <span>
 
+#include "platform/registry/MemoryStore.h"
+#include "platform/registry/RegKey.h"
+#include "menu/MenuNode.h"
 #include "menu/Views.h"
+#include "support/RegistryFixture.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ void ExpectRows(std::span<const Row> expected, std::size_t first, StringView typ
         SCOPED_TRACE(e.number);
         const View& view = Views::All()[first + i];
         EXPECT_EQ(view.number, e.number);
-        EXPECT_EQ(view.root.Of(type), e.root);
+        EXPECT_EQ(view.Root(type), e.root);
         // The same path below the classes of every hive.
         for (const KeyRef& classes : {KeyRef{Hive::LocalMachine, u"Software\\Classes"}, KeyRef{Hive::Users, u"S-1-5-21-1_Classes"}}) {
             EXPECT_EQ(view.RootIn(classes, type), classes.Child(e.root).Folded());
@@ -96,7 +100,7 @@ TEST(Views, AFileTypesViewIsMadeFromTheType)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(view.root.Of(c.type), u"\\SystemFileAssociations\\" + c.type + u"\\shell\\");
+        EXPECT_EQ(view.Root(c.type).value(), u"\\SystemFileAssociations\\" + c.type + u"\\shell\\");
         EXPECT_EQ(view.title.Of(c.type), c.title);
     }
 }
@@ -108,7 +112,7 @@ TEST(Views, EveryRowHasItsOwnNumberAndARootBetweenSeparators)
         SCOPED_TRACE(view.number);
         EXPECT_TRUE(numbers.insert(view.number).second) << "a number is one view";
         EXPECT_NE(view.number, Views::None);
-        const String root = view.root.Of(u".txt");
+        const String root = view.Root(u".txt").value();
         ASSERT_GE(root.size(), 2u);
         EXPECT_EQ(root.front(), u'\\');
         EXPECT_EQ(root.back(), u'\\');
@@ -122,6 +126,93 @@ TEST(Views, ANumberNotInTheTableIsNoView)
         SCOPED_TRACE(number);
         EXPECT_EQ(Views::Find(number), nullptr);
         EXPECT_EQ(Views::MenuOf(number), std::nullopt);
+    }
+}
+
+// Each view reads one key, as Explorer reads it: the entries of its shell key (the
+// view's root), then the handlers beside them; only the main menu's handlers are
+// followed by the blocks whose extension is gone.
+TEST(Views, EachViewReadsTheEntriesOfItsKeyThenItsHandlers)
+{
+    const struct {
+        std::int32_t number;
+        String key;
+    } cases[] = {
+        {1, u"\\Directory\\Background"}, {2, u"\\*"}, {3, u"\\Folder"}, {4, u"\\DesktopBackground"},
+        {5, u"\\Directory"}, {6, u"\\Drive"}, {7, u"\\AllFilesystemObjects"}, {8, u"\\LibraryFolder\\background"},
+        {9, u"\\SystemFileAssociations\\.txt"},
+    };
+    ASSERT_EQ(Views::All().size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const View& view = *Views::Find(c.number);
+        ASSERT_EQ(view.sources.size(), 2u);
+        const MenuSource& entries = view.sources[0];
+        const MenuSource& handlers = view.sources[1];
+        EXPECT_EQ(entries.kind, SourceKind::Entries);
+        EXPECT_EQ(handlers.kind, SourceKind::Handlers);
+        MemoryStore store;
+        for (const MenuSource* source : {&entries, &handlers}) {
+            EXPECT_EQ(source->found, nullptr) << "no view of today reads the registry to find its key";
+            EXPECT_EQ(source->KeyPath(u".txt"), c.key);
+            EXPECT_EQ(source->KeyPath(store, ClassesRoots{}, u".txt"), c.key);
+        }
+        EXPECT_EQ(entries.ReadPath(c.key), view.Root(u".txt"));
+        EXPECT_EQ(handlers.ReadPath(c.key), c.key + u"\\shellex\\ContextMenuHandlers");
+        EXPECT_FALSE(entries.leftoverBlocks);
+        EXPECT_EQ(handlers.leftoverBlocks, c.number == Views::MainMenu);
+    }
+}
+
+// A file type's program, as Explorer finds it: the default value of the extension's
+// key in the machine's classes.
+std::optional<String> ProgramOf(RegistryStore& store, const ClassesRoots& classes, StringView extension)
+{
+    RegKey key;
+    RegValue value;
+    if (RegKey::Open(store, classes.machine.Child(extension), RegAccess::QueryValue, key) != RegStatus::Ok ||
+        key.Read(u"", value) != RegStatus::Ok || !value.AsText()) {
+        return std::nullopt;
+    }
+    return u"\\" + *value.AsText();
+}
+
+// A source's key is found by reading the registry, or made without it; a view's root
+// is the shell key of its first source of entries, when that needs no registry.
+TEST(Views, ASourcesKeyFoundByReadingTheRegistry)
+{
+    MemoryStore store;
+    WriteFixture(store, {{u".kxsrc", {{u"", Sz(u"kxsrcfile")}}}});
+    const ClassesRoots classes;
+    const MenuSource found{SourceKind::Entries, {}, ProgramOf, u"shell"};
+    EXPECT_EQ(found.KeyPath(store, classes, u".kxsrc"), u"\\kxsrcfile");
+    EXPECT_EQ(found.KeyPath(store, classes, u".kxnone"), std::nullopt) << "a type without a program";
+    EXPECT_EQ(found.KeyPath(u".kxsrc"), std::nullopt) << "without the registry it is not known";
+    EXPECT_EQ(found.ReadPath(u"\\kxsrcfile"), u"\\kxsrcfile\\shell\\");
+
+    const MenuSource made = EntriesOf({{}, [](StringView type) { return u"\\Types\\" + String(type); }}, u"Shell");
+    const MenuSource handlers = HandlersOf({u"\\Fixed"});
+    const MenuSource foundOnes[] = {found};
+    const MenuSource handlersThenMade[] = {handlers, made, found};
+    const MenuSource foundThenMade[] = {found, made};
+    const MenuSource handlersOnly[] = {handlers};
+    const struct {
+        const char* label;
+        std::span<const MenuSource> sources;
+        std::optional<String> root;
+    } cases[] = {
+        {"the first source of entries, after handlers", handlersThenMade, u"\\Types\\.kxsrc\\Shell\\"},
+        {"a first source found as the view loads", foundThenMade, std::nullopt},
+        {"only a found source", foundOnes, std::nullopt},
+        {"no source of entries", handlersOnly, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const View view{42, c.sources, {u"Menu ...."}, u"Menu", MenuKind::Items};
+        EXPECT_EQ(view.Root(u".kxsrc"), c.root);
+        const KeyRef classesKey{Hive::LocalMachine, u"Software\\Classes"};
+        EXPECT_EQ(view.RootIn(classesKey, u".kxsrc"),
+                  c.root ? std::optional<KeyRef>(classesKey.Child(*c.root).Folded()) : std::nullopt);
     }
 }
 

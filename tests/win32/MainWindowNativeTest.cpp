@@ -985,7 +985,7 @@ TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
 {
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
-        const String root = view.root.Of(u".txt");
+        const String root = view.Root(u".txt").value();
         everywhere.push_back({root.substr(1, root.size() - 2) + u"\\" + EntryName(view.number) + u"\\command",
                               {{u"", Sz(u"notepad.exe \"%1\"")}}});
     }
@@ -1003,7 +1003,7 @@ TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
         }
         ASSERT_TRUE(Shown(number, beeps)) << "the view was not loaded";
         const View& view = *Views::Find(number);
-        const String entry = view.root.Of(u".txt") + u"\\" + EntryName(number);
+        const String entry = view.Root(u".txt").value() + u"\\" + EntryName(number);
         EXPECT_EQ(Paths(), (std::vector<String>{entry, entry + u"\\command"}));
         EXPECT_EQ(form->Label3->Caption(), view.title.Of(u".txt"));
         EXPECT_EQ(TextOf(NativeOf(form->Label3)), ToWide(view.title.Of(u".txt")));
@@ -1097,7 +1097,7 @@ TEST_P(NativeOtherMenusTest, AddMakesANewTypesKeysAndTheCheckFollowsTheKindOfMen
         beeps = system.beeps.size();
         ChooseOtherMenu(c.index);
         ASSERT_TRUE(Shown(c.number, beeps));
-        const String entry = Views::Find(c.number)->root.Of({}) + u"\\Wpis";
+        const String entry = Views::Find(c.number)->Root({}).value() + u"\\Wpis";
         ClickTreeNode(entry);
         ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == entry; }));
         SendKey(VK_RIGHT);
@@ -1179,7 +1179,7 @@ TEST_P(NativeOtherMenusTest, TheDriveMenuAsksAboutAPlaceholderBeforeAClosingQuot
     std::size_t beeps = system.beeps.size();
     ChooseOtherMenu(2);
     ASSERT_TRUE(Shown(6, beeps));
-    const String entry = Views::Find(6)->root.Of({}) + u"\\Wpis";
+    const String entry = Views::Find(6)->Root({}).value() + u"\\Wpis";
     const auto question = [](StringView placeholder) {
         const String p(placeholder);
         return u"\nTo polecenie może nie działać:\n\nW menu dysku \"" + p +
@@ -1241,7 +1241,7 @@ protected:
     void SetUp() override
     {
         NativeEditingTest::SetUp();
-        shownRoot = Views::Find(FilesMenu)->root.Of({});
+        shownRoot = Views::Find(FilesMenu)->Root({}).value();
     }
 
     // Chooses "Pokaż menu dla plików" from the context menu with the keyboard (the
