@@ -422,7 +422,7 @@ std::optional<String> ProgramOf(RegistryStore& store, const ClassesRoots& classe
         RegValue value;
         if (RegKey::Open(store, copy.Child(extension), RegAccess::QueryValue, key) == RegStatus::Ok &&
             key.Read(u"", value) == RegStatus::Ok && value.AsText()) {
-            return u"\\" + *value.AsText();
+            return Schema::ChildPath(u"", *value.AsText());
         }
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "platform/registry/MemoryStore.h"
 #include "platform/registry/RegKey.h"
 #include "menu/MenuNode.h"
+#include "menu/Schema.h"
 #include "menu/Views.h"
 #include "support/RegistryFixture.h"
 
@@ -174,7 +175,7 @@ std::optional<String> ProgramOf(RegistryStore& store, const ClassesRoots& classe
         key.Read(u"", value) != RegStatus::Ok || !value.AsText()) {
         return std::nullopt;
     }
-    return u"\\" + *value.AsText();
+    return Schema::ChildPath(u"", *value.AsText());
 }
 
 // A source's key is found by reading the registry, or made without it; a view's root
