@@ -39,6 +39,7 @@ StringView BackupOperationWord(BackupOperation operation)
     case BackupOperation::Delete: return u"usuniecie";
     case BackupOperation::Rename: return u"zmiana-nazwy";
     case BackupOperation::Undo: return u"cofniecie";
+    case BackupOperation::Import: return u"import";
     }
     return u"zmiana";
 }

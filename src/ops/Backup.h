@@ -12,10 +12,10 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/System.h"
 
-enum class BackupOperation : std::uint8_t { Modify, Delete, Rename, Undo };
+enum class BackupOperation : std::uint8_t { Modify, Delete, Rename, Undo, Import };
 
 // The word a file name gives the operation: "modyfikacja", "usuniecie", "zmiana-nazwy",
-// "cofniecie".
+// "cofniecie", "import".
 StringView BackupOperationWord(BackupOperation operation);
 
 // The system services a backup is written with.

@@ -54,6 +54,12 @@ bool ParentGone(RegistryStore& store, const std::vector<KeyAtPath>& keys)
     return false;
 }
 
+// The name a backup of the change gives its file: the entry's, or the imported file's.
+String BackupNameOf(const ChangeRecord& record)
+{
+    return record.kind == ChangeKind::Import ? record.newName : BackupEntryName(record.key.path);
+}
+
 bool ChangesOnlyLetterCase(const ChangeRecord& record)
 {
     return record.kind == ChangeKind::Rename && SameRegistryName(KeyName(record.key), record.newName);
@@ -71,6 +77,7 @@ String ChangeDescription(const ChangeRecord& record)
     case ChangeKind::Rename: return u"Zmiana nazwy: " + key + u" na " + record.newName;
     case ChangeKind::Block: return u"Wyłączenie rozszerzenia: " + KeyName(record.key);
     case ChangeKind::Unblock: return u"Włączenie rozszerzenia: " + KeyName(record.key);
+    case ChangeKind::Import: return u"Import: " + record.newName;
     }
     return key;
 }
@@ -113,7 +120,7 @@ ChangeResult ChangeJournal::Run(ChangeRecord record, const std::vector<KeyRef>& 
 ChangeResult ChangeJournal::Run(ChangeRecord record, std::optional<BackupOperation> backup, const ChangeWork& work)
 {
     if (backup) {
-        BackupResult written = BackUpStates(backup_, record.keys, *backup, BackupEntryName(record.key.path));
+        BackupResult written = BackUpStates(backup_, record.keys, *backup, BackupNameOf(record));
         if (!written) return BackupFailure(std::move(written));
     }
 
@@ -148,7 +155,7 @@ ChangeResult ChangeJournal::UndoLast()
     ChangeSnapshot now;
     now.status = ReadStates(store_, record.keys, now.keys, &now.unreadable);
     if (!now.Read()) return UnreadResult(now);
-    if (BackupResult written = BackUpStates(backup_, now.keys, BackupOperation::Undo, BackupEntryName(record.key.path));
+    if (BackupResult written = BackUpStates(backup_, now.keys, BackupOperation::Undo, BackupNameOf(record));
         !written) {
         return BackupFailure(std::move(written));
     }

@@ -19,8 +19,8 @@
 #include "platform/system/System.h"
 
 // Block and Unblock: a shell extension switched off or on (its CLSID's value in the
-// Blocked lists).
-enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock };
+// Blocked lists); Import: a .reg file applied.
+enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock, Import };
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Modify;
@@ -28,7 +28,7 @@ struct ChangeRecord {
     // Block and Unblock the handler's key, or a leftover block's value as a key of
     // the machine's list.
     KeyRef key;
-    // Rename only: the key's new name.
+    // Rename only: the key's new name; Import: the file's name, without its folder.
     String newName;
     // Every key the change may touch (folded, spelled as the registry lists it), each
     // with its state before the change (ReadChangeKeys). No key lies below another.
@@ -49,7 +49,8 @@ ChangeSnapshot ReadChangeKeys(RegistryStore& store, const std::vector<KeyRef>& k
 // What the undo question names, the key as the registry editor shows it
 // (RegistryEditorPath): "Modyfikacja: <key>", "Usunięcie: <key>", "Dodanie: <key>" or
 // "Zmiana nazwy: <key> na <new name>"; a shell extension by its key's name alone:
-// "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>".
+// "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>"; a file
+// imported by its name: "Import: <file name>".
 String ChangeDescription(const ChangeRecord& record);
 
 // The writing part of an operation: it writes through the store it is given (RegKey,

@@ -51,6 +51,7 @@ std::string KindText(ChangeKind kind)
     case ChangeKind::Rename: return "Rename";
     case ChangeKind::Block: return "Block";
     case ChangeKind::Unblock: return "Unblock";
+    case ChangeKind::Import: return "Import";
     }
     return "?";
 }
