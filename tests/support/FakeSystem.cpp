@@ -30,11 +30,11 @@ bool SameName(StringView a, StringView b)
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
                                 CommandLineService, KnownFolderService, FileService, ClockService,
                                 ProgramSearchService, VersionService, ShellOwnerService, ShellRestartService,
-                                ResourceTextService, AnsiCodePageService {
+                                ResourceTextService, AnsiCodePageService, FileDialogService {
     explicit Impl(FakeSystem& owner)
         : fake(owner),
           scope(SystemServices{this, this, this, this, this, this, this, this, this, this, this, this, this, this,
-                               this})
+                               this, this})
     {
     }
 
@@ -91,6 +91,37 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         if (fake.refuseWrites) return FileWriteResult::Failed;
         return fake.files.emplace(String(path), bytes).second ? FileWriteResult::Written
                                                               : FileWriteResult::AlreadyExists;
+    }
+    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        fake.writeAttempts.emplace_back(path);
+        if (fake.refuseWrites) return false;
+        fake.files[String(path)] = bytes;
+        return true;
+    }
+    bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) override
+    {
+        const auto found = fake.files.find(String(path));
+        if (found == fake.files.end() || found->second.size() > limit) return false;
+        out = found->second;
+        return true;
+    }
+    std::optional<String> ChooseFileToSave(void*, StringView title, StringView defaultName) override
+    {
+        fake.dialogs.push_back({true, String(title), String(defaultName)});
+        return NextDialogAnswer();
+    }
+    std::optional<String> ChooseFileToOpen(void*, StringView title) override
+    {
+        fake.dialogs.push_back({false, String(title), {}});
+        return NextDialogAnswer();
+    }
+    std::optional<String> NextDialogAnswer()
+    {
+        if (fake.dialogAnswers.empty()) return std::nullopt;
+        std::optional<String> answer = std::move(fake.dialogAnswers.front());
+        fake.dialogAnswers.pop_front();
+        return answer;
     }
     LocalTime Now() override { return fake.now; }
     bool FileExists(StringView path) override

@@ -19,6 +19,13 @@ struct RecordedBox {
     bool operator==(const RecordedBox&) const = default;
 };
 
+struct RecordedDialog {
+    bool save = false;  // the Save dialog; else the Open dialog
+    String title;
+    String defaultName;  // Save: the name filled in
+    bool operator==(const RecordedDialog&) const = default;
+};
+
 struct RecordedShellStart {
     String verb;
     String file;
@@ -55,7 +62,12 @@ public:
     String localAppData = u"C:\\Users\\Tester\\AppData\\Local";
     std::set<String> folders;
     std::map<String, std::vector<std::uint8_t>> files;
-    std::vector<String> writeAttempts;
+    std::vector<String> writeAttempts;  // new files and files replaced
+    // The Save and Open dialogs: each shown is recorded and answered with the next
+    // path (nothing: cancelled); cancelled once none is left. A file read is one of
+    // `files`.
+    std::deque<std::optional<String>> dialogAnswers;
+    std::vector<RecordedDialog> dialogs;
     bool refuseFolders = false;  // no folder can be made
     bool refuseWrites = false;   // every write fails
     LocalTime now{2024, 5, 17, 14, 3, 9};

@@ -24,6 +24,7 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.shellRestart) s.shellRestart = replacement.shellRestart;
     if (replacement.resourceTexts) s.resourceTexts = replacement.resourceTexts;
     if (replacement.ansiCodePage) s.ansiCodePage = replacement.ansiCodePage;
+    if (replacement.fileDialogs) s.fileDialogs = replacement.fileDialogs;
 }
 
 ScopedServices::~ScopedServices()

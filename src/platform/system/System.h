@@ -135,6 +135,25 @@ public:
     // file in the same folder, which is flushed and then renamed to `path`. An
     // existing file is never replaced. The temporary file never stays behind.
     virtual FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
+    // Writes the file at `path` whole or not at all, as WriteNewFile does, replacing a
+    // file of that name (the user chose it in the Save dialog); true when written.
+    virtual bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
+    // Reads the whole file at `path` into `out`, when it is at most `limit` bytes; false
+    // (and `out` as it was) when it cannot be read or is larger.
+    virtual bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) = 0;
+};
+
+// The system's dialogs that choose a .reg file ("Pliki rejestru (*.reg)", or all
+// files), owned by the window `owner`.
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    // The Save dialog, captioned `title`, with `defaultName` filled in: the path
+    // chosen (".reg" added when the name has no extension), after the dialog asked
+    // before replacing a file; nothing when cancelled.
+    virtual std::optional<String> ChooseFileToSave(void* owner, StringView title, StringView defaultName) = 0;
+    // The Open dialog: an existing file chosen, or nothing when cancelled.
+    virtual std::optional<String> ChooseFileToOpen(void* owner, StringView title) = 0;
 };
 
 struct LocalTime {
@@ -270,6 +289,7 @@ struct SystemServices {
     ShellRestartService* shellRestart = nullptr;
     ResourceTextService* resourceTexts = nullptr;
     AnsiCodePageService* ansiCodePage = nullptr;
+    FileDialogService* fileDialogs = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -281,7 +301,7 @@ SystemServices& Services() noexcept;
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
 // 1920 x 1080 at 96 DPI, no arguments, no Windows folder, a version of all zeros,
 // no desktop shell, no resource texts, the ANSI code page of a Western system,
-// Windows-1252) except for the files, the local data folder, the clock and the
+// Windows-1252, file dialogs that are cancelled) except for the files, the local data folder, the clock and the
 // program search, which are the host's own.
 SystemServices PlatformServices();
 

@@ -108,6 +108,43 @@ public:
         if (linked) return FileWriteResult::Written;
         return existed ? FileWriteResult::AlreadyExists : FileWriteResult::Failed;
     }
+
+    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        const fs::path target = HostPath(path);
+        fs::path temporary = target;
+        temporary += ".tmp";
+        std::error_code error;
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.flush();
+            if (!out) {
+                out.close();
+                fs::remove(temporary, error);
+                return false;
+            }
+        }
+        fs::rename(temporary, target, error);
+        if (!error) return true;
+        fs::remove(temporary, error);
+        return false;
+    }
+
+    bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) override
+    {
+        std::ifstream in(HostPath(path), std::ios::binary);
+        if (!in) return false;
+        std::vector<std::uint8_t> bytes;
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+            if (bytes.size() > limit) return false;
+        }
+        if (in.bad()) return false;
+        out = std::move(bytes);
+        return true;
+    }
 };
 
 class HostClockService final : public ClockService {

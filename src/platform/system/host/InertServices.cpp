@@ -75,6 +75,13 @@ public:
     }
 };
 
+// No dialog is shown on the host: each is cancelled.
+class InertFileDialogs final : public FileDialogService {
+public:
+    std::optional<String> ChooseFileToSave(void*, StringView, StringView) override { return std::nullopt; }
+    std::optional<String> ChooseFileToOpen(void*, StringView) override { return std::nullopt; }
+};
+
 }  // namespace
 
 SystemServices PlatformServices()
@@ -90,7 +97,8 @@ SystemServices PlatformServices()
     static InertShellRestart shellRestart;
     static InertResourceTexts resourceTexts;
     static HostAnsiCodePage ansiCodePage;
+    static InertFileDialogs fileDialogs;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
                           &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch(),
-                          &version, &shellOwner, &shellRestart, &resourceTexts, &ansiCodePage};
+                          &version, &shellOwner, &shellRestart, &resourceTexts, &ansiCodePage, &fileDialogs};
 }

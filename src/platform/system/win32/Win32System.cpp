@@ -1,6 +1,7 @@
 #include "platform/system/win32/Win32System.h"
 
 #include <windows.h>
+#include <commdlg.h>
 #include <initguid.h>  // defines the folder ids of <knownfolders.h> here
 #include <knownfolders.h>
 #include <shellapi.h>
@@ -206,6 +207,43 @@ public:
         return FileWriteResult::Failed;
     }
 
+    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    {
+        const String target(path);
+        const std::size_t separator = target.find_last_of(u'\\');
+        const String folder = separator == String::npos ? String(u".") : target.substr(0, separator);
+        wchar_t temporary[MAX_PATH] = {};
+        if (::GetTempFileNameW(WidePtr(folder), L"kx", 0, temporary) == 0) return false;
+        if (WriteAndFlush(temporary, bytes) &&
+            ::MoveFileExW(temporary, WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        ::DeleteFileW(temporary);
+        return false;
+    }
+
+    bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) override
+    {
+        HANDLE opened = ::CreateFileW(WidePtr(String(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+        const UniqueKernelObject file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+        LARGE_INTEGER size = {};
+        if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+            static_cast<unsigned long long>(size.QuadPart) > limit) {
+            return false;
+        }
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+            DWORD read = 0;
+            if (!::ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr) || read == 0) return false;
+            done += read;
+        }
+        out = std::move(bytes);
+        return true;
+    }
+
 private:
     static bool WriteAndFlush(const wchar_t* path, const std::vector<std::uint8_t>& bytes)
     {
@@ -221,6 +259,42 @@ private:
             done += wrote;
         }
         return ::FlushFileBuffers(file.Get()) != FALSE;
+    }
+};
+
+// GetSaveFileNameW and GetOpenFileNameW, for .reg files.
+class Win32FileDialogs final : public FileDialogService {
+public:
+    std::optional<String> ChooseFileToSave(void* owner, StringView title, StringView defaultName) override
+    {
+        return Choose(owner, title, defaultName, true);
+    }
+    std::optional<String> ChooseFileToOpen(void* owner, StringView title) override
+    {
+        return Choose(owner, title, {}, false);
+    }
+
+private:
+    static std::optional<String> Choose(void* owner, StringView title, StringView defaultName, bool save)
+    {
+        static constexpr wchar_t filter[] = L"Pliki rejestru (*.reg)\0*.reg\0Wszystkie pliki (*.*)\0*.*\0";
+        std::wstring file = ToWide(defaultName);
+        file.resize(std::max<std::size_t>(file.size() + 1, 32768), L'\0');
+        const std::wstring caption = ToWide(title);
+        OPENFILENAMEW dialog = {};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = static_cast<HWND>(owner);
+        dialog.lpstrFilter = filter;
+        dialog.nFilterIndex = 1;
+        dialog.lpstrFile = file.data();
+        dialog.nMaxFile = static_cast<DWORD>(file.size());
+        dialog.lpstrTitle = caption.c_str();
+        dialog.lpstrDefExt = L"reg";
+        dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                       (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+        const BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
+        if (!chosen) return std::nullopt;
+        return FromWide(file.c_str());
     }
 };
 
@@ -298,6 +372,7 @@ const SystemServices& Win32SystemServices()
     static Win32ProgramSearch programs;
     static Win32ResourceTexts resourceTexts;
     static Win32AnsiCodePage ansiCodePage;
+    static Win32FileDialogs fileDialogs;
     static const SystemServices services{&mutex,
                                          &beep,
                                          &shell,
@@ -312,7 +387,8 @@ const SystemServices& Win32SystemServices()
                                          &Win32ShellOwnerService(),
                                          &Win32ShellRestartService(),
                                          &resourceTexts,
-                                         &ansiCodePage};
+                                         &ansiCodePage,
+                                         &fileDialogs};
     return services;
 }
 
