@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 #include "menu/Schema.h"
 #include "ops/ClassicMenu.h"
@@ -297,6 +298,12 @@ bool IsCommandLine(const RegFileOperation& operation)
            SameRegistryName(KeyName(operation.key), Schema::CommandKey);
 }
 
+String NumberText(std::size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return String(digits.begin(), digits.end());
+}
+
 String ValueCaption(StringView name)
 {
     return name.empty() ? String(u"(domyślna)") : String(name);
@@ -444,4 +451,82 @@ String FileNameOf(StringView path)
 {
     const std::size_t cut = path.find_last_of(u"\\/");
     return String(cut == StringView::npos ? path : path.substr(cut + 1));
+}
+
+ImportServices ImportServicesOf(const SystemServices& services, const ClassesRoots& classes,
+                                const BlockedLists& blocked)
+{
+    return {classes, blocked, *services.files, *services.ansiCodePage, {*services.knownFolders, *services.programs}};
+}
+
+ImportReading ReadImport(RegistryStore& store, const ImportServices& services, StringView path)
+{
+    ImportReading reading;
+    std::vector<std::uint8_t> bytes;
+    if (!services.files.ReadWholeFile(path, MaxRegFileBytes, bytes)) {
+        reading.error = {0, u"Nie można odczytać pliku."};
+        return reading;
+    }
+    RegFileDocument document;
+    if (const std::optional<RegFileError> error = ReadRegFile(bytes, services.ansi, document)) {
+        reading.error = *error;
+        return reading;
+    }
+    reading.check = CheckImportPlaces(store, services.classes, services.blocked, document);
+    if (!reading.check.Allowed()) {
+        reading.kind = ImportReading::Kind::Outside;
+        return reading;
+    }
+    reading.lines = ImportPreviewLines(store, reading.check, services.commandLines);
+    reading.kind = reading.lines.empty() ? ImportReading::Kind::NothingToChange : ImportReading::Kind::Ready;
+    return reading;
+}
+
+ImportBox ImportRefusalBox(const ImportReading& reading, StringView path)
+{
+    constexpr StringView nothingChanged = u"\nNic nie zostało zmienione.\n";
+    switch (reading.kind) {
+    case ImportReading::Kind::NotRegFile: {
+        String text = u"\nTo nie jest poprawny plik rejestru:\n" + String(path) + u"\n\n";
+        if (reading.error.line > 0) text += u"Wiersz " + NumberText(reading.error.line) + u": ";
+        text += reading.error.what + u"\n" + String(nothingChanged);
+        return {u"Błędny plik ....", std::move(text), Win::MbIconError};
+    }
+    case ImportReading::Kind::Outside:
+        return {u"Niedozwolony klucz ....",
+                u"\nTen plik zmienia klucze, których program nie edytuje:\n" +
+                    RegistryEditorPath(reading.check.outside.front()) + u"\n(razem: " +
+                    NumberText(reading.check.outside.size()) + u")\n" + String(nothingChanged),
+                Win::MbIconWarning};
+    case ImportReading::Kind::NothingToChange:
+    case ImportReading::Kind::Ready:
+        break;
+    }
+    return {u"Informacja ....", u"\nTen plik niczego nie zmienia.\n" + String(nothingChanged), Win::MbIconInformation};
+}
+
+std::optional<int> ImportFromCommandLine(RegistryStore& store, const SystemServices& services)
+{
+    const std::vector<String> arguments = services.commandLine->Arguments();
+    if (arguments.empty() || !SameRegistryName(arguments.front(), ImportArgument)) return std::nullopt;
+    if (arguments.size() < 2) return ImportExit::Refused;
+    const ImportServices importing = ImportServicesOf(services, ClassesRoots{}, BlockedLists{});
+    const ImportReading reading = ReadImport(store, importing, arguments[1]);
+    switch (reading.kind) {
+    case ImportReading::Kind::NotRegFile:
+    case ImportReading::Kind::Outside: return ImportExit::Refused;
+    case ImportReading::Kind::NothingToChange: return ImportExit::Done;
+    case ImportReading::Kind::Ready: break;
+    }
+    ChangeJournal journal(store, *services.shell, BackupServicesOf(services));
+    const ChangeResult result = RunImport(journal, PlanImport(store, reading.check, FileNameOf(arguments[1])));
+    switch (result.kind) {
+    case ChangeResult::Kind::Changed:
+    case ChangeResult::Kind::Unchanged: return ImportExit::Done;
+    case ChangeResult::Kind::Failed: return result.restored ? ImportExit::PutBack : ImportExit::PartlyLeft;
+    case ChangeResult::Kind::BackupFailed:
+    case ChangeResult::Kind::ParentGone:
+    case ChangeResult::Kind::Unreadable: break;
+    }
+    return ImportExit::PutBack;
 }

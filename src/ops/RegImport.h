@@ -27,6 +27,7 @@
 #include "menu/Views.h"
 #include "ops/Change.h"
 #include "platform/registry/RegFileReader.h"
+#include "platform/system/System.h"
 
 // Where a file's keys land and whether it may be applied.
 struct ImportCheck {
@@ -85,3 +86,55 @@ ChangeResult RunImport(ChangeJournal& journal, const ImportPlan& plan);
 
 // The name of a file without its folder: "C:\\a\\b.reg" is "b.reg".
 String FileNameOf(StringView path);
+
+// A file read and checked, before anything is written.
+struct ImportReading {
+    enum class Kind : std::uint8_t {
+        NotRegFile,       // it cannot be read, or is no .reg file: `error` says where and why
+        Outside,          // a key outside the places: check.outside names them
+        NothingToChange,  // every key already holds what it says
+        Ready,            // `lines` is the preview, `check` what to apply
+    };
+    Kind kind = Kind::NotRegFile;
+    RegFileError error;  // NotRegFile; line 0 when the file itself could not be read
+    ImportCheck check;
+    std::vector<String> lines;
+};
+
+// What an import needs besides the store: where the classes and the Blocked lists are,
+// and the services that read the file and check its command lines.
+struct ImportServices {
+    ClassesRoots classes;
+    BlockedLists blocked;
+    FileService& files;
+    AnsiCodePageService& ansi;
+    CommandLineServices commandLines;
+};
+ImportServices ImportServicesOf(const SystemServices& services, const ClassesRoots& classes,
+                                const BlockedLists& blocked);
+
+// Reads the file at `path` whole (at most MaxRegFileBytes), and checks it.
+ImportReading ReadImport(RegistryStore& store, const ImportServices& services, StringView path);
+
+// The boxes of a file not applied: "Błędny plik ....", "Niedozwolony klucz ....",
+// "Informacja ...." (nothing to change).
+struct ImportBox {
+    StringView caption;
+    String text;
+    std::uint32_t flags;
+};
+ImportBox ImportRefusalBox(const ImportReading& reading, StringView path);
+
+// The first argument that imports without the window, and its exit codes.
+inline constexpr StringView ImportArgument = u"/importuj";
+namespace ImportExit {
+inline constexpr int Done = 0;         // applied, or nothing to change
+inline constexpr int Refused = 1;      // not a .reg file, or a key outside the places; nothing written
+inline constexpr int PutBack = 2;      // a write failed; everything put back (or nothing written)
+inline constexpr int PartlyLeft = 3;   // a write failed and not everything could be put back
+}  // namespace ImportExit
+
+// `kontekstor.exe /importuj <file>`: applies the file with the same checks, no box and no
+// window, with a backup as every change has, into the classes of the account it runs
+// as. Nothing when the first argument is not ImportArgument; else the exit code.
+std::optional<int> ImportFromCommandLine(RegistryStore& store, const SystemServices& services);

@@ -290,3 +290,140 @@ TEST_F(RegImportTest, AFaultAtAnyWriteLeavesTheRegistryAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// A store that, once armed, fails every write from its `from`-th on: what was written
+// before cannot be put back.
+class BrokenStore final : public ForwardingStore {
+public:
+    using ForwardingStore::ForwardingStore;
+    std::size_t from = 0;  // 0: none fails
+    std::size_t writes = 0;
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        if (create && Broken()) return RegStatus::AccessDenied;
+        return Inner().OpenKey(parent, path, access, create, out);
+    }
+    RegStatus SetValue(Handle key, StringView name, const RegValue& value) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().SetValue(key, name, value);
+    }
+    RegStatus DeleteValue(Handle key, StringView name) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().DeleteValue(key, name);
+    }
+    RegStatus DeleteKey(Handle parent, StringView path) override
+    {
+        return Broken() ? RegStatus::AccessDenied : Inner().DeleteKey(parent, path);
+    }
+
+private:
+    bool Broken() { return from != 0 && ++writes >= from; }
+};
+
+TEST_F(RegImportTest, TheCommandLineEndsWithItsExitCode)
+{
+    const String file = u"C:\\Admin\\menu.reg";
+    struct Case {
+        const char* name;
+        std::vector<String> arguments;
+        std::string_view body;
+        bool header = true;
+        std::size_t failOnceAt = 0;  // the write that fails (0: none)
+        bool refuseWrites = false;   // no file can be written: the backup fails
+        std::optional<int> exitCode;
+        bool changed = false;
+        bool backup = false;
+    };
+    const Case cases[] = {
+        {"applied", {u"/importuj", file}, kImport, true, 0, false, ImportExit::Done, true, true},
+        {"the argument in capitals", {u"/IMPORTUJ", file}, kImport, true, 0, false, ImportExit::Done, true, true},
+        {"nothing to change", {u"/importuj", file}, "[HKEY_CLASSES_ROOT\\Folder\\shell\\Moje]\n@=\"Moje\"\n", true, 0,
+         false, ImportExit::Done, false, false},
+        {"no .reg file", {u"/importuj", file}, "[HKEY_CLASSES_ROOT\\*\\shell\\x]\n", false, 0, false,
+         ImportExit::Refused, false, false},
+        {"a key outside", {u"/importuj", file},
+         "[HKEY_CLASSES_ROOT\\*\\shell\\x]\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\n"
+         "\"x\"=\"x.exe\"\n",
+         true, 0, false, ImportExit::Refused, false, false},
+        {"no such file", {u"/importuj", u"C:\\nie.reg"}, kImport, true, 0, false, ImportExit::Refused, false, false},
+        {"no file named", {u"/importuj"}, kImport, true, 0, false, ImportExit::Refused, false, false},
+        {"a write fails", {u"/importuj", file}, kImport, true, 3, false, ImportExit::PutBack, false, true},
+        {"the backup cannot be written", {u"/importuj", file}, kImport, true, 0, true, ImportExit::PutBack, false,
+         false},
+        {"another first argument", {u"i", file}, kImport, true, 0, false, std::nullopt, false, false},
+        {"no argument", {}, kImport, true, 0, false, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStore fresh;
+        WriteFixture(fresh, kRegistry);
+        const std::string before = Everything(fresh);
+        FakeSystem fake;
+        fake.arguments = c.arguments;
+        fake.refuseWrites = c.refuseWrites;
+        fake.files[file] = c.header ? Bytes(c.body) : std::vector<std::uint8_t>(c.body.begin(), c.body.end());
+        FaultingStore faulting(fresh);
+        faulting.failAt = c.failOnceAt;
+        faulting.armed = true;
+        EXPECT_EQ(ImportFromCommandLine(faulting, Services()), c.exitCode);
+        EXPECT_EQ(Everything(fresh) != before, c.changed);
+        EXPECT_TRUE(fake.boxes.empty());
+        EXPECT_EQ(fake.files.size(), c.backup ? 2u : 1u) << "a backup before a change";
+        EXPECT_EQ(fake.associationAnnouncements, c.changed ? 1 : 0);
+    }
+}
+
+TEST_F(RegImportTest, ACommandLineWriteThatCannotBePutBackEndsWithThree)
+{
+    const String file = u"C:\\menu.reg";
+    system.arguments = {u"/importuj", file};
+    system.files[file] = Bytes(kImport);
+    BrokenStore broken(store);
+    broken.from = 3;  // the rollback's writes fail too
+    EXPECT_EQ(ImportFromCommandLine(broken, Services()), ImportExit::PartlyLeft);
+    EXPECT_EQ(system.associationAnnouncements, 1) << "the shell is told of what stays";
+}
+
+TEST_F(RegImportTest, TheBoxesOfAFileNotApplied)
+{
+    const String file = u"C:\\menu.reg";
+    const ImportServices services = ImportServicesOf(Services(), classes, blocked);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        RecordedBox box;
+    } cases[] = {
+        {"no .reg file", {'x'},
+         {u"\nTo nie jest poprawny plik rejestru:\nC:\\menu.reg\n\nWiersz 1: " +
+              [] {
+                  RegFileDocument document;
+                  return ReadRegFile(std::vector<std::uint8_t>{'x'}, *Services().ansiCodePage, document)->what;
+              }() +
+              u"\n\nNic nie zostało zmienione.\n",
+          u"Błędny plik ....", Win::MbIconError}},
+        {"outside", Bytes("[HKEY_CLASSES_ROOT\\exefile\\shell\\open\\command]\n[HKEY_CLASSES_ROOT\\x]\n"),
+         {u"\nTen plik zmienia klucze, których program nie edytuje:\nHKEY_CLASSES_ROOT\\exefile\\shell\\open\\command\n"
+          u"(razem: 2)\n\nNic nie zostało zmienione.\n",
+          u"Niedozwolony klucz ....", Win::MbIconWarning}},
+        {"nothing", Bytes("; nic\n"),
+         {u"\nTen plik niczego nie zmienia.\n\nNic nie zostało zmienione.\n", u"Informacja ....",
+          Win::MbIconInformation}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        system.files[file] = c.bytes;
+        const ImportReading reading = ReadImport(store, services, file);
+        EXPECT_NE(reading.kind, ImportReading::Kind::Ready);
+        const ImportBox box = ImportRefusalBox(reading, file);
+        EXPECT_EQ((RecordedBox{box.text, String(box.caption), box.flags}), c.box);
+    }
+    system.files.erase(file);
+    const ImportBox unread = ImportRefusalBox(ReadImport(store, services, file), file);
+    EXPECT_EQ(unread.text,
+              u"\nTo nie jest poprawny plik rejestru:\nC:\\menu.reg\n\nNie można odczytać pliku.\n\nNic nie zostało "
+              u"zmienione.\n");
+}
+
+}  // namespace

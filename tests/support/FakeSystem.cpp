@@ -92,7 +92,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         return fake.files.emplace(String(path), bytes).second ? FileWriteResult::Written
                                                               : FileWriteResult::AlreadyExists;
     }
-    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    bool WriteReplacingFile(StringView path, const std::vector<std::uint8_t>& bytes) override
     {
         fake.writeAttempts.emplace_back(path);
         if (fake.refuseWrites) return false;

@@ -137,7 +137,7 @@ public:
     virtual FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
     // Writes the file at `path` whole or not at all, as WriteNewFile does, replacing a
     // file of that name (the user chose it in the Save dialog); true when written.
-    virtual bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
+    virtual bool WriteReplacingFile(StringView path, const std::vector<std::uint8_t>& bytes) = 0;
     // Reads the whole file at `path` into `out`, when it is at most `limit` bytes; false
     // (and `out` as it was) when it cannot be read or is larger.
     virtual bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) = 0;

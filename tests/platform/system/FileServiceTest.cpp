@@ -139,11 +139,11 @@ namespace {
 TEST_F(FileServiceTest, AChosenFileIsReplacedWholeAndReadBack)
 {
     const std::vector<std::uint8_t> big(3 << 20, 0x5A);
-    ASSERT_TRUE(files.ReplaceFile(PathOf(u"menu.reg"), {1, 2, 3})) << "a new file";
-    ASSERT_TRUE(files.ReplaceFile(PathOf(u"menu.reg"), big)) << "replacing it";
+    ASSERT_TRUE(files.WriteReplacingFile(PathOf(u"menu.reg"), {1, 2, 3})) << "a new file";
+    ASSERT_TRUE(files.WriteReplacingFile(PathOf(u"menu.reg"), big)) << "replacing it";
     EXPECT_EQ(Read(u"menu.reg"), big);
     EXPECT_EQ(Listing(), std::vector<std::string>{"menu.reg"}) << "the temporary file is gone";
-    EXPECT_FALSE(files.ReplaceFile(PathOf(u"missing\\a.reg"), {1}));
+    EXPECT_FALSE(files.WriteReplacingFile(PathOf(u"missing\\a.reg"), {1}));
 
     std::vector<std::uint8_t> read{9};
     ASSERT_TRUE(files.ReadWholeFile(PathOf(u"menu.reg"), big.size(), read));
@@ -152,7 +152,7 @@ TEST_F(FileServiceTest, AChosenFileIsReplacedWholeAndReadBack)
     EXPECT_FALSE(files.ReadWholeFile(PathOf(u"menu.reg"), big.size() - 1, read)) << "larger than the limit";
     EXPECT_FALSE(files.ReadWholeFile(PathOf(u"none.reg"), big.size(), read));
     EXPECT_EQ(read, std::vector<std::uint8_t>{9}) << "left as it was";
-    ASSERT_TRUE(files.ReplaceFile(PathOf(u"empty.reg"), {}));
+    ASSERT_TRUE(files.WriteReplacingFile(PathOf(u"empty.reg"), {}));
     ASSERT_TRUE(files.ReadWholeFile(PathOf(u"empty.reg"), 10, read));
     EXPECT_TRUE(read.empty());
 }

@@ -109,7 +109,7 @@ public:
         return existed ? FileWriteResult::AlreadyExists : FileWriteResult::Failed;
     }
 
-    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    bool WriteReplacingFile(StringView path, const std::vector<std::uint8_t>& bytes) override
     {
         const fs::path target = HostPath(path);
         fs::path temporary = target;

@@ -207,7 +207,7 @@ public:
         return FileWriteResult::Failed;
     }
 
-    bool ReplaceFile(StringView path, const std::vector<std::uint8_t>& bytes) override
+    bool WriteReplacingFile(StringView path, const std::vector<std::uint8_t>& bytes) override
     {
         const String target(path);
         const std::size_t separator = target.find_last_of(u'\\');
