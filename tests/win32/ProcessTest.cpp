@@ -14,6 +14,7 @@
 #include "platform/win32/WideText.h"
 #include "support/CallerTrace.h"
 #include "win32/support/DesktopClaim.h"
+#include "win32/support/KeySecurity.h"
 #include "win32/support/NativeInput.h"
 
 namespace {
@@ -300,6 +301,92 @@ TEST_F(ProcessTest, WindowShowsEveryControlOfTheLayoutAndItsColour)
     program.CloseAnswering(window, IDYES);
     EXPECT_TRUE(program.WaitExit(20s));
     EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+// A .reg file of the test's own in the temporary folder, as the program is handed it.
+class RegFileOnDisk {
+public:
+    RegFileOnDisk(const wchar_t* name, const std::string& body)
+    {
+        wchar_t folder[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        path_ = std::wstring(folder) + name;
+        const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n" + body;
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const UniqueKernelObject owned(file == INVALID_HANDLE_VALUE ? nullptr : file);
+        DWORD written = 0;
+        if (owned) WriteFile(owned.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    ~RegFileOnDisk() { DeleteFileW(path_.c_str()); }
+    RegFileOnDisk(const RegFileOnDisk&) = delete;
+    RegFileOnDisk& operator=(const RegFileOnDisk&) = delete;
+    const std::wstring& Path() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+bool KeyThere(HKEY root, const wchar_t* path)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// `kontekstor.exe /importuj <file>` run as an administrator's tool runs it: while the
+// window is open in another process, with no window of its own, ending with its code.
+// Its keys are a file type's menu, which no suite that rewrites the view roots touches.
+TEST_F(ProcessTest, ImportFromTheCommandLineEndsWithItsExitCode)
+{
+    const wchar_t* entry = L"Software\\Classes\\SystemFileAssociations\\.kxtest\\shell\\KxImportTest";
+    const wchar_t* denied = L"SystemFileAssociations\\.kxtest\\shell\\KxImportDenied";
+    RegDeleteTreeW(HKEY_CURRENT_USER, entry);
+    Program window;
+    ASSERT_NE(window.WaitWindow(), nullptr);
+
+    const auto Run = [](const std::wstring& arguments) -> DWORD {
+        Program program(arguments);
+        EXPECT_TRUE(program.Started());
+        if (!program.WaitExit(60s)) return 0xFFFFFFFF;
+        return program.ExitCode();
+    };
+    const RegFileOnDisk good(L"kx-import-good.reg",
+                             "[HKEY_CURRENT_USER\\Software\\Classes\\SystemFileAssociations\\.kxtest\\shell\\KxImportTest\\command]\r\n"
+                             "@=\"notepad.exe \\\"%1\\\"\"\r\n");
+    EXPECT_EQ(Run(L"/importuj \"" + good.Path() + L"\""), 0u);
+    EXPECT_TRUE(KeyThere(HKEY_CURRENT_USER, L"Software\\Classes\\SystemFileAssociations\\.kxtest\\shell\\KxImportTest\\command"));
+    EXPECT_EQ(Run(L"/importuj \"" + good.Path() + L"\""), 0u) << "nothing left to change";
+
+    const RegFileOnDisk run(L"kx-import-run.reg",
+                            "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"
+                            "\"KxImportTest\"=\"zly.exe\"\r\n");
+    EXPECT_EQ(Run(L"/importuj \"" + run.Path() + L"\""), 1u);
+    HKEY runKey = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Run", 0, KEY_READ,
+                      &runKey) == ERROR_SUCCESS) {
+        EXPECT_NE(RegQueryValueExW(runKey, L"KxImportTest", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+        RegCloseKey(runKey);
+    }
+    const RegFileOnDisk notReg(L"kx-import-bad.reg", "");
+    EXPECT_EQ(Run(L"/importuj \"" + notReg.Path() + L"x\""), 1u) << "no such file";
+
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, denied);
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, denied, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(made);
+    if (DenyKeyRights(String(u"SystemFileAssociations\\.kxtest\\shell\\KxImportDenied"), KEY_SET_VALUE)) {
+        const RegFileOnDisk refused(L"kx-import-denied.reg",
+                                    "[HKEY_CLASSES_ROOT\\SystemFileAssociations\\.kxtest\\shell\\KxImportDenied]\r\n\"icon\"=\"x.ico\"\r\n");
+        EXPECT_EQ(Run(L"/importuj \"" + refused.Path() + L"\""), 2u);
+    } else {
+        ADD_FAILURE() << "the registry lets a refused value write through";
+    }
+    AllowDeniedKeys();
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, denied);
+    RegDeleteTreeW(HKEY_CURRENT_USER, entry);
+    EXPECT_TRUE(window.Running()) << "the window's process runs on";
 }
 
 }  // namespace
