@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlatform.h"
+#include "ops/RegImport.h"
 #include "platform/registry/MemoryStore.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/RegFileReader.h"
@@ -73,11 +75,29 @@ void RunRegFileBench(int wanted, int runs)
         MemoryStore store;
         read = ApplyRegFile(store, document) == RegStatus::Ok && read;
     });
-    if (!read) std::printf("warning: the file did not read or apply\n");
+    // Checked against the places and previewed as the window shows it, in this
+    // target's registry (the real one under Wine), where none of its keys exists yet.
+    read = !ReadRegFile(utf16, codePage, document) && read;
+    const std::unique_ptr<RegistryStore> store = MakeBenchStore();
+    const ClassesRoots classes;
+    const BlockedLists blocked;
+    ImportCheck check;
+    const double checkTime = Fastest(runs, [&] { check = CheckImportPlaces(*store, classes, blocked, document); });
+    std::vector<String> lines;
+    const double previewTime = Fastest(runs, [&] {
+        lines = ImportPreviewLines(*store, check, {*Services().knownFolders, *Services().programs});
+    });
+    read = read && check.Allowed() && !lines.empty();
+    if (!read) std::printf("warning: the file did not read, apply or pass the check\n");
     std::printf(".reg file of %d keys (%zu operations, %.2f MB in UTF-16), fastest of %d runs:\n", keys, operations,
                 utf16.size() / 1e6, runs);
     std::printf("  read, version 5.00 in UTF-16: %8.2f ms, %6.3f us/key\n", version5 * 1e3, version5 / keys * 1e6);
     std::printf("  read, REGEDIT4 in ANSI:       %8.2f ms, %6.3f us/key\n", regedit4Time * 1e3,
                 regedit4Time / keys * 1e6);
     std::printf("  applied to a store in memory: %8.2f ms, %6.3f us/key\n", apply * 1e3, apply / keys * 1e6);
+    std::printf("  places checked in the registry: %6.2f ms, %6.3f us/key\n", checkTime * 1e3, checkTime / keys * 1e6);
+    std::printf("  previewed, %zu lines:        %8.2f ms, %6.3f us/key\n", lines.size(), previewTime * 1e3,
+                previewTime / keys * 1e6);
+    std::printf("  read, checked and previewed:  %8.2f ms (goal: under 1000 ms)\n",
+                (version5 + checkTime + previewTime) * 1e3);
 }
