@@ -54,7 +54,8 @@ void TForm5::ShowSelectedEntry()
 
     const EntryViewServices services{*System.resourceTexts,
                                      {*System.programs, *System.knownFolders},
-                                     [this] { return NewMenuIsOn(Store, ClassicMenuSystem); }};
+                                     [this] { return NewMenuIsOn(Store, ClassicMenuSystem); },
+                                     *System.packages};
     const EntryViewRead read = ReadEntryView(Store, Classes, Blocked, node, UserAccountName, services);
     // Everything that could be read is shown, and a value that could not counts as
     // shown unset; the first such value is then reported once, as the accessor words it.

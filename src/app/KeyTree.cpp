@@ -3,6 +3,7 @@
 #include "app/Form5.h"
 #include "platform/ScopeExit.h"
 #include "menu/NodeKinds.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 #include "util/Shell.h"
@@ -28,7 +29,8 @@ void TForm5::ReloadTree(std::int32_t view)
     items.Clear();
     KeyPaths->Clear();
     // A number that is no view loads nothing; a view whose root is missing is empty.
-    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType, std::move(Nodes), Blocked).nodes;
+    const PackageReadServices packages{*System.packages, *System.resourceTexts};
+    Nodes = LoadMenuNodes(Store, Classes, view, CurrentFileType, std::move(Nodes), Blocked, &packages).nodes;
     {
         // The update stays open while the nodes are drawn, so the tree is redrawn once.
         items.BeginUpdate();

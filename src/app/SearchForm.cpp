@@ -28,9 +28,9 @@ void TSearchForm::Button1Click(TObject* /*sender*/)
 }
 
 std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
-                                   ProgramSearchService& programs)
+                                   ProgramSearchService& programs, PackageService& packages)
 {
-    TSearchForm form(nullptr, MenuSearchIndex::Build(store, classes, texts, programs));
+    TSearchForm form(nullptr, MenuSearchIndex::Build(store, classes, texts, programs, &packages));
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.Chosen();
 }

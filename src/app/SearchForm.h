@@ -53,4 +53,4 @@ private:
 // as it is now, and waits until it is closed: the node chosen, or nothing when the
 // user closed it ("Zamknij", Esc or the close button).
 std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
-                                   ProgramSearchService& programs);
+                                   ProgramSearchService& programs, PackageService& packages);

@@ -9,6 +9,7 @@
 #include "menu/EntryText.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 
 namespace {
@@ -40,6 +41,30 @@ void ShowShellExtension(const KindView& shows, const ShellExtensionFacts& facts,
         const std::size_t row = EntryFlagRow(SwitchedOffFlagBox);
         view.disabled[row] = facts.clsid.empty();
         view.controls.checked[row] = facts.blocked.Any();
+    }
+}
+
+// A packaged command: its class, manifest and package, and what the manifest says of
+// it; a package whose manifest cannot be read says why.
+void ShowPackagedCommand(const PackagedCommandFacts& facts, const BlockedIn& blocked, bool newMenu, EntryView& view)
+{
+    view.name = facts.manifest.fullName;
+    view.controls.icon = facts.manifest.path;
+    view.lines[0] = facts.manifest.ApplicationLine();
+    const std::size_t row = EntryFlagRow(SwitchedOffFlagBox);
+    view.disabled[row] = !facts.command;
+    if (!facts.command) return;
+    const PackagedCommand& command = *facts.command;
+    view.controls.text = command.clsid;
+    view.controls.checked[row] = blocked.Any();
+    String types;
+    for (const String& type : command.types) types += (types.empty() ? u"" : u", ") + type;
+    view.lines[1] = u"Dla: " + types;
+    if (command.Classic()) {
+        view.lines[2] = VisibilityCaption(EntryVisibility{}, newMenu);
+    } else {
+        view.lines[2] = u"Widoczne: zawsze (tekst podaje aplikacja)";
+        if (newMenu) view.lines[2] += u"; w Windows 11 w pierwszym poziomie menu";
     }
 }
 
@@ -95,6 +120,12 @@ EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, c
     }
     if (ReadsShellExtension(shows)) {
         ShowShellExtension(shows, ReadShellExtension(store, classes, blocked, node, services.files), view);
+    }
+    if (shows.lines == LinesShown::PackagedCommand) {
+        const PackagedCommandFacts facts =
+            ReadPackagedCommand(store, classes, node, {services.packages, services.texts});
+        const BlockedIn inLists = facts.command ? ReadBlocked(store, blocked, facts.command->clsid) : BlockedIn{};
+        ShowPackagedCommand(facts, inLists, facts.command && services.newMenuIsOn(), view);
     }
     if (!ReadsKey(shows)) return read;
 

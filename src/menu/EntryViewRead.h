@@ -16,8 +16,10 @@
 struct EntryViewServices {
     ResourceTextService& texts;         // an entry's indirect text
     ShellExtensionFileServices files;   // whether a shell extension's DLL is there
-    // Whether Explorer shows the new menu of Windows 11 (asked only for an entry's lines).
+    // Whether Explorer shows the new menu of Windows 11 (asked only for an entry's
+    // lines and a packaged command's).
     std::function<bool()> newMenuIsOn;
+    PackageService& packages;  // a packaged command's manifest
 };
 
 // The view of a node, and the first value that could not be read.

@@ -6,6 +6,8 @@
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
 #include "menu/EntryShown.h"
+#include "menu/LoadReads.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -148,10 +150,11 @@ MenuNode& ViewNodes::Add(NodeKind kind, NodeOwner owner, std::size_t parent, Str
 }
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
-                        std::vector<MenuNode> storage, const BlockedLists& blocked)
+                        std::vector<MenuNode> storage, const BlockedLists& blocked,
+                        const PackageReadServices* packages)
 {
     if (const View* shown = Views::Find(view)) {
-        return LoadMenuNodes(store, classes, *shown, parameter, std::move(storage), blocked);
+        return LoadMenuNodes(store, classes, *shown, parameter, std::move(storage), blocked, packages);
     }
     MenuNodes loaded;
     storage.clear();
@@ -161,7 +164,8 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::
 }
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
-                        std::vector<MenuNode> storage, const BlockedLists& blocked)
+                        std::vector<MenuNode> storage, const BlockedLists& blocked,
+                        const PackageReadServices* packages)
 {
     MenuNodes loaded;
     storage.clear();
@@ -171,6 +175,7 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
                              return source.kind == SourceKind::Entries;
                          }) > 1;
     std::optional<RegStatus> entries;  // of the first source of entries, until one opens
+    LoadReads reads(store, classes, blocked);
     for (const MenuSource& source : view.sources) {
         const std::optional<String> key = source.KeyPath(store, classes, parameter);
         switch (source.kind) {
@@ -188,7 +193,11 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
         case SourceKind::Handlers:
             // A menu without entries may still have handlers.
-            if (key) AddShellExtensions(store, classes, blocked, source.ReadPath(*key), source.leftoverBlocks, into);
+            if (key) AddShellExtensions(reads, source.ReadPath(*key), source.leftoverBlocks, into);
+            break;
+        case SourceKind::PackagedCommands:
+            // Without the package services no manifest is read, so none shows.
+            if (key && packages) AddPackagedCommands(reads, *packages, *key, into);
             break;
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/registry/RegistryStore.h"
 
 class RegKey;
+struct PackageReadServices;
 struct View;
 
 enum class NodeKind : std::uint8_t {
@@ -33,6 +34,9 @@ enum class NodeKind : std::uint8_t {
     Handler,     // one of its keys: a context-menu handler, named by the key
     Blocks,      // "Zablokowane bez rozszerzenia": the blocks whose extension is gone
     Block,       // one of them: a value of a Blocked list, named by its CLSID
+    // The packaged apps' commands of Windows 11's menu (menu/PackagedCommands.h), read only:
+    PackagedCommands,  // "Aplikacje (menu Windows 11)": the commands whose types reach the view
+    PackagedCommand,   // one command a package's manifest declares, or a package whose manifest cannot be read
 };
 
 // The kind of a key by its name, compared as the registry compares names (ignoring
@@ -143,11 +147,18 @@ struct MenuNodes {
 // of its own (NodeKind::Source: named by the source's key without the leading
 // separator, its node path the shell key's), added when either hive holds that key;
 // with one they are the tree's top level. A source of handlers adds the menu's shell
-// extensions (AddShellExtensions), blocked as `blocked` says. A number that is no
-// view loads nothing (NotFound). The nodes are loaded into `storage`, emptied first:
-// a reload that hands in the nodes it replaces reuses their room.
+// extensions (AddShellExtensions), blocked as `blocked` says; a source of packaged
+// commands adds the commands packaged apps declare for its type
+// (AddPackagedCommands), read with `packages`: without them no manifest is read and
+// no packaged command is shown. However many sources ask, a load reads the Blocked
+// lists once, walks the installed packages once and reads each one's manifest once
+// (LoadReads.h). A number that is no view loads nothing (NotFound). The nodes are
+// loaded into `storage`, emptied first: a reload that hands in the nodes it replaces
+// reuses their room.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
-                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {});
+                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
+                        const PackageReadServices* packages = nullptr);
 // The same for a row given here: its nodes carry its number.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
-                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {});
+                        std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
+                        const PackageReadServices* packages = nullptr);

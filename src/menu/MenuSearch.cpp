@@ -11,6 +11,7 @@
 #include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -101,6 +102,10 @@ NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuN
         ShellExtensionFacts facts = ReadShellExtensionClass(store, classes, node, programs);
         return {facts.displayName.value_or(String()), std::move(facts.dll)};
     }
+    case SearchTexts::PackagedCommand: {
+        PackagedNodeNames names = NamesOfPackagedNode(node.path);
+        return {PackageNameOf(names.fullName), std::move(names.clsid)};
+    }
     case SearchTexts::EntryText:
     case SearchTexts::DefaultValue: break;
     }
@@ -120,26 +125,30 @@ String FoldedForSearch(StringView text)
 }
 
 MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
-                                       ProgramSearchService& programs)
+                                       ProgramSearchService& programs, PackageService* packages)
 {
     MenuSearchIndex index;
     OnceEachTexts once(texts);
     for (const View& view : Views::All()) {
-        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view, {}, once, programs);
+        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view, {}, once, programs, packages);
     }
     for (const String& type : FileTypesWithMenus(store, classes)) {
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.
         index.AddView(store, classes, *Views::Find(Views::FileTypeMenu), FileType::Parse(type).value_or(type), once,
-                      programs);
+                      programs, packages);
     }
     return index;
 }
 
 void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, const View& view,
-                              StringView parameter, ResourceTextService& texts, ProgramSearchService& programs)
+                              StringView parameter, ResourceTextService& texts, ProgramSearchService& programs,
+                              PackageService* packages)
 {
     const String title = view.title.Of(parameter);
-    MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter);
+    std::optional<PackageReadServices> packageServices;
+    if (packages) packageServices.emplace(PackageReadServices{*packages, texts});
+    MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter, {}, BlockedLists{},
+                                     packageServices ? &*packageServices : nullptr);
     rows_.reserve(rows_.size() + loaded.nodes.size());
     for (MenuNode& node : loaded.nodes) {
         // A part of what an entry runs is no entry of the menu.

@@ -23,7 +23,8 @@ struct SearchRow {
     String line;            // the result's line: the menu's title, the node path and what the node shows
     // What a search looks in, each folded (FoldRegistryCase) and followed by a null:
     // the key's name; an entry's text as the menu shows it ("W menu:"), a command
-    // node's command line, or a shell extension handler's display name and DLL.
+    // node's command line, a shell extension handler's display name and DLL, or a
+    // packaged command's package name and CLSID.
     String searched;
 };
 
@@ -36,9 +37,11 @@ public:
     // distinct one once. The menus of program ids ("txtfile\shell") are not read.
     // A shell extension handler is found by its display name and its DLL too (the DLL's
     // path expanded with `programs`); an entry by the text the menu shows, a canonical
-    // verb's text of the system included.
+    // verb's text of the system included. With `packages`, the packaged apps'
+    // commands are read too (each package's manifest once per view that shows them),
+    // and found by their package's name and their CLSID besides their name.
     static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
-                                 ProgramSearchService& programs);
+                                 ProgramSearchService& programs, PackageService* packages = nullptr);
 
     const std::vector<SearchRow>& Rows() const noexcept { return rows_; }
     // The rows whose texts hold `query` (letters compared as the registry compares
@@ -46,9 +49,9 @@ public:
     std::vector<std::size_t> Find(StringView query) const;
 
     // Adds the nodes of the view of row `view` (Build's, or one made elsewhere), as the
-    // tree loads them.
+    // tree loads them; with `packages`, its packaged apps' commands too.
     void AddView(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
-                 ResourceTextService& texts, ProgramSearchService& programs);
+                 ResourceTextService& texts, ProgramSearchService& programs, PackageService* packages = nullptr);
 
 private:
     std::vector<SearchRow> rows_;

@@ -18,6 +18,12 @@ const BoxText NotForSourceGroup{
     u"Informacja ....", u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n",
     Win::MbIconInformation};
 
+const BoxText NotForPackagedCommand{
+    u"Informacja ....",
+    u"\nTej operacji nie można wykonać na poleceniu aplikacji.\n\nAplikację usuwa się w ustawieniach Windows.\n\nNic nie "
+    u"zostało zmienione.\n",
+    Win::MbIconInformation};
+
 namespace {
 
 using namespace TreeImages;
@@ -26,6 +32,7 @@ constexpr KindOperation Takes{};
 constexpr KindOperation ShellExtensionsRefuse{&NotForShellExtension};
 constexpr KindOperation PartsRefuse{&NotForCommandPart};
 constexpr KindOperation SourceGroupsRefuse{&NotForSourceGroup};
+constexpr KindOperation PackagedRefuse{&NotForPackagedCommand};
 
 // The views of the keys of a menu's entries, and of the nodes of its shell extensions.
 constexpr KindView EntryView{true, TextShown::EntryText, IconShown::IconValue, FlagsShown::Entry, LinesShown::Entry, false};
@@ -37,6 +44,8 @@ constexpr KindView GroupView{false, TextShown::Nothing, IconShown::Nothing, Flag
                              true};
 constexpr KindView ExtensionView{true, TextShown::Clsid, IconShown::Dll, FlagsShown::Block, LinesShown::ShellExtension,
                                  true};
+constexpr KindView PackagedView{false, TextShown::PackagedClass, IconShown::Manifest, FlagsShown::Block,
+                                LinesShown::PackagedCommand, true};
 
 // The images of a key whose own images only its exact name gets, and of the nodes of
 // the shell extensions.
@@ -89,6 +98,16 @@ constexpr NodeKindRow Rows[] = {
      ExtensionView, SearchTexts::NameOnly,
      Takes, ShellExtensionsRefuse, ShellExtensionsRefuse, ShellExtensionsRefuse,
      ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, true},
+    {NodeKind::PackagedCommands,
+     Fixed(TreeImages::PackagedCommand),
+     GroupView, SearchTexts::NameOnly,
+     PackagedRefuse, PackagedRefuse, PackagedRefuse, PackagedRefuse,
+     ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false, false},
+    {NodeKind::PackagedCommand,
+     {TreeImages::PackagedCommand, AsDrawn, PackagedCommandOff, TreeImages::PackagedCommand, TreeImages::PackagedCommand},
+     PackagedView, SearchTexts::PackagedCommand,
+     Takes, PackagedRefuse, PackagedRefuse, PackagedRefuse,
+     ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false, false},
 };
 // clang-format on
 

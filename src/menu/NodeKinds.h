@@ -49,12 +49,14 @@ enum class TextShown : std::uint8_t {
     EntryText,     // the entry's text: its "MUIVerb" when that holds text, else its default value (EntryText.h)
     DefaultValue,  // the key's default value (a command line)
     Clsid,         // the class a shell extension names
+    PackagedClass,  // the class a packaged app's command names (PackagedCommands.h)
 };
 // What Edit2 shows of a node.
 enum class IconShown : std::uint8_t {
     Nothing,
     IconValue,  // the key's "Icon" value
     Dll,        // the shell extension's DLL
+    Manifest,   // the path of the package's manifest
 };
 // What the flag boxes (EntryFlags.h) show of a node.
 enum class FlagsShown : std::uint8_t {
@@ -67,6 +69,9 @@ enum class LinesShown : std::uint8_t {
     Nothing,
     Entry,           // the entry's text in the menu, when it shows, and what runs it (EntryShown.h)
     ShellExtension,  // the extension's name and whether its file is there (ShellExtensions.h)
+    // The app, the types it is declared for and when it shows; Edit3 shows the
+    // package's full name in place of a key's name (PackagedCommands.h).
+    PackagedCommand,
 };
 struct KindView {
     bool name;  // Edit3 shows the key's name
@@ -86,6 +91,7 @@ enum class SearchTexts : std::uint8_t {
     EntryText,     // the entry's text as the menu shows it
     DefaultValue,  // the key's default value (a command line)
     ExtensionClass,  // the display name of the class a shell extension names, and its DLL
+    PackagedCommand,  // the package's name and the command's CLSID (its name holds the app's name and the Verb Id)
 };
 
 // ---------------------------------------------------------------- the operations
@@ -100,6 +106,9 @@ extern const BoxText NotForCommandPart;
 // "Modyfikuj", "Usuń !" and "Zmień nazwę" on the group of one source's entries: it is
 // that source's shell key, and the menu reads every entry of the source from it.
 extern const BoxText NotForSourceGroup;
+// "Dodaj", "Zmień nazwę" and "Usuń !" on a packaged app's command, and everything on
+// their group: an app is removed in Windows' settings.
+extern const BoxText NotForPackagedCommand;
 
 // Whether an operation takes a node: the box that refuses it, or null.
 struct KindOperation {
@@ -112,6 +121,7 @@ enum class ModifyWrites : std::uint8_t {
     CommandLine,   // Edit1, into the default value, once the command-line check passed
     DefaultValue,  // Edit1, into the default value, as a command line is written but without the check
     Block,        // the shell extension's switch: its CLSID in the Blocked lists
+    PackagedBlock,  // the same switch for the class a packaged app's command names
 };
 // What "Usuń !" removes of a node it takes.
 enum class DeleteRemoves : std::uint8_t {

@@ -4,6 +4,7 @@
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
+#include "menu/LoadReads.h"
 #include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
@@ -66,8 +67,9 @@ std::optional<String> DefaultTextOf(const RegKey& machine, const RegKey& user, c
     return std::nullopt;
 }
 
-// The value names of both Blocked lists, merged, in the registry's order.
-std::vector<MergedName> BlockedNames(RegistryStore& store, const BlockedLists& lists)
+}  // namespace
+
+std::vector<MergedName> ReadBlockedNames(RegistryStore& store, const BlockedLists& lists)
 {
     const auto names = [&store](const KeyRef& list) {
         std::vector<String> read;
@@ -92,9 +94,14 @@ bool IsBlocked(const std::vector<MergedName>& blocks, StringView clsid)
     return found != blocks.end() && SameRegistryName(found->name, clsid);
 }
 
-// The blocks whose class has no key in either hive's CLSID.
-std::vector<MergedName> Leftovers(RegistryStore& store, const ClassesRoots& classes, std::vector<MergedName> blocks)
+namespace {
+
+// The blocks whose class has no key in either hive's CLSID and that no package
+// declares (the packages are walked only for a block without a class's key).
+std::vector<MergedName> Leftovers(LoadReads& reads, std::vector<MergedName> blocks)
 {
+    RegistryStore& store = reads.Store();
+    const ClassesRoots& classes = reads.Classes();
     RegKey machine;
     RegKey user;
     (void)RegKey::Open(store, classes.machine.Child(ShellExtensions::ClassesKey), RegAccess::QueryValue, machine);
@@ -104,15 +111,23 @@ std::vector<MergedName> Leftovers(RegistryStore& store, const ClassesRoots& clas
         RegKey key;
         return clsid.IsOpen() && clsid.OpenSubkey(name, RegAccess::QueryValue, key) != RegStatus::NotFound;
     };
-    std::erase_if(blocks, [&](const MergedName& block) { return has(machine, block.name) || has(user, block.name); });
+    const auto declared = [&](StringView name) {
+        const std::vector<String>& declaredClasses = reads.DeclaredClasses();
+        return std::binary_search(declaredClasses.begin(), declaredClasses.end(), name,
+                                  [](StringView a, StringView b) { return CompareRegistryNames(a, b) < 0; });
+    };
+    std::erase_if(blocks, [&](const MergedName& block) {
+        return has(machine, block.name) || has(user, block.name) || declared(block.name);
+    });
     return blocks;
 }
 
 }  // namespace
 
-void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
-                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into)
+void AddShellExtensions(LoadReads& reads, StringView handlersPath, bool leftoverBlocks, const ViewNodes& into)
 {
+    RegistryStore& store = reads.Store();
+    const ClassesRoots& classes = reads.Classes();
     RegKey machine;
     RegKey user;
     (void)RegKey::Open(store, classes.machine.Child(handlersPath).Folded(), RegAccess::Read, machine);
@@ -124,8 +139,8 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const
     const std::vector<MergedName> handlers = MergeNames(machineNames, userNames);
     if (handlers.empty() && !leftoverBlocks) return;
 
-    const std::vector<MergedName> blocks = BlockedNames(store, blocked);
-    const std::vector<MergedName> leftovers = leftoverBlocks ? Leftovers(store, classes, blocks) : std::vector<MergedName>{};
+    const std::vector<MergedName>& blocks = reads.BlockedNames();
+    const std::vector<MergedName> leftovers = leftoverBlocks ? Leftovers(reads, blocks) : std::vector<MergedName>{};
     if (handlers.empty() && leftovers.empty()) return;
 
     const std::size_t group = into.nodes.size();

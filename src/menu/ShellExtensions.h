@@ -17,6 +17,9 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/system/System.h"
 #include "menu/MenuNode.h"
+#include "menu/MergedNames.h"
+
+class LoadReads;
 
 namespace ShellExtensions {
 // The texts of the two group nodes.
@@ -44,18 +47,23 @@ struct BlockedIn {
     bool operator==(const BlockedIn&) const = default;
 };
 BlockedIn ReadBlocked(RegistryStore& store, const BlockedLists& lists, StringView clsid);
+// The value names of both Blocked lists, merged, in the registry's order; and whether
+// they hold `clsid` (compared as the registry compares names).
+std::vector<MergedName> ReadBlockedNames(RegistryStore& store, const BlockedLists& lists);
+bool IsBlocked(const std::vector<MergedName>& blocks, StringView clsid);
 
 // Adds the shell-extension nodes of a menu whose handlers key is at node path
 // `handlersPath` to `into`, after its entries: the group "Rozszerzenia powłoki" (its
 // node path the handlers key's) when the menu has handlers in either hive, with one
 // node per handler key (merged and owned as entries are, drawn switched off when
 // blocked in either list); with `leftoverBlocks` (the main menu's) also when some
-// block is left behind, whose class has no key in either hive's CLSID: those follow
-// in the group "Zablokowane bez rozszerzenia", one node per value, owned by the lists
-// that hold them. Each hive's handlers key is opened once; the Blocked lists are read
-// only when there is a handler, or with `leftoverBlocks`.
-void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
-                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into);
+// block is left behind, whose class has no key in either hive's CLSID and that no
+// installed package declares: those follow in the group "Zablokowane bez
+// rozszerzenia", one node per value, owned by the lists that hold them. Each hive's
+// handlers key is opened once; the Blocked lists (and, for a block without a CLSID
+// key, the packages) are asked of `reads` only when there is a handler, or with
+// `leftoverBlocks`.
+void AddShellExtensions(LoadReads& reads, StringView handlersPath, bool leftoverBlocks, const ViewNodes& into);
 
 // What the view shows of a handler node or a block node.
 struct ShellExtensionFacts {

@@ -5,7 +5,7 @@
 namespace TreeImages {
 
 inline constexpr int Size = 16;  // pixels, square
-inline constexpr int Count = 13;
+inline constexpr int Count = 15;
 
 inline constexpr int Entry = 3;          // blue cog: an entry key
 inline constexpr int EntrySelected = 4;  // red cog: an entry key, selected
@@ -17,5 +17,7 @@ inline constexpr int EntryShiftOnly = 9;  // amber cog: an entry shown only whil
 inline constexpr int Extensions = 10;     // blue jigsaw piece: the group of a menu's shell extensions
 inline constexpr int Handler = 11;        // purple jigsaw piece: a shell extension handler
 inline constexpr int HandlerOff = 12;     // grey jigsaw piece: a handler switched off, or a block left behind
+inline constexpr int PackagedCommand = 13;     // teal app tiles: a packaged app's command, and their group
+inline constexpr int PackagedCommandOff = 14;  // grey app tiles: a packaged app's command switched off
 
 }  // namespace TreeImages

@@ -61,6 +61,12 @@ String FileTypeTitle(StringView type)
     return u"Menu typu " + shown + u" ....";
 }
 
+// A file type's packaged apps' commands are those declared for its extension.
+String FileTypePackagedType(StringView type)
+{
+    return String(type);
+}
+
 // A menu Explorer reads from one key: the entries of its shell key (spelt
 // `shellKey`), then its handlers.
 constexpr std::array<MenuSource, 2> OneKey(ViewText key, StringView shellKey = Schema::ShellKey,
@@ -69,16 +75,23 @@ constexpr std::array<MenuSource, 2> OneKey(ViewText key, StringView shellKey = S
     return {EntriesOf(key, shellKey), HandlersOf(key, leftoverBlocks)};
 }
 
+// The same menu ended by the commands packaged apps declare for `packagedType`, as
+// Windows 11 adds them to it.
+constexpr std::array<MenuSource, 3> OneKeyAndApps(ViewText key, ViewText packagedType, bool leftoverBlocks = false)
+{
+    return {EntriesOf(key), HandlersOf(key, leftoverBlocks), PackagedCommandsOf(packagedType)};
+}
+
 // The main menu's handlers are followed by the blocks whose extension is gone.
-constexpr auto MainMenuSources = OneKey({u"\\Directory\\Background"}, Schema::ShellKey, true);
-constexpr auto FilesSources = OneKey({u"\\*"});
+constexpr auto MainMenuSources = OneKeyAndApps({u"\\Directory\\Background"}, {u"Directory\\Background"}, true);
+constexpr auto FilesSources = OneKeyAndApps({u"\\*"}, {u"*"});
 constexpr auto FoldersSources = OneKey({u"\\Folder"});
 constexpr auto DesktopSources = OneKey({u"\\DesktopBackground"}, u"Shell");
-constexpr auto DirectoriesSources = OneKey({u"\\Directory"});
+constexpr auto DirectoriesSources = OneKeyAndApps({u"\\Directory"}, {u"Directory"});
 constexpr auto DrivesSources = OneKey({u"\\Drive"});
 constexpr auto FilesAndFoldersSources = OneKey({u"\\AllFilesystemObjects"});
 constexpr auto LibrarySources = OneKey({u"\\LibraryFolder\\background"});
-constexpr auto FileTypeSources = OneKey({{}, FileTypeKey});
+constexpr auto FileTypeSources = OneKeyAndApps({{}, FileTypeKey}, {{}, FileTypePackagedType});
 
 // clang-format off
 constexpr View kViews[] = {

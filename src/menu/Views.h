@@ -38,6 +38,10 @@ struct ViewText {
 enum class SourceKind : std::uint8_t {
     Entries,   // the entries of the key's shell key, with their submenus
     Handlers,  // the context-menu handlers of the key's shellex\ContextMenuHandlers key
+    // The commands packaged apps declare in their manifests for a type (PackagedCommands.h):
+    // its key is that type as a manifest writes it ("*", "Directory",
+    // "Directory\Background", an extension), not a key of the classes.
+    PackagedCommands,
 };
 
 // Finds a source's key by reading the registry, for the view's parameter (as a file
@@ -50,7 +54,7 @@ using SourceKeyFinder = std::optional<String> (*)(RegistryStore& store, const Cl
 struct MenuSource {
     SourceKind kind;
     // Its key below the classes: a node path without a closing separator
-    // ("\txtfile"), fixed or made from the parameter...
+    // ("\txtfile"), fixed or made from the parameter (packaged commands: their type)...
     ViewText key;
     // ... or, when this is set, found by reading the registry.
     SourceKeyFinder found = nullptr;
@@ -82,6 +86,12 @@ constexpr MenuSource EntriesOf(ViewText key, StringView shellKey = Schema::Shell
 constexpr MenuSource HandlersOf(ViewText key, bool leftoverBlocks = false)
 {
     return {SourceKind::Handlers, key, nullptr, Schema::HandlersKey, leftoverBlocks};
+}
+
+// The source of the commands packaged apps declare for `type`.
+constexpr MenuSource PackagedCommandsOf(ViewText type)
+{
+    return {SourceKind::PackagedCommands, type, nullptr, {}};
 }
 
 struct View {

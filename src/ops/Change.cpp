@@ -78,6 +78,8 @@ String ChangeDescription(const ChangeRecord& record)
     case ChangeKind::Block: return u"Wyłączenie rozszerzenia: " + KeyName(record.key);
     case ChangeKind::Unblock: return u"Włączenie rozszerzenia: " + KeyName(record.key);
     case ChangeKind::Import: return u"Import: " + record.newName;
+    case ChangeKind::PackagedBlock: return u"Wyłączenie polecenia aplikacji: " + record.newName;
+    case ChangeKind::PackagedUnblock: return u"Włączenie polecenia aplikacji: " + record.newName;
     }
     return key;
 }

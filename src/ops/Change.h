@@ -19,8 +19,9 @@
 #include "platform/system/System.h"
 
 // Block and Unblock: a shell extension switched off or on (its CLSID's value in the
-// Blocked lists); Import: a .reg file applied.
-enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock, Import };
+// Blocked lists); PackagedBlock and PackagedUnblock the same for a packaged app's
+// command; Import: a .reg file applied.
+enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock, PackagedBlock, PackagedUnblock, Import };
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Modify;
@@ -28,7 +29,8 @@ struct ChangeRecord {
     // Block and Unblock the handler's key, or a leftover block's value as a key of
     // the machine's list.
     KeyRef key;
-    // Rename only: the key's new name; Import: the file's name, without its folder.
+    // Rename: the key's new name; PackagedBlock and PackagedUnblock: the command's
+    // name as the tree shows it; Import: the file's name, without its folder.
     String newName;
     // Every key the change may touch (folded, spelled as the registry lists it), each
     // with its state before the change (ReadChangeKeys). No key lies below another.
@@ -49,8 +51,9 @@ ChangeSnapshot ReadChangeKeys(RegistryStore& store, const std::vector<KeyRef>& k
 // What the undo question names, the key as the registry editor shows it
 // (RegistryEditorPath): "Modyfikacja: <key>", "Usunięcie: <key>", "Dodanie: <key>" or
 // "Zmiana nazwy: <key> na <new name>"; a shell extension by its key's name alone:
-// "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>"; a file
-// imported by its name: "Import: <file name>".
+// "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>"; a packaged
+// app's command by its name: "Wyłączenie polecenia aplikacji: <name>", "Włączenie
+// polecenia aplikacji: <name>"; a file imported by its name: "Import: <file name>".
 String ChangeDescription(const ChangeRecord& record);
 
 // The writing part of an operation: it writes through the store it is given (RegKey,

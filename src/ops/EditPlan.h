@@ -85,6 +85,10 @@ struct PlanServices {
     const BlockedLists& blocked;
     KnownFolderService& folders;
     ProgramSearchService& programs;
+    // A packaged command's manifest and its display name; without them a packaged
+    // command has nothing to switch.
+    PackageService* packages = nullptr;
+    ResourceTextService* texts = nullptr;
 };
 
 // The end of a plan whose keys could not be read: "Brak dostępu !" naming the key

@@ -18,6 +18,7 @@
 #include "menu/MenuNode.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -128,7 +129,9 @@ EditPlan PlanModify(const MenuNode* node, const MenuNode* parent, const PlanCont
     if (const BoxText* refused = RowOf(*node).modify.refused) return EditPlan::Ending(*refused);
     std::vector<PlanQuestion> asked{{ConfirmModifyBox(), NothingModifiedBox()}};
     const ModifyWrites modifies = RowOf(*node).modifies;
-    if (modifies == ModifyWrites::Block) return PlanShellExtensionSwitch(*node, controls, services, std::move(asked));
+    if (modifies == ModifyWrites::Block || modifies == ModifyWrites::PackagedBlock) {
+        return PlanShellExtensionSwitch(*node, controls, services, std::move(asked));
+    }
     const bool commandKey = modifies == ModifyWrites::CommandLine;
     // A part of what the entry runs has its default value written as a command line
     // is, but holds no command line to examine.
@@ -202,7 +205,9 @@ void TForm5::Button3Click(TObject* /*sender*/)
     ShowChangeResult(*result);
     // Explorer reads the lists of switched-off extensions only when it starts.
     const bool switched = plan.record.kind == ChangeKind::Block || plan.record.kind == ChangeKind::Unblock;
-    if (switched && result->kind == ChangeResult::Kind::Changed) {
-        OfferShellRestart(ShellExtensions::GroupName, ClassicMenuSystem.shellOwner.DesktopShellOwner());
+    const bool packaged = plan.record.kind == ChangeKind::PackagedBlock || plan.record.kind == ChangeKind::PackagedUnblock;
+    if ((switched || packaged) && result->kind == ChangeResult::Kind::Changed) {
+        OfferShellRestart(packaged ? PackagedApps::GroupName : ShellExtensions::GroupName,
+                          ClassicMenuSystem.shellOwner.DesktopShellOwner());
     }
 }

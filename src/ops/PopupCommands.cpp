@@ -53,7 +53,7 @@ void TForm5::Menutypupliku1Click(TObject* /*sender*/)
 void TForm5::Szukaj1Click(TObject* /*sender*/)
 {
     // The window reads the registry as it is now; closed without a choice, it changes nothing.
-    const std::optional<SearchHit> hit = AskSearch(Store, Classes, *System.resourceTexts, *System.programs);
+    const std::optional<SearchHit> hit = AskSearch(Store, Classes, *System.resourceTexts, *System.programs, *System.packages);
     if (hit) ShowNodeIn(hit->view, hit->parameter, hit->path);
 }
 

@@ -103,7 +103,8 @@ public:
         // program's keys are found below).
         for (const View& view : Views::All()) {
             for (const MenuSource& source : view.sources) {
-                if (source.key.made || source.found) continue;
+                // A source of packaged apps' commands names a type of their manifests, no key.
+                if (source.kind == SourceKind::PackagedCommands || source.key.made || source.found) continue;
                 viewBases_.push_back({Split(NormaliseRegistryPath(source.key.fixed)), view.menu});
             }
         }

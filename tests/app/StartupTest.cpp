@@ -65,7 +65,7 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
-    EXPECT_EQ(form->ImageList1->Count(), 13);
+    EXPECT_EQ(form->ImageList1->Count(), 15);
     for (const TLabel* line : {form->Label4, form->Label5, form->Label6, form->Label7}) {
         SCOPED_TRACE(StringToUtf8(line->Name()));
         EXPECT_EQ(line->Caption(), u"");

@@ -148,7 +148,8 @@ TEST(EntryViewRead, EachNodeShowsWhatItsKeyHoldsAsItsRowSays)
         int asked = 0;
         const EntryViewServices services{*Services().resourceTexts,
                                          {*Services().programs, *Services().knownFolders},
-                                         [&] { ++asked; return c.newMenu; }};
+                                         [&] { ++asked; return c.newMenu; },
+                                         *Services().packages};
         const EntryViewRead read = ReadEntryView(store, ClassesRoots{}, BlockedLists{}, *at, u"DOM\\tester", services);
         EXPECT_EQ(read.view.path, c.view.path);
         EXPECT_EQ(read.view.owner, c.view.owner);

@@ -78,6 +78,8 @@ const char* KindName(NodeKind kind)
     case NodeKind::Handler: return "Handler";
     case NodeKind::Blocks: return "Blocks";
     case NodeKind::Block: return "Block";
+    case NodeKind::PackagedCommands: return "PackagedCommands";
+    case NodeKind::PackagedCommand: return "PackagedCommand";
     }
     return "?";
 }

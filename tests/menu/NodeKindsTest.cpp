@@ -14,6 +14,7 @@
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
 #include "support/FakeSystem.h"
+#include "support/PackageFixture.h"
 #include "support/ShellExtensionFixture.h"
 
 namespace {
@@ -25,13 +26,16 @@ const String MenuPath = u"\\Directory\\Background\\shell\\";
 constexpr StringView Runner = u"{4B0C0009-0000-4000-8000-00000000C0DE}";
 
 // A key of each kind in the main menu: an entry with its command and a part of what
-// it runs, a submenu's shell key, a handler and a block whose class is gone; and the
-// shell keys of the two sources of the row below.
+// it runs, a submenu's shell key, a handler, a block whose class is gone and a
+// package whose manifest (NotepadManifestXml) declares a command of the main menu;
+// and the shell keys of the two sources of the row below.
 std::vector<FixtureKey> OneOfEachKind()
 {
     using Extensions::ClsidA, Extensions::ClsidGone;
     using Extensions::MachineBlock, Extensions::MachineClass, Extensions::MachineHandler;
-    return {
+    std::vector<FixtureKey> keys = Packages::MachinePackage(Packages::NotepadName, {Packages::BackgroundClsid});
+    keys.push_back(Packages::RepositoryEntry(Packages::NotepadName, Packages::NotepadFolder));
+    const std::vector<FixtureKey> menu = {
         {Menu + u"\\Open", {{u"", Sz(u"Otwórz")}, {u"Icon", Sz(u"o.ico")}, {u"ExplorerCommandHandler", Sz(Runner)}}},
         {Menu + u"\\Open\\command", {{u"", Sz(u"run.exe")}, {u"Icon", Sz(u"c.ico")}}},
         {Menu + u"\\Open\\ddeexec", {{u"", Sz(u"[otwórz]")}, {u"Icon", Sz(u"d.ico")}}},
@@ -43,6 +47,8 @@ std::vector<FixtureKey> OneOfEachKind()
         {u"kxgroupa\\shell\\Eins", {{u"", Sz(u"Eins")}}},
         {u"kxgroupb\\shell", {}},
     };
+    keys.insert(keys.begin(), menu.begin(), menu.end());
+    return keys;
 }
 
 // A menu of two sources of entries, which no view of the table has: each one's entries
@@ -131,6 +137,9 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     const BoxText* const part = &NotForCommandPart;
     const BoxText* const source = &NotForSourceGroup;
     const NodeImages shell{Shell, Shell};
+    const BoxText* const packaged = &NotForPackagedCommand;
+    const NodeImages app{TreeImages::PackagedCommand, TreeImages::PackagedCommand};
+    const NodeImages appOff{PackagedCommandOff, PackagedCommandOff};
     const KindCase cases[] = {
         {NodeKind::Entry, "an entry", MenuPath + u"\\Open",
          entry, {EntryDisabled, EntrySelected}, {EntryShiftOnly, EntrySelected}, {EntryOfUser, EntrySelected}, entry,
@@ -168,21 +177,35 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
          off, off, off, off, off,
          {"Edit1 Edit3 Label5 Label6", "Edit1 Edit2 Edit3", "CheckBox11"}, true, u"", u"",
          taken, extension, extension, extension, ModifyWrites::Block, DeleteRemoves::WholeKey, false, false, true},
+        {NodeKind::PackagedCommands, "the group of the packaged apps' commands", u"\\PackagedCom\\Package",
+         app, app, app, app, app,
+         none, true, u"", u"",
+         packaged, packaged, packaged, packaged, ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false,
+         false},
+        {NodeKind::PackagedCommand, "a packaged app's command",
+         PackagedClassNodePath(Packages::NotepadName, Packages::BackgroundClsid),
+         app, appOff, app, app, app,
+         {"Edit1 Edit2 Edit3 Label5 Label6 Label7", "Edit1 Edit2 Edit3", "CheckBox11"}, true, u"Kx.Notatnik",
+         u"4b0c0102-0000",
+         taken, packaged, packaged, packaged, ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false, false},
     };
     ASSERT_EQ(NodeKindRows().size(), std::size(cases)) << "a case for each kind";
 
     MemoryStore store;
     FakeSystem system;
+    system.xmlFiles[Packages::NotepadManifest] = Packages::NotepadManifestXml();
     WriteFixture(store, OneOfEachKind());
-    MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {});
+    const PackageReadServices packages{*Services().packages, *Services().resourceTexts};
+    MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {}, {}, BlockedLists{}, &packages);
     const MenuNodes grouped = LoadMenuNodes(store, ClassesRoots{}, TwoSourcesRow, {});
     loaded.nodes.insert(loaded.nodes.end(), grouped.nodes.begin(), grouped.nodes.end());
-    MenuSearchIndex index =
-        MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
+    MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts,
+                                                   *Services().programs, Services().packages);
     index.AddView(store, ClassesRoots{}, TwoSourcesRow, {}, *Services().resourceTexts, *Services().programs);
     const EntryViewServices services{*Services().resourceTexts,
                                      {*Services().programs, *Services().knownFolders},
-                                     [] { return false; }};
+                                     [] { return false; },
+                                     *Services().packages};
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.label);
         const NodeKindRow& row = RowOf(c.kind);
@@ -253,6 +276,8 @@ TEST(NodeKinds, TheBoxesThatRefuseSayNothingChanged)
         {NotForCommandPart, u"\nTej operacji nie można wykonać na części polecenia.\n\nNic nie zostało zmienione.\n"},
         {NotForSourceGroup,
          u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n"},
+        {NotForPackagedCommand, u"\nTej operacji nie można wykonać na poleceniu aplikacji.\n\nAplikację usuwa się w "
+                                u"ustawieniach Windows.\n\nNic nie zostało zmienione.\n"},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(StringToUtf8(b.message));

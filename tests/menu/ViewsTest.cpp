@@ -132,22 +132,25 @@ TEST(Views, ANumberNotInTheTableIsNoView)
 
 // Each view reads one key, as Explorer reads it: the entries of its shell key (the
 // view's root), then the handlers beside them; only the main menu's handlers are
-// followed by the blocks whose extension is gone.
+// followed by the blocks whose extension is gone. The menus that packaged apps'
+// commands reach end with those declared for their type.
 TEST(Views, EachViewReadsTheEntriesOfItsKeyThenItsHandlers)
 {
     const struct {
         std::int32_t number;
         String key;
+        std::optional<String> packagedType;
     } cases[] = {
-        {1, u"\\Directory\\Background"}, {2, u"\\*"}, {3, u"\\Folder"}, {4, u"\\DesktopBackground"},
-        {5, u"\\Directory"}, {6, u"\\Drive"}, {7, u"\\AllFilesystemObjects"}, {8, u"\\LibraryFolder\\background"},
-        {9, u"\\SystemFileAssociations\\.txt"},
+        {1, u"\\Directory\\Background", u"Directory\\Background"}, {2, u"\\*", u"*"}, {3, u"\\Folder", {}},
+        {4, u"\\DesktopBackground", {}}, {5, u"\\Directory", u"Directory"}, {6, u"\\Drive", {}},
+        {7, u"\\AllFilesystemObjects", {}}, {8, u"\\LibraryFolder\\background", {}},
+        {9, u"\\SystemFileAssociations\\.txt", u".txt"},
     };
     ASSERT_EQ(Views::All().size(), std::size(cases));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const View& view = *Views::Find(c.number);
-        ASSERT_EQ(view.sources.size(), 2u);
+        ASSERT_EQ(view.sources.size(), c.packagedType ? 3u : 2u);
         const MenuSource& entries = view.sources[0];
         const MenuSource& handlers = view.sources[1];
         EXPECT_EQ(entries.kind, SourceKind::Entries);
@@ -162,6 +165,13 @@ TEST(Views, EachViewReadsTheEntriesOfItsKeyThenItsHandlers)
         EXPECT_EQ(handlers.ReadPath(c.key), c.key + u"\\shellex\\ContextMenuHandlers");
         EXPECT_FALSE(entries.leftoverBlocks);
         EXPECT_EQ(handlers.leftoverBlocks, c.number == Views::MainMenu);
+        if (!c.packagedType) continue;
+        const MenuSource& packaged = view.sources[2];
+        EXPECT_EQ(packaged.kind, SourceKind::PackagedCommands);
+        EXPECT_EQ(packaged.found, nullptr);
+        EXPECT_EQ(packaged.KeyPath(u".txt"), c.packagedType) << "its key is the type the manifests name";
+        EXPECT_EQ(packaged.KeyPath(store, ClassesRoots{}, u".txt"), c.packagedType);
+        EXPECT_FALSE(packaged.leftoverBlocks);
     }
 }
 

@@ -52,6 +52,8 @@ std::string KindText(ChangeKind kind)
     case ChangeKind::Block: return "Block";
     case ChangeKind::Unblock: return "Unblock";
     case ChangeKind::Import: return "Import";
+    case ChangeKind::PackagedBlock: return "PackagedBlock";
+    case ChangeKind::PackagedUnblock: return "PackagedUnblock";
     }
     return "?";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "util/Text.h"
 
@@ -30,11 +31,12 @@ bool SameName(StringView a, StringView b)
 struct FakeSystem::Impl final : MutexService, BeepService, ShellService, MessageBoxService, ScreenService,
                                 CommandLineService, KnownFolderService, FileService, ClockService,
                                 ProgramSearchService, VersionService, ShellOwnerService, ShellRestartService,
-                                ResourceTextService, AnsiCodePageService, FileDialogService {
+                                ResourceTextService, AnsiCodePageService, FileDialogService,
+                                PackageService {
     explicit Impl(FakeSystem& owner)
         : fake(owner),
           scope(SystemServices{this, this, this, this, this, this, this, this, this, this, this, this, this, this,
-                               this, this})
+                               this, this, this})
     {
     }
 
@@ -168,6 +170,20 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
         for (const std::uint8_t byte : bytes) text += byte < 0x80 ? char16_t{byte} : Windows1250[byte - 0x80];
         return text;
     }
+    std::optional<String> PackageFolder(StringView fullName) override
+    {
+        const auto found = fake.packageFolders.find(String(fullName));
+        if (found == fake.packageFolders.end()) return std::nullopt;
+        return found->second;
+    }
+    XmlDocument ReadXmlFile(StringView path) override
+    {
+        fake.xmlReads.emplace_back(path);
+        for (const auto& [file, text] : fake.xmlFiles) {
+            if (SameName(file, path)) return ParseXmlText(text);
+        }
+        return {};
+    }
     ShellOwner DesktopShellOwner() override { return fake.shellOwner; }
     String AccountNameOf(StringView sid) override { return sid == fake.shellOwner.sid ? fake.shellAccount : String(); }
     String OwnAccountName() override { return fake.ownAccount; }
@@ -200,3 +216,152 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
 FakeSystem::FakeSystem() : impl_(std::make_unique<Impl>(*this)) {}
 
 FakeSystem::~FakeSystem() = default;
+
+namespace {
+
+// A small reader of the XML the tests write, shaped as the system's reader answers.
+class XmlTextReader {
+public:
+    explicit XmlTextReader(const std::string& text) : text_(text) {}
+
+    XmlDocument Read()
+    {
+        XmlDocument document;
+        std::vector<std::size_t> open;
+        while (at_ < text_.size()) {
+            if (text_[at_] != '<') {
+                const std::size_t end = text_.find('<', at_);
+                const std::string piece = text_.substr(at_, end == std::string::npos ? std::string::npos : end - at_);
+                if (!open.empty()) document.elements[open.back()].text += Utf8ToString(Unescaped(piece));
+                Advance(piece.size());
+                continue;
+            }
+            if (Starts("<?")) {
+                if (!SkipPast("?>")) return Malformed();
+            } else if (Starts("<!--")) {
+                if (!SkipPast("-->")) return Malformed();
+            } else if (Starts("<!")) {
+                if (!SkipPast(">")) return Malformed();
+            } else if (Starts("</")) {
+                Advance(2);
+                const std::string name = Name();
+                SkipSpaces();
+                if (!Starts(">") || open.empty() || document.elements[open.back()].name != Utf8ToString(name)) {
+                    return Malformed();
+                }
+                Advance(1);
+                open.pop_back();
+            } else {
+                Advance(1);
+                XmlElement element;
+                element.name = Utf8ToString(Name());
+                if (element.name.empty()) return Malformed();
+                element.parent = open.empty() ? XmlElement::NoParent : open.back();
+                bool empty = false;
+                for (;;) {
+                    SkipSpaces();
+                    if (Starts("/>")) {
+                        Advance(2);
+                        empty = true;
+                        break;
+                    }
+                    if (Starts(">")) {
+                        Advance(1);
+                        break;
+                    }
+                    const std::string name = Name();
+                    SkipSpaces();
+                    if (name.empty() || !Starts("=")) return Malformed();
+                    Advance(1);
+                    SkipSpaces();
+                    if (at_ >= text_.size() || (text_[at_] != '"' && text_[at_] != '\'')) return Malformed();
+                    const char quote = text_[at_];
+                    const std::size_t end = text_.find(quote, at_ + 1);
+                    if (end == std::string::npos) return Malformed();
+                    const std::string value = text_.substr(at_ + 1, end - at_ - 1);
+                    Advance(end + 1 - at_);
+                    element.attributes.emplace_back(Utf8ToString(name), Utf8ToString(Unescaped(value)));
+                }
+                if (open.empty() && !document.elements.empty()) return Malformed();  // a second root
+                document.elements.push_back(std::move(element));
+                if (!empty) open.push_back(document.elements.size() - 1);
+            }
+        }
+        if (!open.empty() || document.elements.empty()) return Malformed();
+        document.status = XmlDocument::Status::Read;
+        return document;
+    }
+
+private:
+    XmlDocument Malformed() const
+    {
+        XmlDocument document;
+        document.status = XmlDocument::Status::Malformed;
+        document.line = line_;
+        return document;
+    }
+    bool Starts(std::string_view prefix) const { return text_.compare(at_, prefix.size(), prefix) == 0; }
+    void Advance(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count && at_ < text_.size(); ++i) {
+            if (text_[at_++] == '\n') ++line_;
+        }
+    }
+    bool SkipPast(std::string_view end)
+    {
+        const std::size_t found = text_.find(end, at_);
+        if (found == std::string::npos) {
+            Advance(text_.size() - at_);
+            return false;
+        }
+        Advance(found + end.size() - at_);
+        return true;
+    }
+    void SkipSpaces()
+    {
+        while (at_ < text_.size() && std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos) Advance(1);
+    }
+    std::string Name()
+    {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && std::string_view(" \t\r\n=/>\"'<").find(text_[at_]) == std::string_view::npos) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
+    }
+    static std::string Unescaped(const std::string& text)
+    {
+        static const std::pair<std::string_view, std::string_view> named[] = {
+            {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"&apos;", "'"}};
+        std::string out;
+        for (std::size_t i = 0; i < text.size();) {
+            bool replaced = false;
+            for (const auto& [entity, character] : named) {
+                if (text.compare(i, entity.size(), entity) == 0) {
+                    out += character;
+                    i += entity.size();
+                    replaced = true;
+                    break;
+                }
+            }
+            if (!replaced) out += text[i++];
+        }
+        return out;
+    }
+
+    const std::string& text_;
+    std::size_t at_ = 0;
+    std::uint32_t line_ = 1;
+};
+
+}  // namespace
+
+XmlDocument ParseXmlText(const std::string& text)
+{
+    if (text.size() > XmlFileLimit) {
+        XmlDocument document;
+        document.status = XmlDocument::Status::TooLarge;
+        return document;
+    }
+    return XmlTextReader(text).Read();
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,13 @@ struct RecordedShellStart {
     int show = 0;
     void* owner = nullptr;
 };
+
+// An XML text (UTF-8) read as the system's reader reads it: elements, attributes
+// ('"' or "'" quoted, the five named entities), the text inside
+// each element; declarations, comments and processing instructions skipped. Text
+// larger than XmlFileLimit is TooLarge; a tag that does not close, an end tag that
+// does not match or an unclosed element is Malformed, at the line it is found on.
+XmlDocument ParseXmlText(const std::string& text);
 
 class FakeSystem {
 public:
@@ -109,6 +117,13 @@ public:
     // The ANSI code page is that of a Polish Windows, Windows-1250; every text decoded
     // through it is counted.
     int ansiDecodes = 0;
+    // Installed packages: the folder the system's package query answers for a full
+    // name (none: it answers nothing), and the XML files by path (compared without
+    // regard to case), read as the system's reader reads them (ParseXmlText); every
+    // path read, in order.
+    std::map<String, String> packageFolders;
+    std::map<String, std::string> xmlFiles;
+    std::vector<String> xmlReads;
 
 private:
     struct Impl;

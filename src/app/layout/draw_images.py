@@ -3,8 +3,8 @@
 
     kontekstor.ico   the window and file icon: 16, 32, 48 and 256 pixels
                      (32-bit with alpha; the 256-pixel image is stored as PNG)
-    tree_images.bmp  the thirteen 16 x 16 images of the key tree in one strip
-                     of 208 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
+    tree_images.bmp  the fifteen 16 x 16 images of the key tree in one strip
+                     of 240 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
     tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
@@ -21,6 +21,8 @@ Tree images, left to right:
     10 blue jigsaw piece (the group of a menu's shell extensions)
     11 purple jigsaw piece (a shell extension handler)
     12 grey jigsaw piece (a handler that is switched off, or a block left behind)
+    13 teal app tiles, four rounded squares (a packaged app's command, and their group)
+    14 grey app tiles (a packaged app's command that is switched off)
 
 The generated files are checked in, so the build never needs Python. Run again
 after a change (Python 3, standard library only):
@@ -205,6 +207,7 @@ RED = ("#f07167", "#c62a22", "#7f1712")
 GREY = ("#d2d2d2", "#8f8f8f", "#5f5f5f")
 AMBER = ("#ffd36b", "#e08a00", "#8a4f00")
 PURPLE = ("#c39bf0", "#7a3fc4", "#4a2180")
+TEAL = ("#5fd6cf", "#0f8f8a", "#0a5653")
 
 
 def plain_square(c, colours):
@@ -238,6 +241,14 @@ def puzzle_piece(c, colours):
     body = box(7.0, 9.0, 5.0, 5.0, radius=0.8)
     shape = subtract(union(body, circle(7.0, 3.6, 2.1), circle(12.4, 9.0, 2.1)), circle(2.0, 9.0, 1.9))
     pixel_outlined(c, shape, flat(edge), vertical(light, dark, 2, 14))
+
+
+def app_tiles(c, colours):
+    """Four rounded squares in a square, as a start menu shows apps."""
+    light, dark, edge = colours
+    for cx, cy in ((4.5, 4.5), (11.5, 4.5), (4.5, 11.5), (11.5, 11.5)):
+        shape = box(cx, cy, 3.4, 3.4, radius=1.0)
+        c.outlined(shape, flat(edge), vertical(light, dark, cy - 3, cy + 3))
 
 
 def arrow(tail, y, length, shaft_half, head_len, head_half):
@@ -278,6 +289,8 @@ TREE_IMAGES = [
     lambda c: puzzle_piece(c, BLUE),
     lambda c: puzzle_piece(c, PURPLE),
     lambda c: puzzle_piece(c, GREY),
+    lambda c: app_tiles(c, TEAL),
+    lambda c: app_tiles(c, GREY),
 ]
 
 

@@ -25,6 +25,7 @@ ScopedServices::ScopedServices(const SystemServices& replacement) : previous_(Se
     if (replacement.resourceTexts) s.resourceTexts = replacement.resourceTexts;
     if (replacement.ansiCodePage) s.ansiCodePage = replacement.ansiCodePage;
     if (replacement.fileDialogs) s.fileDialogs = replacement.fileDialogs;
+    if (replacement.packages) s.packages = replacement.packages;
 }
 
 ScopedServices::~ScopedServices()

@@ -1,11 +1,13 @@
 #pragma once
 // The operating-system services the program uses, one small interface each. The
 // Windows program runs the Win32 implementations; tests install recording fakes.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/String.h"
@@ -273,6 +275,43 @@ public:
     virtual String DecodeAnsi(std::span<const std::uint8_t> bytes) = 0;
 };
 
+// An XML file read as data: its elements in document order, each with its name and
+// its attributes' names as the file writes them (a namespace prefix included:
+// "desktop4:Verb"), their values, the text directly inside it and the element it
+// lies in.
+struct XmlElement {
+    static constexpr std::size_t NoParent = static_cast<std::size_t>(-1);
+    String name;
+    std::vector<std::pair<String, String>> attributes;
+    String text;
+    std::size_t parent = NoParent;
+};
+struct XmlDocument {
+    enum class Status : std::uint8_t {
+        Read,
+        NoFile,     // there is no such file, or it cannot be opened
+        TooLarge,   // larger than XmlFileLimit: not read
+        Malformed,  // the reader stopped at `line`: no elements
+    };
+    Status status = Status::NoFile;
+    std::uint32_t line = 0;
+    std::vector<XmlElement> elements;
+};
+inline constexpr std::uint64_t XmlFileLimit = 4u * 1024u * 1024u;  // bytes
+
+// What the system knows of installed packages, and the reading of their manifests.
+// Nothing of a package's code is loaded.
+class PackageService {
+public:
+    virtual ~PackageService() = default;
+    // The folder of the package `fullName` as the system's package query answers it
+    // (GetPackagePathByFullName); nothing when the query is missing or answers nothing.
+    virtual std::optional<String> PackageFolder(StringView fullName) = 0;
+    // The XML file at `path`, read with the system's XML reader (no DTD, no
+    // external entity is read).
+    virtual XmlDocument ReadXmlFile(StringView path) = 0;
+};
+
 struct SystemServices {
     MutexService* mutex = nullptr;
     BeepService* beep = nullptr;
@@ -290,6 +329,7 @@ struct SystemServices {
     ResourceTextService* resourceTexts = nullptr;
     AnsiCodePageService* ansiCodePage = nullptr;
     FileDialogService* fileDialogs = nullptr;
+    PackageService* packages = nullptr;
 };
 
 // The services in force: the platform's own unless a ScopedServices replaced some.
@@ -300,9 +340,9 @@ SystemServices& Services() noexcept;
 // The platform's own services, defined once per platform: the Win32 ones on Windows,
 // inert ones on the host (no mutex exists, boxes answer IDOK, the screen is
 // 1920 x 1080 at 96 DPI, no arguments, no Windows folder, a version of all zeros,
-// no desktop shell, no resource texts, the ANSI code page of a Western system,
-// Windows-1252, file dialogs that are cancelled) except for the files, the local data folder, the clock and the
-// program search, which are the host's own.
+// no desktop shell, no resource texts, no packages, the ANSI code page of a Western
+// system, Windows-1252, file dialogs that are cancelled) except for the files, the
+// local data folder, the clock and the program search, which are the host's own.
 SystemServices PlatformServices();
 
 // Replaces the services that are set in `replacement` for the lifetime of the scope.

@@ -82,6 +82,12 @@ public:
     std::optional<String> ChooseFileToOpen(void*, StringView) override { return std::nullopt; }
 };
 
+class InertPackages final : public PackageService {
+public:
+    std::optional<String> PackageFolder(StringView) override { return std::nullopt; }
+    XmlDocument ReadXmlFile(StringView) override { return {}; }
+};
+
 }  // namespace
 
 SystemServices PlatformServices()
@@ -98,7 +104,9 @@ SystemServices PlatformServices()
     static InertResourceTexts resourceTexts;
     static HostAnsiCodePage ansiCodePage;
     static InertFileDialogs fileDialogs;
+    static InertPackages packages;
     return SystemServices{&mutex, &beep, &shell, &box, &screen, &commandLine,
                           &HostKnownFolders(), &HostFiles(), &HostClock(), &HostProgramSearch(),
-                          &version, &shellOwner, &shellRestart, &resourceTexts, &ansiCodePage, &fileDialogs};
+                          &version, &shellOwner, &shellRestart, &resourceTexts, &ansiCodePage, &fileDialogs,
+                          &packages};
 }

@@ -13,6 +13,7 @@
 
 #include "platform/UniqueHandle.h"
 #include "platform/system/win32/Win32DesktopShell.h"
+#include "platform/system/win32/Win32Packages.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 
@@ -388,7 +389,8 @@ const SystemServices& Win32SystemServices()
                                          &Win32ShellRestartService(),
                                          &resourceTexts,
                                          &ansiCodePage,
-                                         &fileDialogs};
+                                         &fileDialogs,
+                                         &Win32PackageService()};
     return services;
 }
 
