@@ -68,13 +68,14 @@ std::optional<String> ReadableName(StringView name, StringView fullName, Resourc
     constexpr StringView absolute = u"ms-resource://";
     if (name.empty()) return std::nullopt;
     if (name.substr(0, resource.size()) != resource) return String(name);
-    const String reference = name.substr(0, absolute.size()) == absolute
-                                 ? String(name)
-                                 : String(absolute) + PackageNameOf(fullName) + u"/Resources/" +
-                                       String(name.substr(resource.size()));
-    std::optional<String> text = texts.PackageText(u"@{" + String(fullName) + u"?" + reference + u"}");
-    if (text && text->empty()) text.reset();
-    return text;
+    String reference(name);
+    if (name.substr(0, absolute.size()) != absolute) {
+        reference = String(absolute);
+        reference.append(PackageNameOf(fullName)).append(u"/Resources/").append(name.substr(resource.size()));
+    }
+    const std::optional<String> text = texts.PackageText(u"@{" + String(fullName) + u"?" + reference + u"}");
+    if (!text || text->empty()) return std::nullopt;
+    return *text;
 }
 
 // The repository key of a package, in the desktop user's classes.
@@ -92,9 +93,9 @@ std::optional<String> RepositoryText(RegistryStore& store, const ClassesRoots& c
         key.Read(value, read) != RegStatus::Ok) {
         return std::nullopt;
     }
-    std::optional<String> text = read.AsText();
-    if (text && text->empty()) text.reset();
-    return text;
+    const std::optional<String> text = read.AsText();
+    if (!text || text->empty()) return std::nullopt;
+    return *text;
 }
 
 // The subkey names of `key`, in the registry's order; none when it cannot be read.
@@ -150,7 +151,12 @@ String PackagedCommand::NodeName(StringView displayName) const
 String BracedClsid(StringView clsid)
 {
     if (!clsid.empty() && clsid.front() == u'{') return String(clsid);
-    return u"{" + String(clsid) + u"}";
+    String braced;
+    braced.reserve(clsid.size() + 2);
+    braced.push_back(u'{');
+    braced.append(clsid);
+    braced.push_back(u'}');
+    return braced;
 }
 
 std::vector<PackagedCommand> CommandsOf(const XmlDocument& manifest)

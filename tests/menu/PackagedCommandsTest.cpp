@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "platform/registry/MemoryStore.h"
+#include "menu/EntryFlags.h"
+#include "menu/EntryViewRead.h"
 #include "menu/PackagedCommands.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -25,9 +28,9 @@ std::string Describe(const std::vector<PackagedCommand>& commands)
     std::string text;
     for (const PackagedCommand& command : commands) {
         if (!text.empty()) text += "; ";
-        text += (command.Classic() ? std::string("classic") : StringToUtf8(command.verb)) + " " +
-                StringToUtf8(command.clsid) + " for";
-        for (const String& type : command.types) text += " " + StringToUtf8(type);
+        text.append(command.Classic() ? std::string("classic") : StringToUtf8(command.verb));
+        text.append(" ").append(StringToUtf8(command.clsid)).append(" for");
+        for (const String& type : command.types) text.append(" ").append(StringToUtf8(type));
     }
     return text;
 }
@@ -254,6 +257,77 @@ TEST(PackagedCommands, AClassAPackageDeclaresIsNoLeftoverBlock)
         if (node.kind == NodeKind::Block) leftovers.push_back(node.name);
     }
     EXPECT_EQ(leftovers, std::vector<String>{Extensions::ClsidGone});
+}
+
+// What the view shows of a command, read only: its class, its manifest, its package,
+// the app, the types and when it shows; "Wyłącz to menu" as either list blocks it.
+TEST(PackagedCommands, ACommandsViewSaysWhatTheManifestSays)
+{
+    const String classicFolder = u"C:\\Apps\\Pakowacz";
+    const String classicName = u"Kx.Pakowacz_2.0_x64__kx";
+    const struct {
+        const char* label;
+        String path;   // the node's
+        String name;   // the node's
+        bool newMenu;
+        bool blocked;  // in the user's list
+        std::array<String, 3> text;  // Edit1 to Edit3
+        std::array<String, 3> lines;
+        bool blockable;
+    } cases[] = {
+        {"a verb, the new menu off", PackagedClassNodePath(NotepadName, BackgroundClsid), u"Notatnik Kx: OpenHere",
+         false, false, {BackgroundClsid, NotepadManifest, NotepadName},
+         {u"Aplikacja: Notatnik Kx", u"Dla: Directory\\Background", u"Widoczne: zawsze (tekst podaje aplikacja)"}, true},
+        {"a verb of two types, the new menu on, blocked for the user", PackagedClassNodePath(NotepadName, EditClsid),
+         u"Notatnik Kx: EditInNotepad", true, true, {EditClsid, NotepadManifest, NotepadName},
+         {u"Aplikacja: Notatnik Kx", u"Dla: *, .txt",
+          u"Widoczne: zawsze (tekst podaje aplikacja); w Windows 11 w pierwszym poziomie menu"},
+         true},
+        {"a classic handler shows under the entries' suffix", PackagedClassNodePath(classicName, OtherClsid),
+         u"Pakowacz: " + OtherClsid, true, false, {OtherClsid, classicFolder + u"\\AppxManifest.xml", classicName},
+         {u"Aplikacja: Pakowacz", u"Dla: *", u"Widoczne: zawsze; w Windows 11 pod „Pokaż więcej opcji”"}, true},
+        {"a manifest that cannot be read says why", PackageNodePath(u"Kx.Brak_1_x64__kx"),
+         u"Kx.Brak: (nie można odczytać manifestu)", true, false, {u"", u"C:\\Apps\\Brak\\AppxManifest.xml", u"Kx.Brak_1_x64__kx"},
+         {u"Aplikacja: brak pliku", u"", u""}, false},
+    };
+    MemoryStore store;
+    FakeSystem system;
+    system.xmlFiles[NotepadManifest] = NotepadManifestXml();
+    system.xmlFiles[classicFolder + u"\\AppxManifest.xml"] =
+        ManifestXml("desktop5", "Pakowacz", ClassicExtension("desktop5", {{"*", "4B0C0103-0000-4000-8000-00000000C0DE"}}));
+    std::vector<FixtureKey> keys = MachinePackage(NotepadName, {EditClsid, BackgroundClsid});
+    keys.push_back(RepositoryEntry(NotepadName, NotepadFolder));
+    keys.push_back(RepositoryEntry(classicName, classicFolder));
+    keys.push_back(RepositoryEntry(u"Kx.Brak_1_x64__kx", u"C:\\Apps\\Brak"));
+    WriteFixture(store, keys);
+    const std::size_t box = EntryFlagRow(SwitchedOffFlagBox);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.blocked) WriteFixture(store, {Extensions::UserBlock(u"{4b0c0101-0000-4000-8000-00000000c0de}")});
+        MenuNode node;
+        node.kind = NodeKind::PackagedCommand;
+        node.path = c.path;
+        node.name = c.name;
+        const EntryViewServices services{*Services().resourceTexts,
+                                         {*Services().programs, *Services().knownFolders},
+                                         [&] { return c.newMenu; },
+                                         *Services().packages};
+        const EntryView view = ReadEntryView(store, ClassesRoots{}, BlockedLists{}, node, u"tester", services).view;
+        EXPECT_EQ(view.controls.text, c.text[0]);
+        EXPECT_EQ(view.controls.icon, c.text[1]);
+        EXPECT_EQ(view.name, c.text[2]);
+        EXPECT_TRUE(view.textReadOnly && view.iconReadOnly && view.nameReadOnly);
+        EXPECT_EQ(view.lines, c.lines);
+        EXPECT_EQ(view.owner, u"Dla: wszystkich użytkowników");
+        EXPECT_EQ(view.controls.checked[box], c.blocked);
+        EXPECT_EQ(view.disabled[box], !c.blockable);
+        for (std::size_t row = 0; row < EntryFlags().size(); ++row) {
+            if (row != box) {
+                EXPECT_TRUE(view.disabled[row]) << StringToUtf8(EntryFlags()[row].box);
+            }
+        }
+    }
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
 }  // namespace
