@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FileTypeForm.h"
 #include "app/SearchForm.h"
+#include "platform/ScopeExit.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
+#include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/TreeImages.h"
 #include "menu/Views.h"
@@ -25,6 +28,7 @@
 #include "win32/support/RunToEnd.h"
 #include "support/EditingFixture.h"
 #include "support/MainWindowFixture.h"
+#include "support/PackageFixture.h"
 
 namespace {
 
@@ -1011,6 +1015,94 @@ TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
     }
     EXPECT_EQ(form->Label3->Caption(), u"Menu typu .txt ....");
     EXPECT_EQ(form->CurrentFileType, u".txt");
+}
+
+// A packaged app of the prefix: its PackagedCom key, its repository key naming its
+// folder and an AppxManifest.xml there, read with the system's XML reader (Wine's
+// kernel32 has no package query, so the folder comes from the repository key). The
+// file menu shows its "*" command, the main menu its background command; switching
+// that off writes its CLSID into the machine's Blocked list, and the undo takes it out.
+TEST_P(NativeOtherMenusTest, APackagedAppsCommandsShowInTheirMenusAndSwitchOff)
+{
+    using namespace Packages;
+    const fs::path folder = backupBase.Folder() / "Pakiet";
+    fs::create_directories(folder);
+    std::ofstream(folder / "AppxManifest.xml", std::ios::binary) << NotepadManifestXml();
+    const ScopedServices realPackages([] {
+        SystemServices replaced;
+        replaced.packages = Win32SystemServices().packages;
+        return replaced;
+    }());
+    const KeyRef packageKey = MachineClasses(String(PackagedApps::PackagesKey) + u"\\" + NotepadName);
+    const KeyRef repositoryKey = CurrentUserClasses(String(PackagedApps::RepositoryKey) + u"\\" + NotepadName);
+    const auto cleanUp = OnScopeExit([&] {
+        DeleteTree(*store, packageKey);
+        DeleteTree(*store, repositoryKey);
+        RegKey list;
+        if (RegKey::Open(*store, BlockedLists{}.machine, RegAccess::Write, list) == RegStatus::Ok) {
+            (void)list.Delete(BackgroundClsid);
+        }
+    });
+    std::vector<FixtureKey> keys = MachinePackage(NotepadName, {EditClsid, BackgroundClsid});
+    keys.push_back(RepositoryEntry(NotepadName, folder.u16string()));
+    Seed(keys);
+    const String edit = PackagedClassNodePath(NotepadName, EditClsid);
+    const String background = PackagedClassNodePath(NotepadName, BackgroundClsid);
+    const auto shows = [&](const String& path) { return NodeAt(path) != nullptr; };
+
+    // "Pokaż menu dla plików": the fourth item of the context menu.
+    std::size_t beeps = system.beeps.size();
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_APPS);
+    for (int i = 0; i < 4; ++i) SendKey(VK_DOWN);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(Shown(2, beeps));
+    EXPECT_TRUE(shows(edit));
+    EXPECT_FALSE(shows(background));
+    ASSERT_TRUE(shows(edit));
+    EXPECT_EQ(NodeAt(edit)->Text(), u"Notatnik Kx: EditInNotepad");
+
+    // "Pokaż": the main menu.
+    beeps = system.beeps.size();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(Shown(Views::MainMenu, beeps));
+    EXPECT_FALSE(shows(edit));
+    ASSERT_TRUE(shows(background));
+    // The group is closed: clicked, opened with Right, and Down goes to its command.
+    ClickTreeNode(u"\\PackagedCom\\Package");
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == u"\\PackagedCom\\Package"; }));
+    SendKey(VK_RIGHT);
+    SendKey(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == background; }));
+    EXPECT_EQ(form->Edit1->Text(), BackgroundClsid);
+    EXPECT_EQ(form->Edit3->Text(), NotepadName);
+    EXPECT_EQ(form->Label5->Caption(), u"Aplikacja: Notatnik Kx");
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox11->Checked(); }));
+
+    const auto blocked = [&] {
+        RegKey list;
+        RegValue value;
+        return RegKey::Open(*store, BlockedLists{}.machine, RegAccess::QueryValue, list) == RegStatus::Ok &&
+               list.Read(BackgroundClsid, value) == RegStatus::Ok;
+    };
+    {
+        BoxAnswerer answerer({IDYES, IDNO});  // the question, then no restart
+        beeps = system.beeps.size();
+        ClickControl(form->Button3);
+        ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 2 && system.beeps.size() > beeps; }));
+        EXPECT_EQ(answerer.Boxes()[1].caption, u"Potwierdź ponowne uruchomienie");
+    }
+    EXPECT_TRUE(blocked());
+    EXPECT_EQ(NodeAt(background)->ImageIndex(), TreeImages::PackagedCommandOff);
+
+    {
+        BoxAnswerer answerer({IDYES});
+        SetFocus(NativeOf(form->TreeView1));
+        SendKeyWith(VK_CONTROL, 'Z');
+        ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1 && !blocked(); }));
+        EXPECT_NE(answerer.Boxes()[0].text.find(u"Wyłączenie polecenia aplikacji: Notatnik Kx: OpenHere"), String::npos);
+    }
 }
 
 // "Image" is a kind of file; "a b" is no type: the box, and the window stays open with
