@@ -2,12 +2,16 @@
 // in the machine's classes and (a quarter of the entries) in the user's, then times
 // ReloadTree against a floor measured in the same run on the same keys of both
 // hives; then the search's index of every menu built over the same keys, next to
-// the reloads of them, and searches on it; then the reading of a .reg file of
-// 10,000 keys. Prints figures; never fails on time.
+// the reloads of them, and searches on it; then the main menu's reload with 200
+// packaged apps seeded (their keys and a manifest file each, read by the platform's
+// package service), next to the same reload without them; then the reading of a
+// .reg file of 10,000 keys. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +22,7 @@
 #include "RegFileBench.h"
 #include "app/Form5.h"
 #include "menu/MenuSearch.h"
+#include "menu/PackagedCommands.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -104,6 +109,57 @@ int WalkWithAccessor(TRegistry& registry, const String& path)
     }
     registry.CloseKey();
     return count;
+}
+
+// Seeds `count` packages: each a PackagedCom key with two classes, a repository key
+// naming its folder, and an AppxManifest.xml there declaring a background command and
+// a file command.
+void SeedPackages(RegistryStore& store, const std::filesystem::path& folder, int count)
+{
+    const ClassesRoots classes;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        String fullName(u"Kx.Bench");
+        fullName.append(n.begin(), n.end()).append(u"_1.0.0.0_x64__kxbench");  // (gcc's -Wrestrict at -O3 on "+")
+        const std::string hex = std::string(4 - std::min<std::size_t>(4, n.size()), '0') + n;
+        const std::string clsidA = "4B0C" + hex + "-0000-4000-8000-0000000000A1";
+        const std::string clsidB = "4B0C" + hex + "-0000-4000-8000-0000000000B2";
+        const std::filesystem::path packageFolder = folder / StringToUtf8(fullName);
+        std::filesystem::create_directories(packageFolder);
+        std::ofstream(packageFolder / "AppxManifest.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<Package xmlns=\"http://schemas.microsoft.com/appx/manifest/foundation/windows10\" "
+               "xmlns:desktop4=\"http://schemas.microsoft.com/appx/manifest/desktop/windows10/4\">\n"
+               "<Properties><DisplayName>Bench " << n << "</DisplayName></Properties>\n"
+               "<Applications><Application Id=\"App\"><Extensions>\n"
+               "<desktop4:Extension Category=\"windows.fileExplorerContextMenus\"><desktop4:FileExplorerContextMenus>\n"
+               "<desktop4:ItemType Type=\"Directory\\Background\"><desktop4:Verb Id=\"Here\" Clsid=\"" << clsidA
+            << "\"/></desktop4:ItemType>\n"
+               "<desktop4:ItemType Type=\"*\"><desktop4:Verb Id=\"Edit\" Clsid=\"" << clsidB
+            << "\"/></desktop4:ItemType>\n"
+               "</desktop4:FileExplorerContextMenus></desktop4:Extension>\n"
+               "</Extensions></Application></Applications></Package>\n";
+        for (const std::string& clsid : {clsidA, clsidB}) {
+            const KeyRef key = classes.machine.Child(PackagedApps::PackagesKey)
+                                   .Child(fullName)
+                                   .Child(PackagedApps::ClassesKey)
+                                   .Child(Utf8ToString("{" + clsid + "}"));
+            RegistryStore::Handle h = RegistryStore::NoKey;
+            if (store.OpenKey(RegistryStore::HiveRoot(key.hive), key.path, RegAccess::AllAccess, true, h) != RegStatus::Ok) {
+                throw std::runtime_error("cannot seed " + StringToUtf8(RegistryEditorPath(key)));
+            }
+            store.Release(h);
+        }
+        const KeyRef repository = classes.user.Child(PackagedApps::RepositoryKey).Child(fullName);
+        RegistryStore::Handle h = RegistryStore::NoKey;
+        if (store.OpenKey(RegistryStore::HiveRoot(repository.hive), repository.path, RegAccess::AllAccess, true, h) !=
+                RegStatus::Ok ||
+            store.SetValue(h, PackagedApps::RootFolderValue,
+                           RegValue::String(RegType::Sz, packageFolder.u16string())) != RegStatus::Ok) {
+            throw std::runtime_error("cannot seed " + StringToUtf8(RegistryEditorPath(repository)));
+        }
+        store.Release(h);
+    }
 }
 
 class QuietSystem final : public BeepService {
@@ -230,6 +286,41 @@ int main(int argc, char** argv)
     for (std::size_t q = 0; q < std::size(queries); ++q) {
         std::printf("search \"%s\": %zu found in %.3f ms\n", StringToUtf8(queries[q]).c_str(), hits[q],
                     searches[q] * 1e3);
+    }
+
+    // The main menu's reload (the first size's view) with 200 packages seeded, next to
+    // the same reload without them.
+    {
+        Case& c = cases.front();
+        const int packages = 200;
+        const ClassesRoots classes;
+        const KeyRef packageKeys = classes.machine.Child(PackagedApps::PackagesKey);
+        const KeyRef repositoryKeys = classes.user.Child(PackagedApps::RepositoryKey);
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kontekstor-bench-packages";
+        DeleteTree(*store, packageKeys);
+        DeleteTree(*store, repositoryKeys);
+        std::filesystem::remove_all(folder);
+        double without = 1e30;
+        double with = 1e30;
+        for (int r = 0; r < runs; ++r) without = std::min(without, Seconds([&] { c.form->ReloadTree(c.view); }));
+        const int nodesWithout = c.form->TreeView1->Items().GetCount();
+        SeedPackages(*store, folder, packages);
+        c.form->ReloadTree(c.view);
+        for (int r = 0; r < runs; ++r) with = std::min(with, Seconds([&] { c.form->ReloadTree(c.view); }));
+        const int nodesWith = c.form->TreeView1->Items().GetCount();
+        const bool parsed = Services().packages->ReadXmlFile((folder / "Kx.Bench0_1.0.0.0_x64__kxbench" / "AppxManifest.xml").u16string())
+                                .status == XmlDocument::Status::Read;
+        std::printf("main menu of %d keys with %d packaged apps: %.2f ms (%d nodes), without them %.2f ms (%d nodes); "
+                    "%.3f ms per package\n",
+                    c.keys, packages, with * 1e3, nodesWith, without * 1e3, nodesWithout,
+                    (with - without) / packages * 1e3);
+        if (!parsed) {
+            std::printf("note: the manifests were not read here (no XML reader on this target): only the keys' walk "
+                        "and one node per package (\"nie można odczytać manifestu\") are counted\n");
+        }
+        DeleteTree(*store, packageKeys);
+        DeleteTree(*store, repositoryKeys);
+        std::filesystem::remove_all(folder);
     }
     for (Case& c : cases) {
         c.form.reset();
