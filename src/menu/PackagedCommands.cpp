@@ -294,9 +294,21 @@ void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, 
 {
     if (type.empty()) return;
     std::vector<MenuNode>& nodes = into.nodes;
+    // A source of packaged commands that follows another joins its group: a menu
+    // Explorer builds from several types shows each command once.
     std::size_t group = MenuNode::NoParent;
-    bool inMachine = false;
-    bool inUser = false;
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (nodes[i].parent != MenuNode::NoParent) continue;
+        if (nodes[i].kind == NodeKind::PackagedCommands) group = i;
+        break;
+    }
+    bool inMachine = group != MenuNode::NoParent && nodes[group].InMachine();
+    bool inUser = group != MenuNode::NoParent && nodes[group].InUser();
+    const auto shown = [&](StringView name, StringView path) {
+        return group != MenuNode::NoParent &&
+               std::any_of(nodes.begin() + static_cast<std::ptrdiff_t>(group) + 1, nodes.end(),
+                           [&](const MenuNode& node) { return node.name == name && node.path == path; });
+    };
     const auto groupIndex = [&](NodeOwner owner) {
         inMachine = inMachine || owner != NodeOwner::User;
         inUser = inUser || owner != NodeOwner::Machine;
@@ -309,14 +321,20 @@ void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, 
     };
     for (const PackageManifest& manifest : reads.Manifests(services)) {
         if (manifest.problem != PackageManifest::Problem::None) {
-            into.Add(NodeKind::PackagedCommand, manifest.owner, groupIndex(manifest.owner),
-                     manifest.UnreadableNodeName(), PackageNodePath(manifest.fullName));
+            String name = manifest.UnreadableNodeName();
+            String path = PackageNodePath(manifest.fullName);
+            if (shown(name, path)) continue;
+            into.Add(NodeKind::PackagedCommand, manifest.owner, groupIndex(manifest.owner), std::move(name),
+                     std::move(path));
             continue;
         }
         for (const PackagedCommand& command : manifest.commands) {
             if (!ReachesView(command.types, type)) continue;
-            into.Add(NodeKind::PackagedCommand, manifest.owner, groupIndex(manifest.owner),
-                     command.NodeName(manifest.displayName), PackagedClassNodePath(manifest.fullName, command.clsid))
+            String name = command.NodeName(manifest.displayName);
+            String path = PackagedClassNodePath(manifest.fullName, command.clsid);
+            if (shown(name, path)) continue;
+            into.Add(NodeKind::PackagedCommand, manifest.owner, groupIndex(manifest.owner), std::move(name),
+                     std::move(path))
                 .switchedOff = IsBlocked(reads.BlockedNames(), command.clsid);
         }
     }

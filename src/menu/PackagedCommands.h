@@ -124,8 +124,10 @@ bool ReachesView(const std::vector<String>& types, StringView sourceType);
 // that reaches it (NodeKind::PackagedCommand, named by NodeName, its node path the
 // class's key below the package's, owned as its package, drawn switched off when
 // blocked in either Blocked list), and one node per package whose manifest cannot be
-// read. The packages, their manifests (read with `services`) and the Blocked lists
-// are asked of `reads`, so a load reads each once.
+// read. A source that follows another of packaged commands adds to that one's group,
+// each node once (the whole menu of a type gathers the commands of several). The
+// packages, their manifests (read with `services`) and the Blocked lists are asked of
+// `reads`, so a load reads each once.
 void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, StringView type,
                          const ViewNodes& into);
 

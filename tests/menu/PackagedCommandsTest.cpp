@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/registry/MemoryStore.h"
 #include "menu/EntryFlags.h"
@@ -222,6 +223,50 @@ TEST(PackagedCommands, EachViewShowsTheCommandsItsTypeReachesLast)
     system.xmlReads.clear();
     EXPECT_EQ(PackagedNodes(LoadMenuNodes(store, ClassesRoots{}, 2, {})), std::vector<std::string>{});
     EXPECT_TRUE(system.xmlReads.empty());
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+// A menu Explorer builds from several types (a row made here, its sources of packaged
+// commands one after another) shows one group with each command once, and its load
+// walks the packages and reads each manifest once however many sources ask.
+TEST(PackagedCommands, SourcesOfSeveralTypesShareOneGroupAndOneRead)
+{
+    MemoryStore store;
+    FakeSystem system;
+    system.xmlFiles[NotepadManifest] = NotepadManifestXml();
+    std::vector<FixtureKey> keys = MachinePackage(NotepadName, {EditClsid, BackgroundClsid});
+    keys.push_back(RepositoryEntry(NotepadName, NotepadFolder));
+    keys.push_back(Extensions::MachineBlock(BackgroundClsid));
+    WriteFixture(store, keys);
+    const PackageReadServices packages{*Services().packages, *Services().resourceTexts};
+    const std::string group = "group Aplikacje (menu Windows 11)";
+    const MenuSource fileAndText[] = {PackagedCommandsOf({u"*"}), PackagedCommandsOf({u".txt"})};
+    const MenuSource fileAndBackground[] = {PackagedCommandsOf({u"*"}), PackagedCommandsOf({u"Directory\\Background"}),
+                                            PackagedCommandsOf({u".TXT"})};
+    const MenuSource none[] = {PackagedCommandsOf({u".log"}), PackagedCommandsOf({u"Directory"})};
+    const struct {
+        const char* label;
+        std::span<const MenuSource> sources;
+        std::vector<std::string> nodes;
+    } cases[] = {
+        {"one command declared for both types", fileAndText, {group, "Notatnik Kx: EditInNotepad"}},
+        {"a command of each, then the first again",
+         fileAndBackground,
+         {group, "Notatnik Kx: EditInNotepad", "Notatnik Kx: OpenHere [off]"}},
+        {"types no command is declared for", none, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        system.xmlReads.clear();
+        const View row{42, c.sources, {u"Menu ...."}, u"Menu", MenuKind::Items};
+        const MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, row, {}, {}, BlockedLists{}, &packages);
+        EXPECT_EQ(PackagedNodes(loaded), c.nodes);
+        EXPECT_EQ(system.xmlReads, std::vector<String>{NotepadManifest}) << "one read for every source";
+        for (const MenuNode& node : loaded.nodes) {
+            EXPECT_EQ(node.view, 42);
+            EXPECT_EQ(node.parent, node.kind == NodeKind::PackagedCommands ? MenuNode::NoParent : 0u);
+        }
+    }
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
