@@ -1,7 +1,5 @@
 #include "menu/LoadReads.h"
 
-#include "menu/ShellExtensions.h"
-
 const std::vector<MergedName>& LoadReads::BlockedNames()
 {
     if (!blockedNames_) blockedNames_ = ReadBlockedNames(store_, blocked_);

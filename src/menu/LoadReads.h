@@ -11,23 +11,21 @@
 #include "menu/MenuNode.h"
 #include "menu/MergedNames.h"
 #include "menu/PackagedCommands.h"
+#include "menu/ShellExtensions.h"
 
-class LoadReads {
+class LoadReads final : public ShellExtensionReads {
 public:
     LoadReads(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked)
         : store_(store), classes_(classes), blocked_(blocked)
     {
     }
 
-    RegistryStore& Store() const noexcept { return store_; }
-    const ClassesRoots& Classes() const noexcept { return classes_; }
-
     // The value names of both Blocked lists, merged (ReadBlockedNames).
-    const std::vector<MergedName>& BlockedNames();
+    const std::vector<MergedName>& BlockedNames() override;
     // The packages of both classes (ReadInstalledPackages).
     const std::vector<InstalledPackage>& Packages();
     // The CLSIDs they declare, in the registry's order (DeclaredClasses).
-    const std::vector<String>& DeclaredClasses();
+    const std::vector<String>& DeclaredClasses() override;
     // Each package's manifest, in the packages' order, read with `services`.
     const std::vector<PackageManifest>& Manifests(const PackageReadServices& services);
 

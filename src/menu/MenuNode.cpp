@@ -193,11 +193,11 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
         case SourceKind::Handlers:
             // A menu without entries may still have handlers.
-            if (key) AddShellExtensions(reads, source.ReadPath(*key), source.leftoverBlocks, into);
+            if (key) AddShellExtensions(store, classes, reads, source.ReadPath(*key), source.leftoverBlocks, into);
             break;
         case SourceKind::PackagedCommands:
             // Without the package services no manifest is read, so none shows.
-            if (key && packages) AddPackagedCommands(reads, *packages, *key, into);
+            if (key && packages) AddPackagedCommands(reads.Manifests(*packages), reads.BlockedNames(), *key, into);
             break;
         }
     }

@@ -5,7 +5,6 @@
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
-#include "menu/LoadReads.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
 
@@ -289,8 +288,8 @@ PackagedNodeNames NamesOfPackagedNode(StringView path)
     return names;
 }
 
-void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, StringView type,
-                         const ViewNodes& into)
+void AddPackagedCommands(const std::vector<PackageManifest>& manifests, const std::vector<MergedName>& blocks,
+                         StringView type, const ViewNodes& into)
 {
     if (type.empty()) return;
     std::vector<MenuNode>& nodes = into.nodes;
@@ -319,7 +318,7 @@ void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, 
         }
         return group;
     };
-    for (const PackageManifest& manifest : reads.Manifests(services)) {
+    for (const PackageManifest& manifest : manifests) {
         if (manifest.problem != PackageManifest::Problem::None) {
             String name = manifest.UnreadableNodeName();
             String path = PackageNodePath(manifest.fullName);
@@ -335,7 +334,7 @@ void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, 
             if (shown(name, path)) continue;
             into.Add(NodeKind::PackagedCommand, manifest.owner, groupIndex(manifest.owner), std::move(name),
                      std::move(path))
-                .switchedOff = IsBlocked(reads.BlockedNames(), command.clsid);
+                .switchedOff = IsBlocked(blocks, command.clsid);
         }
     }
     if (group != MenuNode::NoParent) nodes[group].owner = OwnerOfCopies(inMachine, inUser);

@@ -22,7 +22,6 @@
 #include "menu/MenuNode.h"
 #include "menu/MergedNames.h"
 
-class LoadReads;
 
 namespace PackagedApps {
 // The text of the group that ends a view's tree.
@@ -125,11 +124,12 @@ bool ReachesView(const std::vector<String>& types, StringView sourceType);
 // class's key below the package's, owned as its package, drawn switched off when
 // blocked in either Blocked list), and one node per package whose manifest cannot be
 // read. A source that follows another of packaged commands adds to that one's group,
-// each node once (the whole menu of a type gathers the commands of several). The
-// packages, their manifests (read with `services`) and the Blocked lists are asked of
-// `reads`, so a load reads each once.
-void AddPackagedCommands(LoadReads& reads, const PackageReadServices& services, StringView type,
-                         const ViewNodes& into);
+// each node once (the whole menu of a type gathers the commands of several).
+// `manifests` are the installed packages' (ReadPackageManifest), `blocks` the Blocked
+// lists' names (ReadBlockedNames): a load reads them once for all its sources
+// (LoadReads.h).
+void AddPackagedCommands(const std::vector<PackageManifest>& manifests, const std::vector<MergedName>& blocks,
+                         StringView type, const ViewNodes& into);
 
 // The node path of a package's key, and of one of its classes.
 String PackageNodePath(StringView fullName);

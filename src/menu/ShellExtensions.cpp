@@ -4,7 +4,6 @@
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
-#include "menu/LoadReads.h"
 #include "menu/MergedNames.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
@@ -98,10 +97,9 @@ namespace {
 
 // The blocks whose class has no key in either hive's CLSID and that no package
 // declares (the packages are walked only for a block without a class's key).
-std::vector<MergedName> Leftovers(LoadReads& reads, std::vector<MergedName> blocks)
+std::vector<MergedName> Leftovers(RegistryStore& store, const ClassesRoots& classes, ShellExtensionReads& reads,
+                                  std::vector<MergedName> blocks)
 {
-    RegistryStore& store = reads.Store();
-    const ClassesRoots& classes = reads.Classes();
     RegKey machine;
     RegKey user;
     (void)RegKey::Open(store, classes.machine.Child(ShellExtensions::ClassesKey), RegAccess::QueryValue, machine);
@@ -124,10 +122,9 @@ std::vector<MergedName> Leftovers(LoadReads& reads, std::vector<MergedName> bloc
 
 }  // namespace
 
-void AddShellExtensions(LoadReads& reads, StringView handlersPath, bool leftoverBlocks, const ViewNodes& into)
+void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, ShellExtensionReads& reads,
+                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into)
 {
-    RegistryStore& store = reads.Store();
-    const ClassesRoots& classes = reads.Classes();
     RegKey machine;
     RegKey user;
     (void)RegKey::Open(store, classes.machine.Child(handlersPath).Folded(), RegAccess::Read, machine);
@@ -140,7 +137,7 @@ void AddShellExtensions(LoadReads& reads, StringView handlersPath, bool leftover
     if (handlers.empty() && !leftoverBlocks) return;
 
     const std::vector<MergedName>& blocks = reads.BlockedNames();
-    const std::vector<MergedName> leftovers = leftoverBlocks ? Leftovers(reads, blocks) : std::vector<MergedName>{};
+    const std::vector<MergedName> leftovers = leftoverBlocks ? Leftovers(store, classes, reads, blocks) : std::vector<MergedName>{};
     if (handlers.empty() && leftovers.empty()) return;
 
     const std::size_t group = into.nodes.size();

@@ -19,8 +19,6 @@
 #include "menu/MenuNode.h"
 #include "menu/MergedNames.h"
 
-class LoadReads;
-
 namespace ShellExtensions {
 // The texts of the two group nodes.
 inline constexpr StringView GroupName = u"Rozszerzenia powłoki";
@@ -63,7 +61,22 @@ bool IsBlocked(const std::vector<MergedName>& blocks, StringView clsid);
 // handlers key is opened once; the Blocked lists (and, for a block without a CLSID
 // key, the packages) are asked of `reads` only when there is a handler, or with
 // `leftoverBlocks`.
-void AddShellExtensions(LoadReads& reads, StringView handlersPath, bool leftoverBlocks, const ViewNodes& into);
+class ShellExtensionReads;
+void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, ShellExtensionReads& reads,
+                        StringView handlersPath, bool leftoverBlocks, const ViewNodes& into);
+
+// What the handlers' loader asks of the load it is part of, each read when first
+// asked and kept for the load's other sources (LoadReads in LoadReads.h).
+class ShellExtensionReads {
+public:
+    // The value names of both Blocked lists (ReadBlockedNames).
+    virtual const std::vector<MergedName>& BlockedNames() = 0;
+    // The CLSIDs the installed packages declare, in the registry's order.
+    virtual const std::vector<String>& DeclaredClasses() = 0;
+
+protected:
+    ~ShellExtensionReads() = default;
+};
 
 // What the view shows of a handler node or a block node.
 struct ShellExtensionFacts {
