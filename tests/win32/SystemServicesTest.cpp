@@ -141,6 +141,33 @@ TEST(Win32CommandLine, SplitsLikeWindows)
     }
 }
 
+TEST(Win32CommandLine, NamesOnlyTheProgramWhereWindowsFindsNoArgument)
+{
+    // The program asks the system to split its command line only when something
+    // follows the program name; the two must agree on when that is.
+    const String cases[] = {
+        u"",
+        u"kontekstor.exe",
+        u"kontekstor.exe   \t ",
+        u"kontekstor.exe i",
+        u"kontekstor.exe \"\"",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe\"",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe\"  ",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe\"i",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe\" i",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe",
+        u"\"C:\\Program Files\\Kontekstor\\kontekstor.exe   i",
+        u"kontekstor.exe\ti",
+        u"C:\\a\"b c\"\\kontekstor.exe",
+        u"\"\"",
+        u"\"\" i",
+    };
+    for (const String& commandLine : cases) {
+        SCOPED_TRACE(StringToUtf8(commandLine));
+        EXPECT_EQ(NamesOnlyTheProgram(commandLine), SplitCommandLine(commandLine).size() <= 1);
+    }
+}
+
 TEST(Win32CommandLine, ArgumentsAreThoseOfTheProcessWithoutTheProgram)
 {
     // The C runtime split the same command line for main(); past the program name

@@ -95,7 +95,12 @@ class Win32CommandLine final : public CommandLineService {
 public:
     std::vector<String> Arguments() override
     {
-        std::vector<String> items = SplitCommandLine(FromWide(::GetCommandLineW()));
+        const String commandLine = FromWide(::GetCommandLineW());
+        // The usual start has no arguments: then the system's splitter (and the shell
+        // library it lives in, which the program loads only when it needs it) is not
+        // asked at start.
+        if (NamesOnlyTheProgram(commandLine)) return {};
+        std::vector<String> items = SplitCommandLine(commandLine);
         if (!items.empty()) items.erase(items.begin());
         return items;
     }
@@ -404,6 +409,18 @@ std::vector<String> SplitCommandLine(StringView commandLine)
     items.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) items.push_back(FromWide(argv.Get()[i]));
     return items;
+}
+
+bool NamesOnlyTheProgram(StringView commandLine)
+{
+    std::size_t at = 0;
+    if (!commandLine.empty() && commandLine[0] == u'"') {
+        const std::size_t closing = commandLine.find(u'"', 1);
+        at = closing == StringView::npos ? commandLine.size() : closing + 1;
+    } else {
+        at = std::min(commandLine.find_first_of(u" \t"), commandLine.size());
+    }
+    return commandLine.find_first_not_of(u" \t", at) == StringView::npos;
 }
 
 SystemServices PlatformServices()

@@ -11,3 +11,8 @@ const SystemServices& Win32SystemServices();
 // Splits a command line the way Windows splits the program's own
 // (CommandLineToArgvW): the first item is the program name.
 std::vector<String> SplitCommandLine(StringView commandLine);
+
+// True when the command line names the program and nothing after it, read as
+// CommandLineToArgvW reads the program name (up to the next quote after an opening
+// one, else up to a space or tab); only blanks may follow.
+bool NamesOnlyTheProgram(StringView commandLine);
