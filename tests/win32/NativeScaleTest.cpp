@@ -14,9 +14,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FileTypeForm.h"
 #include "app/layout/FileTypeLayout.h"
@@ -130,6 +132,30 @@ TEST_F(NativeScaleTest, ClientSizeControlsFontsAndImagesAreTheLayoutScaled)
 {
     std::printf("display at %d DPI: client %d x %d\n", dpi, S(Layout::ClientWidth), S(Layout::ClientHeight));
     ExpectLayoutAt(dpi);
+}
+
+TEST_F(NativeScaleTest, TheControlsAreStackedInTheirTabOrderThenTheOthersAsLaidOut)
+{
+    // The dialog keys walk the children in Z-order: the controls with a tab order
+    // come first, by it, then the others in the layout's order.
+    std::vector<const Layout::ControlEntry*> wanted;
+    for (const Layout::ControlEntry& entry : Layout::Controls()) wanted.push_back(&entry);
+    std::stable_sort(wanted.begin(), wanted.end(), [](const auto* a, const auto* b) {
+        const auto key = [](const Layout::ControlEntry* entry) { return entry->tabOrder < 0 ? 1000 : entry->tabOrder; };
+        return key(a) < key(b);
+    });
+    std::vector<std::string> expected, stacked;
+    for (const Layout::ControlEntry* entry : wanted) {
+        const TControl* control = form->FindControl(entry->name);
+        ASSERT_NE(control, nullptr);
+        expected.push_back(StringToUtf8(String(entry->name)));
+    }
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (const Layout::ControlEntry& entry : Layout::Controls()) {
+            if (NativeOf(*form->FindControl(entry.name)) == child) stacked.push_back(StringToUtf8(String(entry.name)));
+        }
+    }
+    EXPECT_EQ(stacked, expected);
 }
 
 TEST_F(NativeScaleTest, TheTallWindowOfTheISwitchScalesToo)

@@ -56,7 +56,6 @@ public:
     void Create() override
     {
         CreateNative(WC_STATICW, label_.WordWrap() ? SS_LEFT : SS_LEFTNOWORDWRAP, 0, label_.Caption());
-        ApplyBounds();
     }
 
     void Update(PeerProp what) override
@@ -75,17 +74,20 @@ protected:
     // A label is as large as its bounds and, like the form library's labels with
     // their automatic size, at least as large as its caption on one line; one that
     // wraps its caption keeps its bounds.
+    RECT CreationBounds() const noexcept override
+    {
+        RECT bounds = ScaledBounds();
+        if (label_.WordWrap()) return bounds;
+        const SIZE text = CaptionSize();
+        bounds.right = bounds.left + std::max(static_cast<int>(bounds.right - bounds.left), static_cast<int>(text.cx));
+        bounds.bottom = bounds.top + std::max(static_cast<int>(bounds.bottom - bounds.top), static_cast<int>(text.cy));
+        return bounds;
+    }
+
     void ApplyBounds() noexcept override
     {
-        if (label_.WordWrap()) {
-            ChildPeer::ApplyBounds();
-            return;
-        }
-        const SIZE text = CaptionSize();
-        const RECT bounds = ScaledBounds();
-        ::SetWindowPos(Hwnd(), nullptr, bounds.left, bounds.top,
-                       std::max(static_cast<int>(bounds.right - bounds.left), static_cast<int>(text.cx)),
-                       std::max(static_cast<int>(bounds.bottom - bounds.top), static_cast<int>(text.cy)),
+        const RECT bounds = CreationBounds();
+        ::SetWindowPos(Hwnd(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
                        SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
@@ -167,9 +169,9 @@ public:
     void Create() override
     {
         // Not an automatic check box: the model toggles on a click and sends the
-        // new state back, so one click is one toggle.
+        // new state back, so one click is one toggle. A new box is unchecked.
         CreateNative(WC_BUTTONW, BS_CHECKBOX, 0, box_.Caption());
-        ApplyChecked();
+        if (box_.Checked()) ApplyChecked();
     }
 
     void Update(PeerProp what) override
@@ -209,12 +211,15 @@ public:
 
     void Create() override
     {
-        CreateNative(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER, 0, String());
-        // As much text as a registry value can hold.
+        CreateNative(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | (edit_.ReadOnly() ? ES_READONLY : 0), 0,
+                     String());
+        // As much text as a registry value can hold, before the text goes in. A new
+        // edit box is empty, its selection at the start, as the model's is then.
         ::SendMessageW(Hwnd(), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
-        ApplyText();
-        ApplySelection();
-        ApplyReadOnly();
+        if (!edit_.Text().empty()) {
+            ApplyText();
+            ApplySelection();
+        }
     }
 
     void Update(PeerProp what) override
@@ -364,7 +369,10 @@ void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyl
     if (!control_.Enabled()) style |= WS_DISABLED;
     if (IsTabStop()) style |= WS_TABSTOP;
     id_ = form_.NextControlId();
-    const RECT bounds = ScaledBounds();
+    // The font first: a label is as large as its caption in it. The window is made
+    // where it stays, and its first paint comes later, with the font in.
+    font_ = SharedFont(control_.Font().ForDpi(form_.Dpi()));
+    const RECT bounds = CreationBounds();
     HWND hwnd = ::CreateWindowExW(exStyle, className, WidePtr(text), style, bounds.left, bounds.top,
                                   bounds.right - bounds.left, bounds.bottom - bounds.top, form_.Hwnd(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), ModuleInstance(), nullptr);
@@ -372,7 +380,7 @@ void ChildPeer::CreateNative(const wchar_t* className, DWORD style, DWORD exStyl
     hwnd_.Reset(hwnd);
     Subclass(hwnd);
     form_.Register(*this);
-    ApplyFont();
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
 }
 
 void ChildPeer::Detach() noexcept

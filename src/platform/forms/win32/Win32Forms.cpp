@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/forms/win32/GdiSurface.h"
@@ -25,10 +26,21 @@ constexpr wchar_t kHintClassName[] = L"KontekstorHint";
 ATOM g_formClass = 0;
 ATOM g_hintClass = 0;
 
+// The peer of each window of ours, by its handle. Kept in the process rather than
+// in the window's user data: under Wine, setting that is a round trip to the
+// server, once for every control a form makes.
+std::unordered_map<HWND, WindowPeer*>& Peers() noexcept
+{
+    static std::unordered_map<HWND, WindowPeer*> peers;
+    return peers;
+}
+
 // The peer a window's messages go to; null for none (yet, or any more).
 WindowPeer* PeerOf(HWND hwnd) noexcept
 {
-    return reinterpret_cast<WindowPeer*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    const auto& peers = Peers();
+    const auto found = peers.find(hwnd);
+    return found == peers.end() ? nullptr : found->second;
 }
 
 ATOM RegisterPeerClass(const wchar_t* name, UINT style)
@@ -70,6 +82,50 @@ SIZE OuterSize(const TForm& form, DWORD style, DWORD exStyle, int dpi, int frame
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
+// Where a window of `outer` size goes when the form asks for its place: there, or
+// where it is too large for the work area of its monitor, at the work area's edge,
+// so that its caption bar stays within reach.
+TRect PlaceOnWorkArea(const TForm& form, SIZE outer) noexcept
+{
+    const TRect bounds{form.Left(), form.Top(), form.Left() + outer.cx, form.Top() + outer.cy};
+    const RECT wanted{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) return bounds;
+    const RECT& work = monitor.rcWork;
+    return FitOnWorkArea(bounds, TRect{work.left, work.top, work.right, work.bottom});
+}
+
+// Which of `wanted` (a new order of the windows of `current`) may stay where they
+// are: the longest run of windows, not necessarily next to each other, that
+// `current` holds in the wanted order already. Item i answers for wanted[i]; a
+// window that `current` lacks moves.
+std::vector<bool> InWantedOrder(const std::vector<ChildPeer*>& current, const std::vector<ChildPeer*>& wanted)
+{
+    // The wanted places of the current windows, in their current order, and the
+    // longest increasing run of them (few windows: the quadratic way).
+    std::vector<std::size_t> places;
+    for (ChildPeer* peer : current) {
+        const auto found = std::find(wanted.begin(), wanted.end(), peer);
+        if (found != wanted.end()) places.push_back(static_cast<std::size_t>(found - wanted.begin()));
+    }
+    const std::size_t count = places.size();
+    std::vector<std::size_t> length(count, 1), previous(count, count);
+    std::size_t best = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (places[j] < places[i] && length[j] + 1 > length[i]) {
+                length[i] = length[j] + 1;
+                previous[i] = j;
+            }
+        }
+        if (best == count || length[i] > length[best]) best = i;
+    }
+    std::vector<bool> staying(wanted.size(), false);
+    for (std::size_t i = best; i < count; i = previous[i]) staying[places[i]] = true;
+    return staying;
+}
+
 struct FontKey {
     String name;
     int height;
@@ -85,7 +141,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         // A window of our classes: its peer comes with the creation.
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* peer = static_cast<WindowPeer*>(create->lpCreateParams);
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(peer));
+        SetPeerOf(hwnd, peer);
         if (peer) peer->Attach(hwnd);
     }
     WindowPeer* peer = PeerOf(hwnd);
@@ -100,7 +156,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCDESTROY) {
         // The window's last message: what the window sends while it goes must not
         // reach the peer.
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        SetPeerOf(hwnd, nullptr);
         peer->Detach();
         return peer->DefaultMessage(hwnd, message, wParam, lParam);
     }
@@ -116,6 +172,15 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return done ? result : peer->DefaultMessage(hwnd, message, wParam, lParam);
 }
 
+void SetPeerOf(HWND hwnd, WindowPeer* peer) noexcept
+{
+    if (peer) {
+        Peers()[hwnd] = peer;
+    } else {
+        Peers().erase(hwnd);
+    }
+}
+
 LRESULT WindowPeer::DefaultMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return next_ ? ::CallWindowProcW(next_, hwnd, message, wParam, lParam)
@@ -128,7 +193,7 @@ void WindowPeer::Subclass(HWND hwnd) noexcept
     // one looks its chain up in a window property on every message, which under
     // Wine is a round trip to the server and made loading a large tree a hundred
     // times slower.
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetPeerOf(hwnd, this);
     next_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
 }
@@ -141,7 +206,7 @@ void WindowPeer::Unsubclass(HWND hwnd) noexcept
     if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) == &WindowProc) {
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next_));
     }
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    SetPeerOf(hwnd, nullptr);
 }
 
 ATOM FormClass()
@@ -210,7 +275,7 @@ std::shared_ptr<const UniqueFont> SharedFont(const TFont& font)
 
 FormPeer::~FormPeer()
 {
-    if (HWND hwnd = hwnd_.Get()) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (HWND hwnd = hwnd_.Get()) SetPeerOf(hwnd, nullptr);
     hwnd_.Reset();
 }
 
@@ -245,15 +310,28 @@ void FormPeer::Create(ATOM windowClass)
     TForm* owner = form_.ModalOwner();
     HWND ownerWindow = owner ? static_cast<HWND>(owner->Handle()) : nullptr;
     dpi_ = ownerWindow ? owner->CurrentPPI() : static_cast<int>(::GetDpiForSystem());
-    const SIZE outer = OuterSize(form_, Style(), ExStyle(), dpi_, dpi_);
+    const int madeAt = dpi_;
+    // Made where and as large as it will be shown, so that it is not moved again.
+    const TRect bounds = PlaceOnWorkArea(form_, OuterSize(form_, Style(), ExStyle(), dpi_, dpi_));
     // WM_NCCREATE attaches the window to this peer.
     HWND hwnd = ::CreateWindowExW(ExStyle(), MAKEINTATOM(windowClass), WidePtr(form_.Caption()), Style(),
-                                  form_.Left(), form_.Top(), outer.cx, outer.cy, ownerWindow, nullptr,
+                                  bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), ownerWindow, nullptr,
                                   ModuleInstance(), static_cast<WindowPeer*>(this));
     if (!hwnd) throw Exception(u"The window of the form " + form_.Name() + u" could not be created");
     if (const UINT dpi = ::GetDpiForWindow(hwnd)) dpi_ = static_cast<int>(dpi);
     form_.PeerSetCurrentPPI(dpi_);
-    ApplyBounds();
+    RECT placed{};
+    ::GetWindowRect(hwnd, &placed);
+    if (dpi_ != madeAt || placed.left != bounds.Left || placed.top != bounds.Top || placed.right != bounds.Right ||
+        placed.bottom != bounds.Bottom) {
+        // On a monitor of another scale than it was made at, laid out for that one;
+        // larger than the screen, which the system allows only once the window is
+        // there to answer how large it may be (WM_GETMINMAXINFO).
+        ApplyBounds();
+        ::GetWindowRect(hwnd, &placed);
+    }
+    // The form knows where its window is (moved onto the work area, say).
+    if (placed.left != form_.Left() || placed.top != form_.Top()) form_.PeerSetPosition(placed.left, placed.top);
     ApplyIcon();
     ApplyFont();
 }
@@ -310,17 +388,7 @@ std::optional<TRect> FormPeer::WindowRect() const
 void FormPeer::ApplyBounds() noexcept
 {
     HWND hwnd = hwnd_.Get();
-    const SIZE outer = WindowOuterSize();
-    TRect bounds{form_.Left(), form_.Top(), form_.Left() + outer.cx, form_.Top() + outer.cy};
-    // Where the window is too large for the work area of its monitor, it starts at
-    // the work area's edge, so that its caption bar stays within reach.
-    const RECT wanted{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (::GetMonitorInfoW(::MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        bounds = FitOnWorkArea(bounds, TRect{work.left, work.top, work.right, work.bottom});
-    }
+    const TRect bounds = PlaceOnWorkArea(form_, WindowOuterSize());
     ::SetWindowPos(hwnd, nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -366,8 +434,8 @@ void FormPeer::ApplyIcon()
         bigIcon_.Reset(load(SM_CXICON, SM_CYICON));
         smallIcon_.Reset(load(SM_CXSMICON, SM_CYSMICON));
     }
-    // The system's icon is shared and is never destroyed.
-    HICON fallback = ::LoadIconW(nullptr, IDI_APPLICATION);
+    // The system's icon where the form has none of its own: shared, never destroyed.
+    HICON fallback = bigIcon_ && smallIcon_ ? nullptr : ::LoadIconW(nullptr, IDI_APPLICATION);
     ::SendMessageW(hwnd_.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_ ? bigIcon_.Get() : fallback));
     ::SendMessageW(hwnd_.Get(), WM_SETICON, ICON_SMALL,
                    reinterpret_cast<LPARAM>(smallIcon_ ? smallIcon_.Get() : fallback));
@@ -384,11 +452,14 @@ void FormPeer::ApplyFont()
 void FormPeer::Register(ChildPeer& child)
 {
     children_.push_back(&child);
+    // A new child window goes to the bottom of its siblings' Z-order.
+    zOrder_.push_back(&child);
 }
 
 void FormPeer::Unregister(ChildPeer& child) noexcept
 {
     children_.erase(std::remove(children_.begin(), children_.end(), &child), children_.end());
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), &child), zOrder_.end());
 }
 
 ChildPeer* FormPeer::FindChild(HWND hwnd) const noexcept
@@ -419,12 +490,18 @@ void FormPeer::ApplyTabOrder() noexcept
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](const ChildPeer* a, const ChildPeer* b) { return key(a) < key(b); });
+    // Only the windows out of place move, each right after the one it is to follow.
+    const std::vector<bool> staying = InWantedOrder(zOrder_, order);
     HWND after = HWND_TOP;
-    for (ChildPeer* peer : order) {
-        if (!peer->Hwnd()) continue;
-        ::SetWindowPos(peer->Hwnd(), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-        after = peer->Hwnd();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        HWND window = order[i]->Hwnd();
+        if (!window) continue;
+        if (!staying[i]) {
+            ::SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+        after = window;
     }
+    zOrder_ = std::move(order);
 }
 
 void FormPeer::ApplyActiveControl() noexcept

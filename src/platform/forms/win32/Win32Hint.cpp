@@ -9,7 +9,7 @@ namespace NativeForms {
 
 HintPeer::~HintPeer()
 {
-    if (HWND hwnd = hwnd_.Get()) ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (HWND hwnd = hwnd_.Get()) SetPeerOf(hwnd, nullptr);
     hwnd_.Reset();
 }
 

@@ -48,9 +48,12 @@ COLORREF ColorRef(TColor color) noexcept;
 std::shared_ptr<const UniqueFont> SharedFont(const TFont& font);
 
 class ChildPeer;
+class WindowPeer;
 
 // The one window procedure of the forms' windows.
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives the window's messages to `peer` (null: to none), as WindowProc finds it.
+void SetPeerOf(HWND hwnd, WindowPeer* peer) noexcept;
 
 // A window of ours, of any kind: WindowProc hands its messages here.
 class WindowPeer {
@@ -159,6 +162,8 @@ private:
     HWND lastFocus_ = nullptr;
     TPopupMenu* trackedMenu_ = nullptr;  // while the popup menu is open
     std::vector<ChildPeer*> children_;
+    // The children in the Z-order their windows have (the form puts them in it).
+    std::vector<ChildPeer*> zOrder_;
     int nextId_ = 100;  // clear of IDOK, IDCANCEL and the other dialog ids
 };
 
@@ -207,6 +212,8 @@ protected:
     virtual void ApplyFont();
     // The control's bounds at the window's scale.
     RECT ScaledBounds() const noexcept;
+    // The bounds its window is made with (the font is known by then).
+    virtual RECT CreationBounds() const noexcept { return ScaledBounds(); }
     // Messages to the control's own window; return a result to stop them there.
     virtual std::optional<LRESULT> OnOwnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/)
     {
