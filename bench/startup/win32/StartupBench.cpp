@@ -8,9 +8,10 @@
 //   b) against a bare program that builds the program's own window, control by
 //      control, with plain Win32 calls (kontekstor_startup_same.exe).
 //
-// It prints the medians and the median of the rounds' own ratios, then the first
-// "Pokaż": the click sent the moment the window shows and once the program waits
-// for input, timed until the program has handled it. Figures only: it never fails
+// It prints the medians and the median of the rounds' own ratios, and so for the
+// second comparison program against the first; then the first "Pokaż": the click
+// sent the moment the window shows and once the program waits for input, timed
+// until the program has handled it. Figures only: it never fails
 // on time. It refuses to run outside a throwaway Wine prefix
 // (KX_THROWAWAY_REGISTRY=1), because the program reads that prefix's registry.
 #include <windows.h>
@@ -35,7 +36,7 @@ struct Program {
 };
 
 constexpr Program kKontekstor{L"kontekstor.exe", L"Kontekstor", "kontekstor.exe"};
-constexpr Program kBare{L"kontekstor_startup_bare.exe", L"Drzewo", "bare window with a tree view"};
+constexpr Program kBare{L"kontekstor_startup_bare.exe", L"Drzewo", "a bare window with a tree view"};
 constexpr Program kSame{L"kontekstor_startup_same.exe", L"Kontekstor", "the same window by plain calls"};
 
 // How long a program may take to show its window before the run is given up.
@@ -158,31 +159,31 @@ struct Samples {
     std::vector<double> visible, exists;
 };
 
-// Program against comparison, `rounds` times in turns (the program first in even
-// rounds), and prints what it measured.
-void Compare(const Program& comparison, int rounds)
+// `first` against `second`, `rounds` times in turns (`first` first in even rounds),
+// and prints what it measured.
+void Compare(const Program& first, const Program& second, int rounds)
 {
-    Samples program, other;
+    Samples samples[2];
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         std::optional<double> times[2];
         for (int turn = 0; turn < 2; ++turn) {
-            const bool programsTurn = (turn == 0) == (round % 2 == 0);
-            Launch launch(programsTurn ? kKontekstor : comparison);
+            const int which = (turn + round) % 2;
+            Launch launch(which == 0 ? first : second);
             const std::optional<double> visible = launch.WaitVisible();
             if (!visible) continue;
-            Samples& samples = programsTurn ? program : other;
-            samples.visible.push_back(*visible);
-            samples.exists.push_back(launch.ExistedAfter());
-            times[programsTurn ? 0 : 1] = visible;
+            samples[which].visible.push_back(*visible);
+            samples[which].exists.push_back(launch.ExistedAfter());
+            times[which] = visible;
         }
         if (times[0] && times[1]) ratios.push_back(*times[0] / *times[1]);
     }
-    std::printf("kontekstor.exe against %s, %d rounds:\n", comparison.label, rounds);
-    std::printf("  %-32s visible after %7.1f ms (window made after %6.1f ms)\n", "kontekstor.exe",
-                Median(program.visible), Median(program.exists));
-    std::printf("  %-32ls visible after %7.1f ms (window made after %6.1f ms)\n", comparison.file,
-                Median(other.visible), Median(other.exists));
+    std::printf("%s against %s, %d rounds:\n", first.label, second.label, rounds);
+    for (int which = 0; which < 2; ++which) {
+        std::printf("  %-32ls visible after %7.1f ms (window made after %6.1f ms)\n",
+                    (which == 0 ? first : second).file, Median(samples[which].visible),
+                    Median(samples[which].exists));
+    }
     std::printf("  median of the rounds' ratios: %.3f (%zu rounds)\n", Median(ratios), ratios.size());
     std::fflush(stdout);
 }
@@ -349,8 +350,10 @@ int main(int argc, char** argv)
         (void)warm.WaitVisible();
     }
     CompareWindows();
-    Compare(kBare, rounds);
-    Compare(kSame, rounds);
+    Compare(kKontekstor, kBare, rounds);
+    Compare(kKontekstor, kSame, rounds);
+    // The floor of the second comparison against that of the first.
+    Compare(kSame, kBare, rounds);
     FirstShow(rounds);
     ::timeEndPeriod(1);
     return 0;
