@@ -87,6 +87,9 @@ public:
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
     TMenuItem* Pokakopiezapasowe1 = nullptr;
+    TMenuItem* Eksportuj1 = nullptr;
+    TMenuItem* Importuj1 = nullptr;
+    TMenuItem* Zapiszzmianyztejsesji1 = nullptr;
     TMenuItem* N3 = nullptr;
     TMenuItem* KlasycznemenuWindows111 = nullptr;
 
@@ -199,6 +202,15 @@ public:
     // Asks in the window "Szukaj" for a node of any menu and shows the one chosen
     // (Ctrl+F outside the edit lines does the same).
     void Szukaj1Click(TObject* sender);
+    // ---- the menu kept in .reg files (ops/RegFileCommands.cpp)
+    // Writes the selected node's copies with everything below them, or with none
+    // selected every node of the view shown, into a file chosen in the Save dialog.
+    void Eksportuj1Click(TObject* sender);
+    // Reads a file chosen in the Open dialog, checks it, shows what it would change in
+    // the window "Import" and applies it there through the journal.
+    void Importuj1Click(TObject* sender);
+    // Writes the net effect of this run's changes into a file chosen in the Save dialog.
+    void Zapiszzmianyztejsesji1Click(TObject* sender);
     // Ctrl+Z anywhere but in the edit lines: the same as Cofnijostatnizmian1; Ctrl+F
     // there: the same as Szukaj1.
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);

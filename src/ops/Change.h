@@ -103,6 +103,8 @@ public:
     bool Empty() const noexcept { return records_.empty(); }
     // The newest change not yet undone; only when not Empty.
     const ChangeRecord& Last() const { return records_.back(); }
+    // The changes not undone, oldest first.
+    const std::vector<ChangeRecord>& Records() const noexcept { return records_; }
 
     // Puts the keys of the newest change back as they were before it, whole or not at
     // all, after a backup of what they hold now ("cofniecie"). What somebody else

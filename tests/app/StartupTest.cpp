@@ -127,7 +127,7 @@ void ExpectItemOf(const TForm5& form, const TMenuItem* item, const MenuRow& row)
     EXPECT_TRUE(item->OnDrawItem);
 }
 
-TEST_F(StartupTest, PopupMenuHasItsThirteenItemsInOrder)
+TEST_F(StartupTest, PopupMenuHasItsSixteenItemsInOrder)
 {
     auto form = Create();
     const std::vector<MenuRow> expected = {
@@ -142,6 +142,9 @@ TEST_F(StartupTest, PopupMenuHasItsThirteenItemsInOrder)
         {u"N2", u"-", &TForm5::N2},
         {u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę", &TForm5::Cofnijostatnizmian1},
         {u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe", &TForm5::Pokakopiezapasowe1},
+        {u"Eksportuj1", u"Eksportuj ....", &TForm5::Eksportuj1},
+        {u"Importuj1", u"Importuj ....", &TForm5::Importuj1},
+        {u"Zapiszzmianyztejsesji1", u"Zapisz zmiany z tej sesji ....", &TForm5::Zapiszzmianyztejsesji1},
         {u"N3", u"-", &TForm5::N3},
         {u"KlasycznemenuWindows111", u"Klasyczne menu Windows 11", &TForm5::KlasycznemenuWindows111},
     };

@@ -60,6 +60,8 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
                           {form->Pokainnemenu1, 210, 35},      {form->Szukaj1, 210, 35},
                           {form->N2, 210, 5},
                           {form->Cofnijostatnizmian1, 210, 35}, {form->Pokakopiezapasowe1, 210, 35},
+                          {form->Eksportuj1, 210, 35},         {form->Importuj1, 210, 35},
+                          {form->Zapiszzmianyztejsesji1, 210, 35},
                           {form->N3, 210, 5},
                           // Its caption's offset and shift, 25 characters of 8 pixels (the
                           // recording surface's estimate at 12 points) and a margin.

@@ -168,12 +168,15 @@ TEST_F(NativeClassicMenuTest, WineReportsAnOlderSystemAndTheItemIsNotThere)
     const std::vector<NativeMenuItem> items = MenuItems();
     ASSERT_EQ(items.size(), static_cast<std::size_t>(form->PopupMenu1->Count()) - 2)
         << "the menu never showed, or not without the classic menu's two rows";
-    EXPECT_EQ(items.back().text, L"Pokaż kopie zapasowe");
+    EXPECT_EQ(items[items.size() - 4].text, L"Pokaż kopie zapasowe");
+    EXPECT_EQ(items.back().text, L"Zapisz zmiany z tej sesji ....");
     for (const NativeMenuItem& item : items) EXPECT_NE(item.text, L"Klasyczne menu Windows 11");
-    // The last item chosen with the keyboard is the backups'.
-    EXPECT_TRUE(ChooseTheLastItem({}).empty());
-    ASSERT_TRUE(PumpUntil([&] { return !system.shellStarts.empty(); }));
-    EXPECT_EQ(system.shellStarts.back().file, u"C:\\Users\\Tester\\AppData\\Local\\Kontekstor\\Kopie");
+    // The last item chosen with the keyboard is the session's: nothing was changed yet.
+    const std::vector<AnsweredBox> boxes = ChooseTheLastItem({IDOK});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, u"Informacja ....");
+    EXPECT_EQ(boxes[0].text, u"\nW tej sesji nic nie zostało zmienione.\n");
+    EXPECT_TRUE(system.dialogs.empty()) << "no Save dialog";
     EXPECT_EQ(SwitchValue(), (RawValue{REG_SZ, {0, 0}}));
 }
 

@@ -171,6 +171,10 @@ std::span<const MenuItemEntry> PopupItems()
                 &TForm5::Cofnijostatnizmian1, &TForm5::Cofnijostatnizmian1Click),
         Command(u"Pokakopiezapasowe1", u"Pokaż kopie zapasowe",
                 &TForm5::Pokakopiezapasowe1, &TForm5::Pokakopiezapasowe1Click),
+        Command(u"Eksportuj1", u"Eksportuj ....", &TForm5::Eksportuj1, &TForm5::Eksportuj1Click),
+        Command(u"Importuj1", u"Importuj ....", &TForm5::Importuj1, &TForm5::Importuj1Click),
+        Command(u"Zapiszzmianyztejsesji1", u"Zapisz zmiany z tej sesji ....", &TForm5::Zapiszzmianyztejsesji1,
+                &TForm5::Zapiszzmianyztejsesji1Click),
         // On Windows 11 only (TForm5::PopupMenu1Popup); the item's tile is as wide as its
         // caption needs.
         Separator(u"N3", &TForm5::N3),

@@ -1,6 +1,9 @@
 #include "platform/registry/RegFile.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/registry/RegistryNames.h"
 
 namespace {
 
@@ -60,6 +63,17 @@ bool QuotableText(const RegValue& value, String& text)
     return true;
 }
 
+void AppendValueName(String& line, StringView name)
+{
+    if (name.empty()) {
+        line += u'@';
+    } else {
+        line += u'"';
+        AppendEscaped(line, name);
+        line += u'"';
+    }
+}
+
 void AppendHexData(String& out, std::size_t lineStart, const std::vector<std::uint8_t>& data)
 {
     std::size_t column = out.size() - lineStart;
@@ -100,11 +114,26 @@ struct PendingValue {
     RegValue value;
 };
 
+const KeySnapshot* FindSubkey(const KeySnapshot& key, StringView name)
+{
+    const auto found = std::find_if(key.subkeys.begin(), key.subkeys.end(),
+                                    [&](const KeySnapshot& subkey) { return SameRegistryName(subkey.name, name); });
+    return found == key.subkeys.end() ? nullptr : &*found;
+}
+
+bool FindValue(const KeySnapshot& key, StringView name)
+{
+    return std::any_of(key.values.begin(), key.values.end(),
+                       [&](const KeySnapshot::NamedValue& value) { return SameRegistryName(value.name, name); });
+}
+
 class Exporter {
 public:
     // Writes the block of `key` (shown as `shownAs`) and the blocks below it; a key
     // whose path holds a line break is left out with its subtree, and a comment says so.
-    void Key(const KeySnapshot& key, const String& shownAs)
+    // With `before`, the state the key had, the block also deletes the values it has
+    // lost, and deletion lines follow for the keys below it that are gone.
+    void Key(const KeySnapshot& key, const String& shownAs, const KeySnapshot* before = nullptr)
     {
         if (BreaksLine(shownAs)) {
             AppendSkippedKey(text_, shownAs);
@@ -122,8 +151,35 @@ public:
             text_ += RegValueLine(value.name, value.value);
             text_ += LineEnd;
         }
+        if (before != nullptr) {
+            for (const KeySnapshot::NamedValue& old : before->values) {
+                if (FindValue(key, old.name)) continue;
+                AppendValueName(text_, old.name);
+                text_ += u"=-";
+                text_ += LineEnd;
+            }
+        }
         text_ += LineEnd;
-        for (const KeySnapshot& subkey : key.subkeys) Key(subkey, shownAs + u"\\" + subkey.name);
+        if (before != nullptr) {
+            for (const KeySnapshot& old : before->subkeys) {
+                if (FindSubkey(key, old.name) == nullptr) Deletion(shownAs + u"\\" + old.name);
+            }
+        }
+        for (const KeySnapshot& subkey : key.subkeys) {
+            Key(subkey, shownAs + u"\\" + subkey.name, before != nullptr ? FindSubkey(*before, subkey.name) : nullptr);
+        }
+    }
+
+    // A deletion line for the key `shownAs`, or the comment for one the file cannot name.
+    void Deletion(const String& shownAs)
+    {
+        if (BreaksLine(shownAs)) {
+            AppendSkippedKey(text_, shownAs);
+            return;
+        }
+        text_ += u"[-" + shownAs + u"]";
+        text_ += LineEnd;
+        text_ += LineEnd;
     }
 
     // The values held back, one block per run of values of the same key.
@@ -143,6 +199,20 @@ public:
 
     String& Text() noexcept { return text_; }
 
+    // The file's first lines: the header and an empty line.
+    void Header()
+    {
+        text_ += RegFileHeader;
+        text_ += LineEnd;
+        text_ += LineEnd;
+    }
+    // The whole text, once every key is written: the held-back values at its end.
+    String Finish()
+    {
+        PendingValues();
+        return std::move(text_);
+    }
+
 private:
     String text_;
     std::vector<PendingValue> pending_;
@@ -161,13 +231,7 @@ bool IsUnterminatedText(const RegValue& value)
 String RegValueLine(StringView name, const RegValue& value)
 {
     String line;
-    if (name.empty()) {
-        line += u'@';
-    } else {
-        line += u'"';
-        AppendEscaped(line, name);
-        line += u'"';
-    }
+    AppendValueName(line, name);
     line += u'=';
 
     String text;
@@ -196,28 +260,40 @@ String RegValueLine(StringView name, const RegValue& value)
 String RegFileText(const std::vector<KeyAtPath>& keys)
 {
     Exporter exporter;
-    String& out = exporter.Text();
-    out += RegFileHeader;
-    out += LineEnd;
-    out += LineEnd;
+    exporter.Header();
     // A key the file cannot name is left out whole: the comment stands in place of its
     // deletion line.
-    for (const KeyAtPath& key : keys) {
-        const String path = RegistryEditorPath(key.key);
-        if (BreaksLine(path)) {
-            AppendSkippedKey(out, path);
-            continue;
-        }
-        out += u"[-" + path + u"]";
-        out += LineEnd;
-        out += LineEnd;
-    }
+    for (const KeyAtPath& key : keys) exporter.Deletion(RegistryEditorPath(key.key));
     for (const KeyAtPath& key : keys) {
         const String path = RegistryEditorPath(key.key);
         if (key.state && !BreaksLine(path)) exporter.Key(*key.state, path);
     }
-    exporter.PendingValues();
-    return std::move(out);
+    return exporter.Finish();
+}
+
+String RegExportText(const std::vector<KeyAtPath>& keys)
+{
+    Exporter exporter;
+    exporter.Header();
+    for (const KeyAtPath& key : keys) {
+        if (key.state) exporter.Key(*key.state, RegistryEditorPath(key.key));
+    }
+    return exporter.Finish();
+}
+
+String RegChangesText(const std::vector<KeyChange>& changes)
+{
+    Exporter exporter;
+    exporter.Header();
+    for (const KeyChange& change : changes) {
+        const String path = RegistryEditorPath(change.key);
+        if (change.now) {
+            exporter.Key(*change.now, path, change.before ? &*change.before : nullptr);
+        } else if (change.before) {
+            exporter.Deletion(path);
+        }
+    }
+    return exporter.Finish();
 }
 
 RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vector<KeyRef>& alsoDelete, String& text)

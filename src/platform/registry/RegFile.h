@@ -58,5 +58,27 @@ String RegFileText(const std::vector<KeyAtPath>& keys);
 [[nodiscard]] RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vector<KeyRef>& alsoDelete,
                                      String& text);
 
+// The text of a .reg file that makes each of `keys` that has a state (each named by
+// its own hive) with its whole subtree, as RegFileText writes them, without a single
+// deletion line: importing it into another registry adds and overwrites, and keeps
+// whatever else is there. Keys without a state are left out.
+String RegExportText(const std::vector<KeyAtPath>& keys);
+
+// A key as it was and as it is now.
+struct KeyChange {
+    KeyRef key;  // as the file names it (its own hive)
+    KeyState before;
+    KeyState now;
+};
+
+// The text of a .reg file that brings each key of `changes` from its state before to
+// its state now: a key gone now is one deletion line "[-KEY]" (none when it was not
+// there before either); a key there now is written as it is, every key below it with
+// all its values, followed in its block by a value deletion `"name"=-` for each value
+// it held before and holds no more, and a deletion line for each key below it that
+// was there before and is no more. Keys and values are matched by name as the registry
+// matches them. Unterminated texts follow at the end, as in RegFileText.
+String RegChangesText(const std::vector<KeyChange>& changes);
+
 // The bytes of the file: a byte-order mark and the text in UTF-16LE.
 std::vector<std::uint8_t> RegFileBytes(StringView text);
