@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/FileTypeForm.h"
+#include "app/ImportForm.h"
 #include "app/SearchForm.h"
 #include "platform/ScopeExit.h"
+#include "platform/registry/RegFile.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
@@ -720,12 +722,11 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
     ASSERT_NE(ExportMainMenuBytes(), before);
 
     // The menu opens from the Applications key; Up from no selection goes to its last
-    // item, once more to the undo.
+    // item ("Zapisz zmiany z tej sesji ...."), four more to the undo.
     const auto chooseUndo = [&] {
         SetFocus(NativeOf(form->TreeView1));
         SendKey(VK_APPS);
-        SendKey(VK_UP);
-        SendKey(VK_UP);
+        for (int i = 0; i < 5; ++i) SendKey(VK_UP);
         SendKey(VK_RETURN);
     };
     const String root = RegistryEditorPath(Classes(MainRoot)) + u"\\";
@@ -753,6 +754,125 @@ TEST_P(NativeEditingTest, FiveChangesUndoneFromTheMenu)
     EXPECT_EQ(std::count_if(backups.begin(), backups.end(),
                             [](const String& name) { return name.find(u"_cofniecie_") != String::npos; }),
               5);
+}
+
+// An entry of both hives exported through the context menu, gone (as an update removes
+// it), imported from the file through the window "Import" ("Zastosuj" clicked): both
+// copies back byte for byte; the undo takes them away again. A file with a Run key is
+// refused with nothing written.
+TEST_P(NativeEditingTest, ExportedEntryOfBothHivesComesBackThroughImportAndItsUndo)
+{
+    const String entry = MainRoot + u"\\Kxeksport";
+    Seed({{entry, {{u"", Sz(u"Eksport")}, {u"n", Dword(7)}, {u"blob", RegValue{RegType::Binary, {0, 1, 0xFF}}}}},
+          {entry + u"\\command", {{u"", Sz(u"cmd.exe /c echo")}}},
+          InUserClasses({entry, {{u"Extended", Sz(u"")}, {u"icon", ExpandSz(u"%SystemRoot%\\a.ico")}}}),
+          InUserClasses({entry + u"\\command", {{u"", Sz(u"cmd.exe /k")}}})});
+    ASSERT_NO_FATAL_FAILURE(ShowEntry(u"Kxeksport"));
+    const std::string before = DumpBothClasses(*store, entry);
+    // Up from no selection: "Zapisz zmiany z tej sesji ....", "Importuj ....", "Eksportuj ....".
+    const auto choose = [&](int ups) {
+        SetFocus(NativeOf(form->TreeView1));
+        SendKey(VK_APPS);
+        for (int i = 0; i < ups; ++i) SendKey(VK_UP);
+        SendKey(VK_RETURN);
+    };
+    // A real file (the files are the system's here), chosen in the fake's dialog.
+    fs::create_directories(backupBase.Folder());
+    const String path = (backupBase.Folder() / "Kxeksport.reg").u16string();
+    system.dialogAnswers = {path};
+    choose(3);
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(fs::path(path)); })) << "nothing exported";
+    ASSERT_EQ(system.dialogs.size(), 1u);
+    EXPECT_EQ(system.dialogs[0], (RecordedDialog{true, u"Eksportuj", u"Kxeksport.reg"}));
+
+    DeleteTree(*store, MachineClasses(entry));
+    DeleteTree(*store, CurrentUserClasses(entry));
+    std::size_t beeps = system.beeps.size();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() > beeps; }));
+
+    bool opened = false;
+    std::vector<std::wstring> lines;
+    ScopedModalDriver driver([&](TForm& shownForm) {
+        auto& import = dynamic_cast<TImportForm&>(shownForm);
+        const auto handle = static_cast<HWND>(import.Handle());
+        opened = PumpUntil([&] { return ShownAndPainted(handle); });
+        if (!opened) {
+            import.Close();
+            return;
+        }
+        HWND list = NativeOf(import.ListBox1);
+        const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            lines.push_back(line);
+        }
+        EXPECT_EQ(TextOf(handle), L"Import");
+        ClickControl(import.Button1);
+        EXPECT_TRUE(PumpUntil([&] { return import.ModalResult() == mrOk; }));
+    });
+    system.dialogAnswers = {path};
+    beeps = system.beeps.size();
+    choose(2);
+    ASSERT_TRUE(PumpUntil([&] { return opened && system.beeps.size() > beeps; })) << "not imported";
+    PumpQueued();
+    const std::wstring machine = L"HKEY_LOCAL_MACHINE\\Software\\Classes\\Directory\\Background\\shell\\Kxeksport";
+    const std::wstring user = L"HKEY_CURRENT_USER\\Software\\Classes\\Directory\\Background\\shell\\Kxeksport";
+    std::vector<std::wstring> keys;
+    std::vector<std::wstring> commands;
+    for (const std::wstring& line : lines) {
+        if (line.starts_with(L"+ ")) keys.push_back(line.substr(2));
+        if (line.starts_with(L"! polecenie: ")) commands.push_back(line.substr(13, line.find(L" (") == std::wstring::npos ? std::wstring::npos : line.find(L" (") - 13));
+    }
+    EXPECT_EQ(keys, (std::vector<std::wstring>{machine, machine + L"\\command", user, user + L"\\command"}));
+    EXPECT_EQ(commands, (std::vector<std::wstring>{L"cmd.exe /c echo", L"cmd.exe /k"}));
+    EXPECT_EQ(DumpBothClasses(*store, entry), before) << "both copies back byte for byte";
+
+    // The undo takes the import back.
+    BoxAnswerer answerer({IDYES});
+    beeps = system.beeps.size();
+    choose(5);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() > beeps; })) << "not undone";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].text, u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\nImport: Kxeksport.reg\n");
+    EXPECT_FALSE(KeyPresent(*store, MachineClasses(entry)));
+    EXPECT_FALSE(KeyPresent(*store, CurrentUserClasses(entry)));
+}
+
+TEST_P(NativeEditingTest, ImportOfAFileWithARunKeyIsRefusedWithNothingWritten)
+{
+    const KeyRef run{Hive::CurrentUser, u"Software\\Microsoft\\Windows\\CurrentVersion\\Run"};
+    Seed({{MainRoot + u"\\Kxtu", {{u"", Sz(u"Tu")}}}});
+    fs::create_directories(backupBase.Folder());
+    const fs::path file = backupBase.Folder() / "Kxrun.reg";
+    {
+        const std::vector<std::uint8_t> bytes = RegFileBytes(String(RegFileHeader) + u"\r\n\r\n[" +
+                                                             RegistryEditorPath(run) + u"]\r\n\"Kxrun\"=\"kx.exe\"\r\n\r\n");
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const String path = file.u16string();
+    ClickControl(form->Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form->TreeView1->Items().GetCount() > 0; }));
+    BoxAnswerer answerer({IDOK});
+    system.dialogAnswers = {path};
+    SetFocus(NativeOf(form->TreeView1));
+    SendKey(VK_APPS);
+    SendKey(VK_UP);
+    SendKey(VK_UP);
+    SendKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1; })) << "no box";
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Niedozwolony klucz ....");
+    EXPECT_EQ(answerer.Boxes()[0].text, u"\nTen plik zmienia klucze, których program nie edytuje:\n" +
+                                            RegistryEditorPath(run) + u"\n(razem: 1)\n\nNic nie zostało zmienione.\n");
+    RegKey key;
+    RegValue value;
+    EXPECT_FALSE(RegKey::Open(*store, run, RegAccess::QueryValue, key) == RegStatus::Ok &&
+                 key.Read(u"Kxrun", value) == RegStatus::Ok)
+        << "the Run key's value was written";
+    EXPECT_TRUE(Backups().empty()) << "not even a backup";
+    EXPECT_TRUE(form->Changes.Empty());
 }
 
 // The image a tree item shows, and the one it shows while selected.
