@@ -69,8 +69,8 @@ TEST(ExportFileNameTest, TheKeyNameOrTheViewsTitleWithTheForbiddenCharactersRepl
         {"an entry", u"Otwórz w Kx", Views::MainMenu, u"", u"Otwórz w Kx.reg"},
         {"every forbidden character", u"a\\b/c:d*e?f\"g<h>i|j", Views::MainMenu, u"", u"a_b_c_d_e_f_g_h_i_j.reg"},
         {"no node: the view's title", std::nullopt, Views::MainMenu, u"", u"Menu główne.reg"},
-        {"a file type's view", std::nullopt, Views::FileTypeMenu, u".txt",
-         Views::Find(Views::FileTypeMenu)->title.Of(u".txt").substr(0, Views::Find(Views::FileTypeMenu)->title.Of(u".txt").size() - 5) + u".reg"},
+        {"a file type's view: its title made of the type", std::nullopt, Views::FileTypeMenu, u".txt",
+         u"Menu typu .txt.reg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
