@@ -3,6 +3,7 @@
 #include "app/layout/Layout.h"
 #include "ops/DesktopUser.h"
 #include "platform/system/System.h"
+#include "menu/NewMenu.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 #include "ui/HintWindow.h"
@@ -22,6 +23,7 @@ TForm5::TForm5(TObject* /*owner*/)
     const DesktopUser user = DesktopUserOf(System.shellOwner->DesktopShellOwner(), *System.shellOwner);
     Classes.user = user.classes;
     Blocked.user = user.root.Child(BlockedListPath).Folded();
+    NewMenuCache = user.root.Child(NewMenu::CachePath).Folded();
     UserAccountName = user.account;
 
     PositionValue.clear();

@@ -83,6 +83,7 @@ public:
     TMenuItem* Menuplikwifolderw1 = nullptr;
     TMenuItem* Menutabiblioteki1 = nullptr;
     TMenuItem* Menutypupliku1 = nullptr;
+    TMenuItem* MenuNowy1 = nullptr;
     TMenuItem* Szukaj1 = nullptr;
     TMenuItem* N2 = nullptr;
     TMenuItem* Cofnijostatnizmian1 = nullptr;
@@ -123,6 +124,9 @@ public:
     // Where the machine's and the desktop user's lists of switched-off shell
     // extensions are; decided with Classes.
     BlockedLists Blocked;
+    // Explorer's cache of the New menu's items, below the desktop user's root; decided
+    // with Classes. A change of a New item deletes its values.
+    KeyRef NewMenuCache;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;
     // The system services the window and its operations use (boxes excepted, which

@@ -103,15 +103,17 @@ String WithoutAccelerator(StringView text)
     return shown;
 }
 
+std::optional<String> ResolvedText(StringView text, ResourceTextService& texts)
+{
+    if (const std::optional<IndirectText> indirect = ParseIndirectText(text)) return ReadIndirect(*indirect, text, texts);
+    return String(text);
+}
+
 String ShownEntryText(StringView keyName, StringView text, ResourceTextService& texts)
 {
-    String shown(text);
-    if (const std::optional<IndirectText> indirect = ParseIndirectText(text)) {
-        std::optional<String> read = ReadIndirect(*indirect, text, texts);
-        if (!read) return String(keyName) + u" (nie można odczytać tekstu " + String(text) + u")";
-        shown = std::move(*read);
-    }
-    shown = WithoutAccelerator(shown);
+    std::optional<String> read = ResolvedText(text, texts);
+    if (!read) return String(keyName) + u" (nie można odczytać tekstu " + String(text) + u")";
+    const String shown = WithoutAccelerator(*read);
     if (text.empty()) {
         if (const std::optional<StringView> canonical = CanonicalVerbText(keyName)) {
             return String(*canonical) + u" (tekst systemu)";

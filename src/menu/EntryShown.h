@@ -35,6 +35,10 @@ std::optional<IndirectText> ParseIndirectText(StringView text);
 // left as one "&".
 String WithoutAccelerator(StringView text);
 
+// `text` with an indirect text read through `texts`: the text itself when it is no
+// indirect text, nothing when it is one that cannot be read.
+std::optional<String> ResolvedText(StringView text, ResourceTextService& texts);
+
 // The text an entry's row shows, when its key is named `keyName` and its text value
 // (MUIVerb, else the default value, as Edit1 shows it) holds `text`: an indirect
 // text read through `texts`, the accelerator taken out; the key's name when the

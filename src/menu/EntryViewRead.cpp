@@ -7,6 +7,7 @@
 #include "menu/EntryFlags.h"
 #include "menu/EntryShown.h"
 #include "menu/EntryText.h"
+#include "menu/NewMenu.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
 #include "menu/PackagedCommands.h"
@@ -26,6 +27,34 @@ bool ReadsShellExtension(const KindView& shows)
 {
     return shows.text == TextShown::Clsid || shows.icon == IconShown::Dll || shows.flags == FlagsShown::Block ||
            shows.lines == LinesShown::ShellExtension;
+}
+
+// Whether the view reads what a New item is and makes.
+bool ReadsNewItem(const KindView& shows)
+{
+    return shows.name == NameShown::Extension || shows.text == TextShown::NewItemText ||
+           shows.icon == IconShown::NewItemIcon || shows.flags == FlagsShown::NewItemSwitch ||
+           shows.lines == LinesShown::NewItem;
+}
+
+void ShowNewItem(const KindView& shows, const NewItemFacts& facts, EntryView& view)
+{
+    if (shows.name == NameShown::Extension) view.name = facts.place.extension;
+    if (shows.text == TextShown::NewItemText) view.controls.text = facts.text.value_or(String());
+    if (shows.icon == IconShown::NewItemIcon) view.controls.icon = facts.icon;
+    if (shows.lines == LinesShown::NewItem) {
+        // The lines follow one another; a line the item has nothing for is left out.
+        std::size_t next = 0;
+        for (String line : {facts.MakesLine(), facts.ItemNameLine(), facts.VisibleLine()}) {
+            if (!line.empty()) view.lines[next++] = std::move(line);
+        }
+    }
+    if (shows.flags == FlagsShown::NewItemSwitch) {
+        // Checked while the key is named so that Explorer passes it over.
+        const std::size_t row = EntryFlagRow(SwitchedOffFlagBox);
+        view.disabled[row] = false;
+        view.controls.checked[row] = facts.place.SwitchedOff();
+    }
 }
 
 void ShowShellExtension(const KindView& shows, const ShellExtensionFacts& facts, EntryView& view)
@@ -112,7 +141,7 @@ EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, c
     const KindView& shows = RowOf(node).view;
     view.path = node.path;
     view.owner = OwnerCaption(node.owner, accountName);
-    if (shows.name) view.name = node.name;
+    if (shows.name == NameShown::KeyName) view.name = node.name;
     view.textReadOnly = view.iconReadOnly = view.nameReadOnly = shows.readOnly;
     // The flags are an entry's: on any other node nothing would write them.
     if (shows.flags != FlagsShown::Entry) {
@@ -126,6 +155,11 @@ EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, c
             ReadPackagedCommand(store, classes, node, {services.packages, services.texts});
         const BlockedIn inLists = facts.command ? ReadBlocked(store, blocked, facts.command->clsid) : BlockedIn{};
         ShowPackagedCommand(facts, inLists, facts.command && services.newMenuIsOn(), view);
+    }
+    if (ReadsNewItem(shows)) {
+        ShowNewItem(shows,
+                    ReadNewItem(store, classes, node, {services.texts, services.files.programs, services.files.folders}),
+                    view);
     }
     if (!ReadsKey(shows)) return read;
 

@@ -5,6 +5,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
+#include "menu/NewMenu.h"
 #include "menu/EntryShown.h"
 #include "menu/LoadReads.h"
 #include "menu/PackagedCommands.h"
@@ -198,6 +199,11 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         case SourceKind::PackagedCommands:
             // Without the package services no manifest is read, so none shows.
             if (key && packages) AddPackagedCommands(reads.Manifests(*packages), reads.BlockedNames(), *key, into);
+            break;
+        case SourceKind::NewItems:
+            // Below the extensions of the classes, which are there whatever they hold.
+            AddNewMenuItems(store, classes, into);
+            if (!entries) entries = RegStatus::Ok;
             break;
         }
     }

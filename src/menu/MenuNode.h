@@ -37,6 +37,7 @@ enum class NodeKind : std::uint8_t {
     // The packaged apps' commands of Windows 11's menu (menu/PackagedCommands.h), read only:
     PackagedCommands,  // "Aplikacje (menu Windows 11)": the commands whose types reach the view
     PackagedCommand,   // one command a package's manifest declares, or a package whose manifest cannot be read
+    NewItem,     // an item of the "New" menu: a ShellNew or _ShellNew key (menu/NewMenu.h)
 };
 
 // The kind of a key by its name, compared as the registry compares names (ignoring
@@ -101,7 +102,7 @@ struct MenuNode {
     String path;           // its node path: the view's root, a separator, then the names;
                            // the same path below each hive's classes is the node's key there
     bool switchedOff = false;  // an entry never shown (LegacyDisable, ProgrammaticAccessOnly), a handler
-                               // blocked: drawn grey
+                               // blocked, a New item switched off or not offered: drawn grey
     bool shiftOnly = false;    // an entry shown only while Shift is held (Extended): an amber cog
 
     bool InMachine() const noexcept { return owner != NodeOwner::User; }
@@ -150,11 +151,12 @@ struct MenuNodes {
 // extensions (AddShellExtensions), blocked as `blocked` says; a source of packaged
 // commands adds the commands packaged apps declare for its type
 // (AddPackagedCommands), read with `packages`: without them no manifest is read and
-// no packaged command is shown. However many sources ask, a load reads the Blocked
-// lists once, walks the installed packages once and reads each one's manifest once
-// (LoadReads.h). A number that is no view loads nothing (NotFound). The nodes are
-// loaded into `storage`, emptied first: a reload that hands in the nodes it replaces
-// reuses their room.
+// no packaged command is shown; a source of New items adds the New menu's items
+// (AddNewMenuItems), and the status is then Ok. However many sources ask, a load reads
+// the Blocked lists once, walks the installed packages once and reads each one's
+// manifest once (LoadReads.h). A number that is no view loads nothing (NotFound). The
+// nodes are loaded into `storage`, emptied first: a reload that hands in the nodes it
+// replaces reuses their room.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
                         const PackageReadServices* packages = nullptr);

@@ -9,6 +9,7 @@
 #include "menu/EntryShown.h"
 #include "menu/FileType.h"
 #include "menu/MergedNames.h"
+#include "menu/NewMenu.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
 #include "menu/PackagedCommands.h"
@@ -106,6 +107,7 @@ NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuN
         PackagedNodeNames names = NamesOfPackagedNode(node.path);
         return {PackageNameOf(names.fullName), std::move(names.clsid)};
     }
+    case SearchTexts::NewItemText: return {NewItemSearchText(store, classes, node, texts), {}};
     case SearchTexts::EntryText:
     case SearchTexts::DefaultValue: break;
     }

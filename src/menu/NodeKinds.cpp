@@ -17,6 +17,9 @@ const BoxText NotForCommandPart{
 const BoxText NotForSourceGroup{
     u"Informacja ....", u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n",
     Win::MbIconInformation};
+const BoxText NotForNewItem{u"Informacja ....",
+                            u"\nNazwy pozycji menu Nowy nie można zmienić.\n\nNic nie zostało zmienione.\n",
+                            Win::MbIconInformation};
 
 const BoxText NotForPackagedCommand{
     u"Informacja ....",
@@ -33,19 +36,24 @@ constexpr KindOperation ShellExtensionsRefuse{&NotForShellExtension};
 constexpr KindOperation PartsRefuse{&NotForCommandPart};
 constexpr KindOperation SourceGroupsRefuse{&NotForSourceGroup};
 constexpr KindOperation PackagedRefuse{&NotForPackagedCommand};
+constexpr KindOperation NewItemsRefuse{&NotForNewItem};
 
 // The views of the keys of a menu's entries, and of the nodes of its shell extensions.
-constexpr KindView EntryView{true, TextShown::EntryText, IconShown::IconValue, FlagsShown::Entry, LinesShown::Entry, false};
-constexpr KindView KeyValuesView{false, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
+constexpr KindView EntryView{NameShown::KeyName, TextShown::EntryText, IconShown::IconValue, FlagsShown::Entry, LinesShown::Entry, false};
+constexpr KindView KeyValuesView{NameShown::Nothing, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
                                  LinesShown::Nothing, false};
-constexpr KindView PartView{true, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
+constexpr KindView PartView{NameShown::KeyName, TextShown::DefaultValue, IconShown::IconValue, FlagsShown::Disabled,
                             LinesShown::Nothing, false};
-constexpr KindView GroupView{false, TextShown::Nothing, IconShown::Nothing, FlagsShown::Disabled, LinesShown::Nothing,
+constexpr KindView GroupView{NameShown::Nothing, TextShown::Nothing, IconShown::Nothing, FlagsShown::Disabled, LinesShown::Nothing,
                              true};
-constexpr KindView ExtensionView{true, TextShown::Clsid, IconShown::Dll, FlagsShown::Block, LinesShown::ShellExtension,
+constexpr KindView ExtensionView{NameShown::KeyName, TextShown::Clsid, IconShown::Dll, FlagsShown::Block, LinesShown::ShellExtension,
                                  true};
-constexpr KindView PackagedView{false, TextShown::PackagedClass, IconShown::Manifest, FlagsShown::Block,
+constexpr KindView PackagedView{NameShown::Nothing, TextShown::PackagedClass, IconShown::Manifest, FlagsShown::Block,
                                 LinesShown::PackagedCommand, true};
+// An item of the New menu: its text and icon edited in place, its extension in Edit3
+// (where "Dodaj" takes the extension to give an item), its switch in "Wyłącz to menu".
+constexpr KindView NewItemView{NameShown::Extension, TextShown::NewItemText, IconShown::NewItemIcon,
+                               FlagsShown::NewItemSwitch, LinesShown::NewItem, false};
 
 // The images of a key whose own images only its exact name gets, and of the nodes of
 // the shell extensions.
@@ -108,6 +116,10 @@ constexpr NodeKindRow Rows[] = {
      PackagedView, SearchTexts::PackagedCommand,
      Takes, PackagedRefuse, PackagedRefuse, PackagedRefuse,
      ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false, false},
+    {NodeKind::NewItem,
+     {TreeImages::NewItem, AsDrawn, NewItemOff, TreeImages::NewItem, TreeImages::NewItem},
+     NewItemView, SearchTexts::NewItemText,
+     Takes, Takes, Takes, NewItemsRefuse, ModifyWrites::NewItem, DeleteRemoves::WholeKey, false, false, false, true},
 };
 // clang-format on
 

@@ -50,6 +50,7 @@ enum class TextShown : std::uint8_t {
     DefaultValue,  // the key's default value (a command line)
     Clsid,         // the class a shell extension names
     PackagedClass,  // the class a packaged app's command names (PackagedCommands.h)
+    NewItemText,   // a New item's text as Explorer shows it (NewMenu.h)
 };
 // What Edit2 shows of a node.
 enum class IconShown : std::uint8_t {
@@ -57,12 +58,14 @@ enum class IconShown : std::uint8_t {
     IconValue,  // the key's "Icon" value
     Dll,        // the shell extension's DLL
     Manifest,   // the path of the package's manifest
+    NewItemIcon,  // a New item's icon: its "IconPath", else its program id's DefaultIcon
 };
 // What the flag boxes (EntryFlags.h) show of a node.
 enum class FlagsShown : std::uint8_t {
     Disabled,  // none of them stands for anything: all disabled, none checked
     Entry,     // an entry's flags, each box enabled and checked as its value says
     Block,     // only "Wyłącz to menu", for the block: enabled when the node names a class
+    NewItemSwitch,  // only "Wyłącz to menu", enabled, checked when the New item is switched off
 };
 // What the right column's lines (Label5 to Label7) say of a node.
 enum class LinesShown : std::uint8_t {
@@ -72,9 +75,16 @@ enum class LinesShown : std::uint8_t {
     // The app, the types it is declared for and when it shows; Edit3 shows the
     // package's full name in place of a key's name (PackagedCommands.h).
     PackagedCommand,
+    NewItem,         // what a New item makes, the name the new file gets, whether Explorer offers it
+};
+// What Edit3 shows of a node.
+enum class NameShown : std::uint8_t {
+    Nothing,
+    KeyName,    // the key's name
+    Extension,  // the extension a New item belongs to (".txt")
 };
 struct KindView {
-    bool name;  // Edit3 shows the key's name
+    NameShown name;
     TextShown text;
     IconShown icon;
     FlagsShown flags;
@@ -92,6 +102,7 @@ enum class SearchTexts : std::uint8_t {
     DefaultValue,  // the key's default value (a command line)
     ExtensionClass,  // the display name of the class a shell extension names, and its DLL
     PackagedCommand,  // the package's name and the command's CLSID (its name holds the app's name and the Verb Id)
+    NewItemText,     // a New item's text as its view shows it
 };
 
 // ---------------------------------------------------------------- the operations
@@ -109,6 +120,8 @@ extern const BoxText NotForSourceGroup;
 // "Dodaj", "Zmień nazwę" and "Usuń !" on a packaged app's command, and everything on
 // their group: an app is removed in Windows' settings.
 extern const BoxText NotForPackagedCommand;
+// "Zmień nazwę" on an item of the New menu: Explorer finds it by the name of its key.
+extern const BoxText NotForNewItem;
 
 // Whether an operation takes a node: the box that refuses it, or null.
 struct KindOperation {
@@ -122,6 +135,7 @@ enum class ModifyWrites : std::uint8_t {
     DefaultValue,  // Edit1, into the default value, as a command line is written but without the check
     Block,        // the shell extension's switch: its CLSID in the Blocked lists
     PackagedBlock,  // the same switch for the class a packaged app's command names
+    NewItem,      // a New item's text into "MenuText", its icon into "IconPath", its switch by renaming its key
 };
 // What "Usuń !" removes of a node it takes.
 enum class DeleteRemoves : std::uint8_t {
@@ -145,6 +159,9 @@ struct NodeKindRow {
     bool deleteGuardsNames;  // "Usuń !" refuses the reserved names (IsReservedName) of the menu's keys
     bool holdsEntries;  // "Dodaj" puts a new entry below it (a submenu's "shell" key), not into the view's root
     bool blockValue;    // a value of a Blocked list, named by its CLSID: its key is in the list, not in the classes
+    // A change of it empties Explorer's cache of the New menu's items: their values are
+    // deleted with the change and again with its undo (ChangeRecord::discarded).
+    bool emptiesNewMenuCache = false;
 };
 
 // Every row, in the order of NodeKind's values.

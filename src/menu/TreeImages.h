@@ -5,7 +5,7 @@
 namespace TreeImages {
 
 inline constexpr int Size = 16;  // pixels, square
-inline constexpr int Count = 15;
+inline constexpr int Count = 17;
 
 inline constexpr int Entry = 3;          // blue cog: an entry key
 inline constexpr int EntrySelected = 4;  // red cog: an entry key, selected
@@ -19,5 +19,7 @@ inline constexpr int Handler = 11;        // purple jigsaw piece: a shell extens
 inline constexpr int HandlerOff = 12;     // grey jigsaw piece: a handler switched off, or a block left behind
 inline constexpr int PackagedCommand = 13;     // teal app tiles: a packaged app's command, and their group
 inline constexpr int PackagedCommandOff = 14;  // grey app tiles: a packaged app's command switched off
+inline constexpr int NewItem = 15;             // a sheet with a green plus: an item of the New menu
+inline constexpr int NewItemOff = 16;          // the same in greys: a New item switched off or not offered
 
 }  // namespace TreeImages

@@ -1,5 +1,6 @@
 #include "menu/Views.h"
 
+#include <algorithm>
 #include <array>
 
 #include "util/Text.h"
@@ -39,6 +40,11 @@ std::optional<KeyRef> View::RootIn(const KeyRef& classes, StringView parameter) 
     const std::optional<String> root = Root(parameter);
     if (!root) return std::nullopt;
     return classes.Child(*root).Folded();
+}
+
+bool View::Reads(SourceKind kind) const
+{
+    return std::any_of(sources.begin(), sources.end(), [kind](const MenuSource& source) { return source.kind == kind; });
 }
 
 namespace Views {
@@ -92,6 +98,8 @@ constexpr auto DrivesSources = OneKey({u"\\Drive"});
 constexpr auto FilesAndFoldersSources = OneKey({u"\\AllFilesystemObjects"});
 constexpr auto LibrarySources = OneKey({u"\\LibraryFolder\\background"});
 constexpr auto FileTypeSources = OneKeyAndApps({{}, FileTypeKey}, {{}, FileTypePackagedType});
+// The New menu is read from every extension, not from a menu's key.
+constexpr MenuSource NewMenuSources[] = {NewItemsOf()};
 
 // clang-format off
 constexpr View kViews[] = {
@@ -105,6 +113,7 @@ constexpr View kViews[] = {
     {7, FilesAndFoldersSources, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
     {8, LibrarySources, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
     {9, FileTypeSources, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
+    {10, NewMenuSources, {u"Menu Nowy ...."}, u"Menu Nowy", MenuKind::Background},
 };
 // clang-format on
 

@@ -42,6 +42,7 @@ enum class SourceKind : std::uint8_t {
     // its key is that type as a manifest writes it ("*", "Directory",
     // "Directory\Background", an extension), not a key of the classes.
     PackagedCommands,
+    NewItems,  // the New menu's items: the ShellNew keys below every extension of the classes (NewMenu.h)
 };
 
 // Finds a source's key by reading the registry, for the view's parameter (as a file
@@ -87,6 +88,11 @@ constexpr MenuSource HandlersOf(ViewText key, bool leftoverBlocks = false)
 {
     return {SourceKind::Handlers, key, nullptr, Schema::HandlersKey, leftoverBlocks};
 }
+// The source of the New menu's items, whose key is the classes' own.
+constexpr MenuSource NewItemsOf()
+{
+    return {SourceKind::NewItems, {u""}, nullptr, {}};
+}
 
 // The source of the commands packaged apps declare for `type`.
 constexpr MenuSource PackagedCommandsOf(ViewText type)
@@ -108,6 +114,8 @@ struct View {
     std::optional<String> Root(StringView parameter) const;
     // That key in the classes `classes`.
     std::optional<KeyRef> RootIn(const KeyRef& classes, StringView parameter) const;
+    // Whether one of its sources is of `kind`.
+    bool Reads(SourceKind kind) const;
 };
 
 namespace Views {
@@ -118,6 +126,8 @@ inline constexpr std::int32_t None = 0;
 inline constexpr std::int32_t MainMenu = 1;
 // The view of one file type's menu: its root and title are made from the type.
 inline constexpr std::int32_t FileTypeMenu = 9;
+// The view of the New menu's items.
+inline constexpr std::int32_t NewMenu = 10;
 
 // Every view, by number.
 std::span<const View> All();

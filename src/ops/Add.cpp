@@ -72,6 +72,8 @@ EditPlan PlanAdd(const MenuNode* selected, std::int32_t viewNumber, StringView f
     if (const BoxText* refused = selected ? RowOf(*selected).add.refused : nullptr) return EditPlan::Ending(*refused);
     const String& name = controls.name;
     if (IsBlankName(name)) return EditPlan::Ending(NothingAddedBox());
+    // The New menu's view gives an extension an item.
+    if (view->Reads(SourceKind::NewItems)) return PlanNewItemAdd(controls, services);
 
     // Into the submenu shown, else into the root of the view: in the machine's classes,
     // or with "Dodaj tylko dla mnie" in the user's, whoever holds the submenu.

@@ -1,5 +1,7 @@
 #include "ops/Change.h"
 
+#include "platform/registry/RegKey.h"
+
 namespace {
 
 // The state of each of `keys` now, in `now`; Ok when all could be read, else the
@@ -60,6 +62,23 @@ String BackupNameOf(const ChangeRecord& record)
     return record.kind == ChangeKind::Import ? record.newName : BackupEntryName(record.key.path);
 }
 
+// Deletes every value of each of `keys` (a key that is missing holds none).
+RegStatus DiscardValues(RegistryStore& store, const std::vector<KeyRef>& keys)
+{
+    for (const KeyRef& key : keys) {
+        RegKey opened;
+        const RegStatus s = RegKey::Open(store, key, RegAccess::QueryValue | RegAccess::SetValue, opened);
+        if (s == RegStatus::NotFound) continue;
+        if (s != RegStatus::Ok) return s;
+        std::vector<String> names;
+        if (const RegStatus listed = opened.ValueNames(names); listed != RegStatus::Ok) return listed;
+        for (const String& name : names) {
+            if (const RegStatus deleted = opened.Delete(name); deleted != RegStatus::Ok) return deleted;
+        }
+    }
+    return RegStatus::Ok;
+}
+
 bool ChangesOnlyLetterCase(const ChangeRecord& record)
 {
     return record.kind == ChangeKind::Rename && SameRegistryName(KeyName(record.key), record.newName);
@@ -80,6 +99,8 @@ String ChangeDescription(const ChangeRecord& record)
     case ChangeKind::Import: return u"Import: " + record.newName;
     case ChangeKind::PackagedBlock: return u"Wyłączenie polecenia aplikacji: " + record.newName;
     case ChangeKind::PackagedUnblock: return u"Włączenie polecenia aplikacji: " + record.newName;
+    case ChangeKind::NewItemOff: return u"Wyłączenie pozycji menu Nowy: " + record.subject;
+    case ChangeKind::NewItemOn: return u"Włączenie pozycji menu Nowy: " + record.subject;
     }
     return key;
 }
@@ -126,7 +147,9 @@ ChangeResult ChangeJournal::Run(ChangeRecord record, std::optional<BackupOperati
         if (!written) return BackupFailure(std::move(written));
     }
 
-    if (const RegStatus s = work(store_); s != RegStatus::Ok) {
+    RegStatus worked = work(store_);
+    if (worked == RegStatus::Ok) worked = DiscardValues(store_, record.discarded);
+    if (const RegStatus s = worked; s != RegStatus::Ok) {
         const ChangeResult failed = Failure(store_, s, record.keys);
         if (!failed.restored) {
             // Part of it stays in the registry: it can still be undone once the keys
@@ -167,6 +190,7 @@ ChangeResult ChangeJournal::UndoLast()
         status = RestoreKeyState(store_, key.key, key.state);
         if (status != RegStatus::Ok) break;
     }
+    if (status == RegStatus::Ok) status = DiscardValues(store_, record.discarded);
     if (status == RegStatus::Ok && ChangesOnlyLetterCase(record)) {
         // The key kept its place; only its name goes back to the old spelling.
         const KeyRef renamed = SiblingKey(record.key, record.newName);

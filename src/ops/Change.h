@@ -20,8 +20,11 @@
 
 // Block and Unblock: a shell extension switched off or on (its CLSID's value in the
 // Blocked lists); PackagedBlock and PackagedUnblock the same for a packaged app's
-// command; Import: a .reg file applied.
-enum class ChangeKind : std::uint8_t { Modify, Delete, Add, Rename, Block, Unblock, PackagedBlock, PackagedUnblock, Import };
+// command; Import: a .reg file applied. NewItemOff and NewItemOn: an item of the New
+// menu switched off or on (its key renamed).
+enum class ChangeKind : std::uint8_t {
+    Modify, Delete, Add, Rename, Block, Unblock, PackagedBlock, PackagedUnblock, Import, NewItemOff, NewItemOn
+};
 
 struct ChangeRecord {
     ChangeKind kind = ChangeKind::Modify;
@@ -35,6 +38,13 @@ struct ChangeRecord {
     // Every key the change may touch (folded, spelled as the registry lists it), each
     // with its state before the change (ReadChangeKeys). No key lies below another.
     std::vector<KeyAtPath> keys;
+    // NewItemOff and NewItemOn: what the undo question names (the item's extension).
+    String subject = {};
+    // Keys that hold a cache of what the change touches (Explorer's of the New menu):
+    // their values are deleted as part of the change and again when it is undone, and
+    // never put back (neither by the rollback nor by the undo), so that Explorer reads
+    // the keys again.
+    std::vector<KeyRef> discarded = {};
 };
 
 // The keys a change may touch as they are before it: each key as the registry
@@ -53,7 +63,9 @@ ChangeSnapshot ReadChangeKeys(RegistryStore& store, const std::vector<KeyRef>& k
 // "Zmiana nazwy: <key> na <new name>"; a shell extension by its key's name alone:
 // "Wyłączenie rozszerzenia: <name>", "Włączenie rozszerzenia: <name>"; a packaged
 // app's command by its name: "Wyłączenie polecenia aplikacji: <name>", "Włączenie
-// polecenia aplikacji: <name>"; a file imported by its name: "Import: <file name>".
+// polecenia aplikacji: <name>"; a file imported by its name: "Import: <file name>"; a
+// New item by its extension: "Wyłączenie pozycji menu Nowy: <ext>", "Włączenie
+// pozycji menu Nowy: <ext>".
 String ChangeDescription(const ChangeRecord& record);
 
 // The writing part of an operation: it writes through the store it is given (RegKey,

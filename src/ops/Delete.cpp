@@ -85,6 +85,8 @@ EditPlan PlanDelete(const MenuNode* node, const PlanServices& services)
     EditPlan plan;
     plan.questions = std::move(asked);
     plan.record = {ChangeKind::Delete, node->Key(services.classes), {}, {}};
+    // With a New item Explorer's cache of the items is emptied.
+    if (RowOf(*node).emptiesNewMenuCache) plan.record.discarded = {services.newMenuCache};
     std::vector<std::size_t> held;  // the copies that exist, by index
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!snapshot.keys[i].state) continue;
@@ -101,8 +103,8 @@ EditPlan PlanDelete(const MenuNode* node, const PlanServices& services)
             std::move(plan.questions));
     }
     if (RowOf(*node).removes == DeleteRemoves::WholeKey) {
-        // A handler's key, or a part of what an entry runs, goes whole, whatever it
-        // holds; a handler's class stays.
+        // A handler's key, a part of what an entry runs, or a New item's key goes
+        // whole, whatever it holds; a handler's class stays.
         for (const std::size_t i : held) plan.writes.push_back(PlanWrite::OnKey(PlanWrite::Action::DeleteTree, copies[i]));
         return plan;
     }

@@ -16,6 +16,7 @@
 #include "platform/system/System.h"
 #include "menu/EntryControls.h"
 #include "menu/MenuNode.h"
+#include "menu/NewMenu.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
 
@@ -89,6 +90,9 @@ struct PlanServices {
     // command has nothing to switch.
     PackageService* packages = nullptr;
     ResourceTextService* texts = nullptr;
+    // Explorer's cache of the New menu's items, below the desktop user's root
+    // (DesktopUserOf): a change of a New item empties it.
+    KeyRef newMenuCache{Hive::CurrentUser, String(NewMenu::CachePath)};
 };
 
 // The end of a plan whose keys could not be read: "Brak dostępu !" naming the key
@@ -125,11 +129,22 @@ EditPlan PlanModify(const MenuNode* node, const MenuNode* parent, const PlanCont
 // (recorded with both).
 EditPlan PlanShellExtensionSwitch(const MenuNode& node, const PlanControls& controls, const PlanServices& services,
                                   std::vector<PlanQuestion> questions = {});
+// "Modyfikuj" on an item of the New menu, once `questions` are answered: the text
+// into "MenuText" and the icon into "IconPath" when they changed (deleted when
+// emptied), and "Wyłącz to menu" turned by renaming the key to "_ShellNew" or back in
+// every copy, refused when the other name is taken in either hive.
+EditPlan PlanNewItemModify(const MenuNode& node, const PlanControls& controls, const PlanServices& services,
+                           std::vector<PlanQuestion> questions = {});
 // "Usuń !" on `node` (the lock already open).
 EditPlan PlanDelete(const MenuNode* node, const PlanServices& services);
 // "Dodaj" in view `view` (a file type's for `fileType`) with `selected` shown.
 EditPlan PlanAdd(const MenuNode* selected, std::int32_t view, StringView fileType, const PlanControls& controls,
                  const PlanServices& services);
+// "Dodaj" in the New menu's view: the extension controls.name (its dot added when
+// typed without) gets a ShellNew key that makes an empty file, in the machine's
+// classes or, with controls.forMe, the user's; refused for an extension whose default
+// value names no program id of the classes.
+EditPlan PlanNewItemAdd(const PlanControls& controls, const PlanServices& services);
 // "Zmień nazwę" on `node` to controls.name. Its plan's record is a Rename; a name
 // the registry turns down when the journal runs it is told by RenameRefusedBox.
 EditPlan PlanRename(const MenuNode* node, const PlanControls& controls, const PlanServices& services);

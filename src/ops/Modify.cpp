@@ -132,6 +132,7 @@ EditPlan PlanModify(const MenuNode* node, const MenuNode* parent, const PlanCont
     if (modifies == ModifyWrites::Block || modifies == ModifyWrites::PackagedBlock) {
         return PlanShellExtensionSwitch(*node, controls, services, std::move(asked));
     }
+    if (modifies == ModifyWrites::NewItem) return PlanNewItemModify(*node, controls, services, std::move(asked));
     const bool commandKey = modifies == ModifyWrites::CommandLine;
     // A part of what the entry runs has its default value written as a command line
     // is, but holds no command line to examine.

@@ -12,7 +12,8 @@ PlanControls TForm5::PlanControlsNow() const
 
 PlanServices TForm5::PlanServicesNow()
 {
-    return {Store, Classes, Blocked, *System.knownFolders, *System.programs, System.packages, System.resourceTexts};
+    return {Store,          Classes,      Blocked, *System.knownFolders, *System.programs,
+            System.packages, System.resourceTexts, NewMenuCache};
 }
 
 bool TForm5::AskPlan(const EditPlan& plan)

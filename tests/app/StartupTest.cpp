@@ -65,7 +65,7 @@ TEST_F(StartupTest, ConstructorLeavesAnEmptyWindowWithTheProgramsLook)
     }
     EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
     EXPECT_EQ(form->TreeView1->Images(), form->ImageList1);
-    EXPECT_EQ(form->ImageList1->Count(), 15);
+    EXPECT_EQ(form->ImageList1->Count(), 17);
     for (const TLabel* line : {form->Label4, form->Label5, form->Label6, form->Label7}) {
         SCOPED_TRACE(StringToUtf8(line->Name()));
         EXPECT_EQ(line->Caption(), u"");
@@ -164,7 +164,7 @@ TEST_F(StartupTest, PopupMenuHasItsSixteenItemsInOrder)
     EXPECT_TRUE(form->PopupMenu1->OnPopup);
 }
 
-TEST_F(StartupTest, ShowOtherMenusOpensTheSixItemsInOrder)
+TEST_F(StartupTest, ShowOtherMenusOpensTheSevenItemsInOrder)
 {
     auto form = Create();
     const std::vector<MenuRow> expected = {
@@ -174,6 +174,7 @@ TEST_F(StartupTest, ShowOtherMenusOpensTheSixItemsInOrder)
         {u"Menuplikwifolderw1", u"Menu plików i folderów", &TForm5::Menuplikwifolderw1},
         {u"Menutabiblioteki1", u"Menu tła biblioteki", &TForm5::Menutabiblioteki1},
         {u"Menutypupliku1", u"Menu typu pliku ....", &TForm5::Menutypupliku1},
+        {u"MenuNowy1", u"Menu Nowy", &TForm5::MenuNowy1},
     };
     TMenuItem* other = form->Pokainnemenu1;
     ASSERT_EQ(other->Count(), static_cast<int>(expected.size()));

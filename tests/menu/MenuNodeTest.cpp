@@ -80,6 +80,7 @@ const char* KindName(NodeKind kind)
     case NodeKind::Block: return "Block";
     case NodeKind::PackagedCommands: return "PackagedCommands";
     case NodeKind::PackagedCommand: return "PackagedCommand";
+    case NodeKind::NewItem: return "NewItem";
     }
     return "?";
 }

@@ -51,11 +51,13 @@ TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
 {
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
+        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
         const String key = KeyOf(view.Root(Type).value()) + u"\\Entry" + String(1, char16_t(u'0' + view.number));
         everywhere.push_back({key + u"\\command", {{u"", Sz(u"notepad.exe")}}});
     }
     Seed(everywhere);
     for (const View& view : Views::All()) {
+        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
         SCOPED_TRACE(view.number);
         const std::size_t beeps = system.beeps.size();
         ASSERT_NO_FATAL_FAILURE(Show(view.number, Typed));
@@ -73,6 +75,7 @@ TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
 TEST_P(ViewTableTest, AMissingRootShowsAnEmptyTreeAndAddMakesTheKeysOnTheWay)
 {
     for (const View& view : Views::All()) {
+        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
         SCOPED_TRACE(view.number);
         ASSERT_NO_FATAL_FAILURE(Show(view.number, u".kxnew"));
         EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);

@@ -66,9 +66,26 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
         {9, u"\\SystemFileAssociations\\.txt\\shell\\", u"Menu typu .txt ....", u"Menu typu pliku ....",
          MenuKind::Items},
     };
-    ASSERT_EQ(Views::All().size(), 3 + std::size(expected));
+    ASSERT_EQ(Views::All().size(), 3 + std::size(expected) + 1);
     ExpectRows(expected, 3, u".txt");
     EXPECT_EQ(Views::FileTypeMenu, 9);
+
+    // The New menu's items are below every extension: one source of its own, no root.
+    EXPECT_EQ(Views::NewMenu, 10);
+    const View& newMenu = Views::All().back();
+    EXPECT_EQ(Views::Find(Views::NewMenu), &newMenu);
+    EXPECT_EQ(newMenu.title.Of(u".txt"), u"Menu Nowy ....");
+    EXPECT_EQ(newMenu.itemCaption, u"Menu Nowy");
+    EXPECT_EQ(newMenu.menu, MenuKind::Background);
+    ASSERT_EQ(newMenu.sources.size(), 1u);
+    EXPECT_EQ(newMenu.sources[0].kind, SourceKind::NewItems);
+    EXPECT_EQ(newMenu.sources[0].KeyPath(u".txt"), u"") << "the classes' own key";
+    EXPECT_EQ(newMenu.Root(u".txt"), std::nullopt);
+    for (const View& view : Views::All()) {
+        SCOPED_TRACE(view.number);
+        EXPECT_EQ(view.Reads(SourceKind::NewItems), view.number == Views::NewMenu);
+        EXPECT_EQ(view.Reads(SourceKind::Entries), view.number != Views::NewMenu);
+    }
 }
 
 // The file type's view: its root holds the whole type, its title at most twelve
@@ -113,6 +130,7 @@ TEST(Views, EveryRowHasItsOwnNumberAndARootBetweenSeparators)
         SCOPED_TRACE(view.number);
         EXPECT_TRUE(numbers.insert(view.number).second) << "a number is one view";
         EXPECT_NE(view.number, Views::None);
+        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu: no root
         const String root = view.Root(u".txt").value();
         ASSERT_GE(root.size(), 2u);
         EXPECT_EQ(root.front(), u'\\');
@@ -146,7 +164,7 @@ TEST(Views, EachViewReadsTheEntriesOfItsKeyThenItsHandlers)
         {7, u"\\AllFilesystemObjects", {}}, {8, u"\\LibraryFolder\\background", {}},
         {9, u"\\SystemFileAssociations\\.txt", u".txt"},
     };
-    ASSERT_EQ(Views::All().size(), std::size(cases));
+    ASSERT_EQ(Views::All().size(), std::size(cases) + 1) << "and the New menu's";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const View& view = *Views::Find(c.number);

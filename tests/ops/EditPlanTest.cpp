@@ -54,6 +54,8 @@ std::string KindText(ChangeKind kind)
     case ChangeKind::Import: return "Import";
     case ChangeKind::PackagedBlock: return "PackagedBlock";
     case ChangeKind::PackagedUnblock: return "PackagedUnblock";
+    case ChangeKind::NewItemOff: return "NewItemOff";
+    case ChangeKind::NewItemOn: return "NewItemOn";
     }
     return "?";
 }

@@ -80,6 +80,7 @@ struct FakeSystem::Impl final : MutexService, BeepService, ShellService, Message
     std::vector<String> Arguments() override { return fake.arguments; }
     String LocalAppData() override { return fake.localAppData; }
     String WindowsFolder() override { return fake.windowsFolder; }
+    String Templates() override { return fake.templatesFolder; }
     String SystemFolder() override { return fake.systemFolder; }
     bool CreateFolders(StringView path) override
     {

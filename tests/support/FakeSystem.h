@@ -85,6 +85,7 @@ public:
     // environment (names without regard to case).
     String windowsFolder = u"C:\\Windows";
     String systemFolder = u"C:\\Windows\\System32";
+    String templatesFolder = u"C:\\Users\\Tester\\AppData\\Roaming\\Microsoft\\Windows\\Templates";
     std::vector<String> existingFiles = {
         u"C:\\Windows\\explorer.exe",           u"C:\\Windows\\notepad.exe",
         u"C:\\Windows\\regedit.exe",            u"C:\\Windows\\System32\\cmd.exe",

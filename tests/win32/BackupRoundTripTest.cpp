@@ -46,6 +46,7 @@ public:
     explicit TestSystem(String folder) : folder_(std::move(folder)) {}
     String LocalAppData() override { return folder_; }
     String WindowsFolder() override { return {}; }  // a backup needs neither
+    String Templates() override { return {}; }
     String SystemFolder() override { return {}; }
     int Show(void*, StringView text, StringView, std::uint32_t) override
     {

@@ -406,6 +406,7 @@ protected:
         BackupBase& operator=(const BackupBase&) = delete;
         String LocalAppData() override { return folder_.u16string(); }
         String WindowsFolder() override { return Win32SystemServices().knownFolders->WindowsFolder(); }
+        String Templates() override { return Win32SystemServices().knownFolders->Templates(); }
         String SystemFolder() override { return Win32SystemServices().knownFolders->SystemFolder(); }
         const fs::path& Folder() const noexcept { return folder_; }
 
@@ -1881,6 +1882,126 @@ TEST_P(NativeShellExtensionTest, ALeftoverBlockOfTheUsersListLeftAsShownWritesNo
 }
 
 INSTANTIATE_FOR_STORES(NativeShellExtensionTest);
+
+// The New menu's items through the window: a fixture extension .kxn whose program id
+// kxnfile exists, with a ShellNew key of NullFile and MenuText; Explorer's cache of the
+// items in the user's settings.
+class NativeNewMenuTest : public NativeOtherMenusTest {
+protected:
+    void SetUp() override
+    {
+        NativeOtherMenusTest::SetUp();
+        if (IsSkipped()) return;
+        Wipe();
+    }
+    void TearDown() override
+    {
+        if (GetParam().name == "Win32") Wipe();
+        NativeOtherMenusTest::TearDown();
+    }
+    void Wipe()
+    {
+        for (const StringView key : {u".kxn", u".kxm", u".kxz", u"kxnfile", u"kxmfile"}) {
+            DeleteTree(*store, MachineClasses(key));
+            DeleteTree(*store, CurrentUserClasses(key));
+        }
+        DeleteTree(*store, KeyRef{Hive::CurrentUser, String(kCache)});
+    }
+    // How many values the cache holds; 0 when it is missing.
+    std::size_t CacheValues() const
+    {
+        RegKey cache;
+        std::vector<String> names;
+        if (RegKey::Open(*store, KeyRef{Hive::CurrentUser, String(kCache)}, RegAccess::QueryValue, cache) != RegStatus::Ok ||
+            cache.ValueNames(names) != RegStatus::Ok) {
+            return 0;
+        }
+        return names.size();
+    }
+    static constexpr StringView kCache =
+        u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Discardable\\PostSetup\\ShellNew";
+};
+
+TEST_P(NativeNewMenuTest, AnItemShownSwitchedOffUndoneAndAnExtensionAddedOrRefused)
+{
+    const FixtureKey cache{String(kCache), {{u"Classes", Sz(u".kxn")}, {u"~reserved~", Dword(8)}}, Hive::CurrentUser};
+    Seed({{u".kxn", {{u"", Sz(u"kxnfile")}}},
+          {u"kxnfile", {{u"", Sz(u"Plik KXN")}}},
+          {u".kxn\\ShellNew", {{u"NullFile", Sz(u"")}, {u"MenuText", Sz(u"Nowy KXN")}}},
+          {u".kxm", {{u"", Sz(u"kxmfile")}}},
+          {u"kxmfile", {}},
+          {u".kxz", {}},
+          cache});
+    const String item = u"\\.kxn\\ShellNew";
+    const String off = u"\\.kxn\\_ShellNew";
+
+    // "Menu Nowy", the last item of "Pokaż inne menu".
+    std::size_t beeps = system.beeps.size();
+    ChooseOtherMenu(6);
+    ASSERT_TRUE(Shown(Views::NewMenu, beeps)) << "the New menu was not loaded";
+    EXPECT_EQ(TextOf(NativeOf(form->Label3)), L"Menu Nowy ....");
+    ASSERT_NE(NodeAt(item), nullptr);
+    EXPECT_EQ(NodeAt(item)->Text(), u".kxn");
+    HWND tree = NativeOf(form->TreeView1);
+    EXPECT_EQ(ItemImages(tree, NodeAt(item)).first, TreeImages::NewItem);
+
+    // Its view, on the screen.
+    ClickTreeNode(item);
+    ASSERT_TRUE(PumpUntil([&] { return form->Label1->Caption() == item; }));
+    EXPECT_EQ(TextOf(NativeOf(form->Edit1)), L"Nowy KXN");
+    EXPECT_EQ(TextOf(NativeOf(form->Edit3)), L".kxn");
+    EXPECT_EQ(TextOf(NativeOf(form->Label5)), L"Tworzy: pusty plik");
+    EXPECT_EQ(TextOf(NativeOf(form->Label6)), L"Widoczne: zawsze");
+    EXPECT_FALSE(IsWindowEnabled(NativeOf(form->CheckBox7)));
+    EXPECT_TRUE(IsWindowEnabled(NativeOf(form->CheckBox11)));
+
+    // Switched off with the mouse: the key renamed with its values, the cache emptied.
+    BoxAnswerer answerer({IDYES, IDYES, IDOK});
+    ClickControl(form->CheckBox11);
+    ASSERT_TRUE(PumpUntil([&] { return form->CheckBox11->Checked(); }));
+    beeps = system.beeps.size();
+    ClickControl(form->Button3);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after the switch";
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].caption, u"Potwierdź modyfikację");
+    EXPECT_FALSE(KeyPresent(*store, u".kxn\\ShellNew"));
+    EXPECT_EQ(ReadValue(*store, u".kxn\\_ShellNew", u"MenuText"), Sz(u"Nowy KXN"));
+    EXPECT_EQ(ReadValue(*store, u".kxn\\_ShellNew", u"NullFile"), Sz(u""));
+    EXPECT_EQ(CacheValues(), 0u);
+    ASSERT_NE(NodeAt(off), nullptr);
+    EXPECT_EQ(ItemImages(tree, NodeAt(off)).first, TreeImages::NewItemOff);
+
+    // Undone with Ctrl+Z: the key is back under its name, the cache emptied again.
+    Seed({cache});
+    SetFocus(tree);
+    SendKeyWith(VK_CONTROL, 'Z');
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 2; })) << "the reload after the undo";
+    ASSERT_EQ(answerer.Boxes().size(), 2u);
+    EXPECT_EQ(answerer.Boxes()[1].text,
+              u"\nNa pewno chcesz cofnąć ostatnią zmianę ?\n\nWyłączenie pozycji menu Nowy: .kxn\n");
+    EXPECT_EQ(ReadValue(*store, u".kxn\\ShellNew", u"MenuText"), Sz(u"Nowy KXN"));
+    EXPECT_FALSE(KeyPresent(*store, u".kxn\\_ShellNew"));
+    EXPECT_EQ(CacheValues(), 0u);
+    EXPECT_EQ(ItemImages(tree, NodeAt(item)).first, TreeImages::NewItem);
+
+    // "Dodaj" with .kxm typed: an empty file's item in the machine's classes.
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L".kxm"));
+    ClickControl(form->Button4);
+    ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 3; })) << "the reload after the add";
+    EXPECT_EQ(ReadValue(*store, u".kxm\\ShellNew", u"NullFile"), Sz(u""));
+    EXPECT_NE(NodeAt(u"\\.kxm\\ShellNew"), nullptr);
+
+    // An extension without a program id is refused with its box.
+    ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L".kxz"));
+    ClickControl(form->Button4);
+    ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 3; }));
+    EXPECT_EQ(answerer.Boxes()[2].caption, u"Informacja ....");
+    EXPECT_EQ(answerer.Boxes()[2].text, u"\nRozszerzenie .kxz nie ma typu pliku, więc Windows nie pokaże go w menu "
+                                        u"Nowy.\n\nNic nie zostało zmienione.\n");
+    EXPECT_FALSE(KeyPresent(*store, u".kxz\\ShellNew"));
+}
+
+INSTANTIATE_FOR_STORES(NativeNewMenuTest);
 
 // What Explorer shows of an entry, read by the program's own services: the lines of
 // the entry view, the tree's images, and the search window driven by the keyboard

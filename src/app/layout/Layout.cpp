@@ -165,6 +165,7 @@ std::span<const MenuItemEntry> PopupItems()
         InSubmenu(Command(u"Menutypupliku1", Views::Find(Views::FileTypeMenu)->itemCaption, &TForm5::Menutypupliku1,
                           &TForm5::Menutypupliku1Click),
                   &TForm5::Pokainnemenu1),
+        InSubmenu(ViewCommand(u"MenuNowy1", &TForm5::MenuNowy1, Views::NewMenu), &TForm5::Pokainnemenu1),
         Command(u"Szukaj1", u"Szukaj ....", &TForm5::Szukaj1, &TForm5::Szukaj1Click),
         Separator(u"N2", &TForm5::N2),
         Command(u"Cofnijostatnizmian1", u"Cofnij ostatnią zmianę",

@@ -23,6 +23,8 @@ Tree images, left to right:
     12 grey jigsaw piece (a handler that is switched off, or a block left behind)
     13 teal app tiles, four rounded squares (a packaged app's command, and their group)
     14 grey app tiles (a packaged app's command that is switched off)
+    15 white sheet with a folded corner and a green plus (an item of the New menu)
+    16 the same sheet and plus in greys (a New item switched off or not offered)
 
 The generated files are checked in, so the build never needs Python. Run again
 after a change (Python 3, standard library only):
@@ -275,6 +277,18 @@ def bar_stack(c, colours):
         c.fill(box(8, top + 0.5, 6.5, 0.5), flat("#9ccaf7"))
 
 
+def new_sheet(c, plus_colours, sheet_edge="#44546a", sheet_body=("#ffffff", "#d6e3f2")):
+    """A sheet of paper with its upper right corner folded, and a plus over its lower
+    left corner."""
+    light, dark, edge = plus_colours
+    sheet = polygon([(3.0, 1.0), (10.0, 1.0), (14.0, 5.0), (14.0, 15.0), (3.0, 15.0)])
+    pixel_outlined(c, sheet, flat(sheet_edge), vertical(sheet_body[0], sheet_body[1], 1, 15))
+    fold = polygon([(10.0, 1.0), (14.0, 5.0), (10.0, 5.0)])
+    pixel_outlined(c, fold, flat(sheet_edge), flat(sheet_body[1]))
+    plus = union(box(5.5, 10.5, 4.5, 1.5), box(5.5, 10.5, 1.5, 4.5))
+    pixel_outlined(c, plus, flat(edge), vertical(light, dark, 6, 15))
+
+
 TREE_IMAGES = [
     lambda c: plain_square(c, BLUE),
     lambda c: plain_square(c, GREEN),
@@ -291,6 +305,8 @@ TREE_IMAGES = [
     lambda c: puzzle_piece(c, GREY),
     lambda c: app_tiles(c, TEAL),
     lambda c: app_tiles(c, GREY),
+    lambda c: new_sheet(c, GREEN),
+    lambda c: new_sheet(c, GREY, sheet_edge="#6f6f6f", sheet_body=("#f2f2f2", "#c8c8c8")),
 ]
 
 

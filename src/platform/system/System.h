@@ -99,6 +99,9 @@ public:
     // none (a build without Windows).
     virtual String WindowsFolder() = 0;
     virtual String SystemFolder() = 0;
+    // The user's folder of templates for new files, without a trailing separator;
+    // empty when the system cannot name it.
+    virtual String Templates() = 0;
 };
 
 // What the system answers when a program is looked for by its name: which files

@@ -34,6 +34,7 @@ public:
     }
     // A build without Windows has neither folder.
     String WindowsFolder() override { return {}; }
+    String Templates() override { return {}; }
     String SystemFolder() override { return {}; }
 };
 

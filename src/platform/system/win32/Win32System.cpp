@@ -110,6 +110,7 @@ class Win32KnownFolders final : public KnownFolderService {
 public:
     String LocalAppData() override { return KnownFolder(FOLDERID_LocalAppData); }
     String WindowsFolder() override { return KnownFolder(FOLDERID_Windows); }
+    String Templates() override { return KnownFolder(FOLDERID_Templates); }
     String SystemFolder() override { return KnownFolder(FOLDERID_System); }
 
 private:
