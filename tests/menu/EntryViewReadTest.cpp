@@ -53,6 +53,7 @@ struct ViewCase {
     String failure{};      // the message of the first value that could not be read
     bool newMenu = false;  // Windows 11's new menu is on
     bool gone = false;     // the key is deleted after the tree is loaded
+    std::int32_t menu = Views::MainMenu;  // the view the node is loaded in
 };
 
 std::vector<ViewCase> Cases()
@@ -130,6 +131,23 @@ std::vector<ViewCase> Cases()
          {MachineHandler(u"Pak", {{u"", Sz(ClsidA)}})}, GroupPath,
          {.path = GroupPath, .owner = Everyone, .textReadOnly = true, .iconReadOnly = true, .nameReadOnly = true,
           .disabled = AllBut("")}},
+        {"an item of the New menu: its text, icon and extension, what it makes, its file's name, that it shows",
+         {{u".kxa", {{u"", Sz(u"kxafile")}}}, {u"kxafile", {{u"", Sz(u"Typ A")}}},
+          {u".kxa\\ShellNew", {{u"NullFile", Sz(u"")}, {u"MenuText", Sz(u"Dokument &A")}, {u"IconPath", Sz(u"a.ico")},
+                                {u"ItemName", Sz(u"Nowy A")}}}},
+         u"\\.kxa\\ShellNew",
+         {.path = u"\\.kxa\\ShellNew", .owner = Everyone, .name = u".kxa", .controls = {u"Dokument A", u"a.ico", {}},
+          .disabled = AllBut("CheckBox11"),
+          .lines = {u"Tworzy: pusty plik", u"Nazwa pliku: Nowy A", u"Widoczne: zawsze"}},
+         u"", false, false, Views::NewMenu},
+        {"a New item below the program id, switched off: its box checked, the program id's text",
+         {{u".kxb", {{u"", Sz(u"kxbfile")}}}, {u"kxbfile", {{u"", Sz(u"Typ B")}}},
+          {u".kxb\\kxbfile\\_ShellNew", {{u"Data", RegValue{RegType::Binary, {1, 2}}}}}},
+         u"\\.kxb\\kxbfile\\_ShellNew",
+         {.path = u"\\.kxb\\kxbfile\\_ShellNew", .owner = Everyone, .name = u".kxb",
+          .controls = {u"Typ B", u"", Boxes("CheckBox11")}, .disabled = AllBut("CheckBox11"),
+          .lines = {u"Tworzy: plik z danymi (bajtów: 2)", u"Widoczne: nigdy (wyłączone)", u""}},
+         u"", false, false, Views::NewMenu},
     };
 }
 
@@ -140,7 +158,7 @@ TEST(EntryViewRead, EachNodeShowsWhatItsKeyHoldsAsItsRowSays)
         MemoryStore store;
         FakeSystem system;
         WriteFixture(store, c.keys);
-        const MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {});
+        const MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, c.menu, {});
         const auto at = std::find_if(loaded.nodes.begin(), loaded.nodes.end(),
                                      [&](const MenuNode& node) { return node.path == c.path; });
         ASSERT_NE(at, loaded.nodes.end());
@@ -160,7 +178,7 @@ TEST(EntryViewRead, EachNodeShowsWhatItsKeyHoldsAsItsRowSays)
         EXPECT_EQ(read.view.lines, c.view.lines);
         EXPECT_EQ(read.view.disabled, c.view.disabled);
         EXPECT_EQ(read.view, c.view) << "read-only lines and the values kept";
-        EXPECT_EQ(asked, read.view.lines[1].starts_with(u"Widoczne:") ? 1 : 0) << "asked for an entry's lines only";
+        EXPECT_EQ(asked, read.view.lines[0].starts_with(u"W menu: ") ? 1 : 0) << "asked for an entry's lines only";
         String message;
         if (read.failure) {
             try {

@@ -28,7 +28,7 @@ constexpr StringView Runner = u"{4B0C0009-0000-4000-8000-00000000C0DE}";
 // A key of each kind in the main menu: an entry with its command and a part of what
 // it runs, a submenu's shell key, a handler, a block whose class is gone and a
 // package whose manifest (NotepadManifestXml) declares a command of the main menu;
-// and the shell keys of the two sources of the row below.
+// the shell keys of the two sources of the row below; and an item of the New menu.
 std::vector<FixtureKey> OneOfEachKind()
 {
     using Extensions::ClsidA, Extensions::ClsidGone;
@@ -46,6 +46,9 @@ std::vector<FixtureKey> OneOfEachKind()
         MachineBlock(ClsidGone),
         {u"kxgroupa\\shell\\Eins", {{u"", Sz(u"Eins")}}},
         {u"kxgroupb\\shell", {}},
+        {u".kxn", {{u"", Sz(u"kxnfile")}}},
+        {u"kxnfile", {{u"", Sz(u"Typ KXN")}}},
+        {u".kxn\\ShellNew", {{u"NullFile", Sz(u"")}, {u"MenuText", Sz(u"Nowy KXN")}, {u"IconPath", Sz(u"n.ico")}}},
     };
     keys.insert(keys.begin(), menu.begin(), menu.end());
     return keys;
@@ -107,6 +110,7 @@ struct KindCase {
     ModifyWrites modifies;
     DeleteRemoves removes;
     bool deleteGuardsNames, holdsEntries, blockValue;
+    bool emptiesNewMenuCache = false;
 };
 
 // Which operations the row takes its kind to, and how.
@@ -121,6 +125,7 @@ void CheckOperations(const NodeKindRow& row, const KindCase& c)
     EXPECT_EQ(row.deleteGuardsNames, c.deleteGuardsNames);
     EXPECT_EQ(row.holdsEntries, c.holdsEntries);
     EXPECT_EQ(row.blockValue, c.blockValue);
+    EXPECT_EQ(row.emptiesNewMenuCache, c.emptiesNewMenuCache);
 }
 
 TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
@@ -140,6 +145,7 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     const BoxText* const packaged = &NotForPackagedCommand;
     const NodeImages app{TreeImages::PackagedCommand, TreeImages::PackagedCommand};
     const NodeImages appOff{PackagedCommandOff, PackagedCommandOff};
+    const NodeImages newItem{TreeImages::NewItem, TreeImages::NewItem};
     const KindCase cases[] = {
         {NodeKind::Entry, "an entry", MenuPath + u"\\Open",
          entry, {EntryDisabled, EntrySelected}, {EntryShiftOnly, EntrySelected}, {EntryOfUser, EntrySelected}, entry,
@@ -188,6 +194,10 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
          {"Edit1 Edit2 Edit3 Label5 Label6 Label7", "Edit1 Edit2 Edit3", "CheckBox11"}, true, u"Kx.Notatnik",
          u"4b0c0102-0000",
          taken, packaged, packaged, packaged, ModifyWrites::PackagedBlock, DeleteRemoves::WholeKey, false, false, false},
+        {NodeKind::NewItem, "an item of the New menu", u"\\.kxn\\ShellNew",
+         newItem, {NewItemOff, NewItemOff}, newItem, newItem, newItem,
+         {"Edit1 Edit2 Edit3 Label5 Label6", "", "CheckBox11"}, true, u"Nowy KXN", u"nowy kxn",
+         taken, taken, taken, &NotForNewItem, ModifyWrites::NewItem, DeleteRemoves::WholeKey, false, false, false, true},
     };
     ASSERT_EQ(NodeKindRows().size(), std::size(cases)) << "a case for each kind";
 
@@ -199,6 +209,8 @@ TEST(NodeKinds, EachKindIsDrawnShownSearchedAndEditedAsItsRowSays)
     MenuNodes loaded = LoadMenuNodes(store, ClassesRoots{}, Views::MainMenu, {}, {}, BlockedLists{}, &packages);
     const MenuNodes grouped = LoadMenuNodes(store, ClassesRoots{}, TwoSourcesRow, {});
     loaded.nodes.insert(loaded.nodes.end(), grouped.nodes.begin(), grouped.nodes.end());
+    const MenuNodes newItems = LoadMenuNodes(store, ClassesRoots{}, Views::NewMenu, {});
+    loaded.nodes.insert(loaded.nodes.end(), newItems.nodes.begin(), newItems.nodes.end());
     MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts,
                                                    *Services().programs, Services().packages);
     index.AddView(store, ClassesRoots{}, TwoSourcesRow, {}, *Services().resourceTexts, *Services().programs);
@@ -278,6 +290,7 @@ TEST(NodeKinds, TheBoxesThatRefuseSayNothingChanged)
          u"\nTej operacji nie można wykonać na grupie wpisów jednego klucza.\n\nNic nie zostało zmienione.\n"},
         {NotForPackagedCommand, u"\nTej operacji nie można wykonać na poleceniu aplikacji.\n\nAplikację usuwa się w "
                                 u"ustawieniach Windows.\n\nNic nie zostało zmienione.\n"},
+        {NotForNewItem, u"\nNazwy pozycji menu Nowy nie można zmienić.\n\nNic nie zostało zmienione.\n"},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(StringToUtf8(b.message));
