@@ -85,12 +85,7 @@ protected:
             Setting setting{store, {store, classes, blocked, *Services().knownFolders, *Services().programs}, {}, {}};
             setting.nodes = LoadMenuNodes(store, classes, Views::NewMenu, u"", {}, blocked).nodes;
             if (c.behind) c.behind(store);
-            const std::string before = DumpKey(store, KeyRef{Hive::LocalMachine, u""}) +
-                                       DumpKey(store, KeyRef{Hive::CurrentUser, u""});
-            EXPECT_EQ(Lines(c.plan(setting)), c.lines);
-            EXPECT_EQ(DumpKey(store, KeyRef{Hive::LocalMachine, u""}) + DumpKey(store, KeyRef{Hive::CurrentUser, u""}),
-                      before)
-                << "a plan writes nothing";
+            ExpectPlanLines(store, [&] { return c.plan(setting); }, c.lines);
         }
     }
 

@@ -1,6 +1,9 @@
 #include "support/PlanLines.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/registry/RegistryNames.h"
+#include "support/RegistryFixture.h"
 
 std::string Text(StringView text)
 {
@@ -79,3 +82,13 @@ std::vector<std::string> Lines(const EditPlan& plan)
     return lines;
 }
 
+
+void ExpectPlanLines(RegistryStore& store, const std::function<EditPlan()>& make, const std::vector<std::string>& lines)
+{
+    const auto hives = [&store] {
+        return DumpKey(store, KeyRef{Hive::LocalMachine, u""}) + DumpKey(store, KeyRef{Hive::CurrentUser, u""});
+    };
+    const std::string before = hives();
+    EXPECT_EQ(Lines(make()), lines);
+    EXPECT_EQ(hives(), before) << "a plan writes nothing";
+}
