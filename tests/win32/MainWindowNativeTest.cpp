@@ -1110,6 +1110,7 @@ TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
 {
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
+        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NativeNewMenuTest
         const String root = view.Root(u".txt").value();
         everywhere.push_back({root.substr(1, root.size() - 2) + u"\\" + EntryName(view.number) + u"\\command",
                               {{u"", Sz(u"notepad.exe \"%1\"")}}});
