@@ -103,8 +103,12 @@ public:
         // program's keys are found below).
         for (const View& view : Views::All()) {
             for (const MenuSource& source : view.sources) {
-                // A source of packaged apps' commands names a type of their manifests, no key.
-                if (source.kind == SourceKind::PackagedCommands || source.key.made || source.found) continue;
+                // A source of packaged apps' commands names a type of their manifests, no key;
+                // the New menu's items lie below every extension, and Classify knows them.
+                if (source.kind == SourceKind::PackagedCommands || source.kind == SourceKind::NewItems ||
+                    source.key.made || source.found) {
+                    continue;
+                }
                 viewBases_.push_back({Split(NormaliseRegistryPath(source.key.fixed)), view.menu});
             }
         }
