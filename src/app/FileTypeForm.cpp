@@ -12,16 +12,24 @@ TFileTypeForm::TFileTypeForm(TObject* /*owner*/) : TForm(u"FileTypeForm")
 void TFileTypeForm::Button1Click(TObject* /*sender*/)
 {
     const String typed = Edit1->Text();
-    if (std::optional<String> type = FileType::Parse(typed)) {
+    std::optional<String> type = FileType::Parse(typed);
+    const bool extensionOnly = Asked == FileTypeAsked::ExtensionOnly;
+    if (type && (!extensionOnly || FileType::IsExtension(*type))) {
         FileType = std::move(*type);
         SetModalResult(mrOk);
         return;
     }
-    ShowMessageBox(u"Nieznany typ pliku !",
-                   u"\nTo nie jest typ pliku: \"" + typed +
-                       u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
-                       u"video, document, compressed, system.\n",
-                   Win::MbIconWarning);
+    if (extensionOnly) {
+        ShowMessageBox(u"Nieznany typ pliku !",
+                       u"\nTo nie jest rozszerzenie pliku: \"" + typed + u"\"\n\nPodaj rozszerzenie z kropką (np. .txt).\n",
+                       Win::MbIconWarning);
+    } else {
+        ShowMessageBox(u"Nieznany typ pliku !",
+                       u"\nTo nie jest typ pliku: \"" + typed +
+                           u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
+                           u"video, document, compressed, system.\n",
+                       Win::MbIconWarning);
+    }
     Edit1->SelectAll();
     SetActiveControl(Edit1);
 }
@@ -33,9 +41,10 @@ void TFileTypeForm::StartWith(StringView current)
     SetActiveControl(Edit1);
 }
 
-std::optional<String> AskFileType(StringView current)
+std::optional<String> AskFileType(StringView current, FileTypeAsked asked)
 {
     TFileTypeForm form(nullptr);
+    form.Asked = asked;
     form.StartWith(current);
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.FileType;

@@ -5,6 +5,12 @@
 
 #include "platform/forms/Forms.h"
 
+// What the window takes.
+enum class FileTypeAsked : unsigned char {
+    AnyType,        // an extension or one of the kinds (FileType::Parse)
+    ExtensionOnly,  // an extension with its dot
+};
+
 class TFileTypeForm : public TForm {
 public:
     explicit TFileTypeForm(TObject* owner);
@@ -17,13 +23,16 @@ public:
 
     // The type "Pokaż" accepted, as it is kept (FileType::Parse); empty before.
     String FileType;
+    // What "Pokaż" accepts.
+    FileTypeAsked Asked = FileTypeAsked::AnyType;
 
     // Before the window opens: the edit line holds `current`, all selected, and
     // has the focus.
     void StartWith(StringView current);
 
-    // "Pokaż": a type ends the window with mrOk; anything else shows the box
-    // "Nieznany typ pliku !" and the window stays open with the text selected.
+    // "Pokaż": a type ends the window with mrOk; anything else (with ExtensionOnly, a
+    // kind too) shows the box "Nieznany typ pliku !" and the window stays open with
+    // the text selected.
     void Button1Click(TObject* sender);
 
 private:
@@ -33,4 +42,4 @@ private:
 // Opens the type window over the main window, its edit line holding `current`
 // selected, and waits until it is closed: the type accepted, or nothing when the
 // user cancelled ("Anuluj", Esc or the close button).
-std::optional<String> AskFileType(StringView current);
+std::optional<String> AskFileType(StringView current, FileTypeAsked asked = FileTypeAsked::AnyType);

@@ -22,6 +22,7 @@ TForm5::TForm5(TObject* /*owner*/)
     // The tree shows the machine's classes with those of the user signed in to the desktop.
     const DesktopUser user = DesktopUserOf(System.shellOwner->DesktopShellOwner(), *System.shellOwner);
     Classes.user = user.classes;
+    Classes.userRoot = user.root;
     Blocked.user = user.root.Child(BlockedListPath).Folded();
     NewMenuCache = user.root.Child(NewMenu::CachePath).Folded();
     UserAccountName = user.account;

@@ -83,6 +83,9 @@ public:
     TMenuItem* Menuplikwifolderw1 = nullptr;
     TMenuItem* Menutabiblioteki1 = nullptr;
     TMenuItem* Menutypupliku1 = nullptr;
+    TMenuItem* Caemenupliku1 = nullptr;
+    TMenuItem* Caemenufolderu1 = nullptr;
+    TMenuItem* Caemenupulpitu1 = nullptr;
     TMenuItem* MenuNowy1 = nullptr;
     TMenuItem* Szukaj1 = nullptr;
     TMenuItem* N2 = nullptr;
@@ -203,6 +206,8 @@ public:
     void Pokakopiezapasowe1Click(TObject* sender);
     // Asks for a file type in the window "Menu typu pliku" and shows its view.
     void Menutypupliku1Click(TObject* sender);
+    // Asks for an extension in the same window and shows the whole menu of its files.
+    void Caemenupliku1Click(TObject* sender);
     // Asks in the window "Szukaj" for a node of any menu and shows the one chosen
     // (Ctrl+F outside the edit lines does the same).
     void Szukaj1Click(TObject* sender);

@@ -51,7 +51,7 @@ void TForm5::ReloadTree(std::int32_t view)
 
 void TForm5::ShowNodeIn(std::int32_t view, StringView parameter, StringView path)
 {
-    if (view == Views::FileTypeMenu) CurrentFileType = String(parameter);
+    if (const View* shown = Views::Find(view); shown && shown->TakesParameter()) CurrentFileType = String(parameter);
     SwitchView(view);
     for (std::size_t i = 0; i < Nodes.size(); ++i) {
         if (Nodes[i].path != path) continue;

@@ -188,6 +188,7 @@ EntryVisibility ReadEntryVisibility(const NodeKey& entry, StringView keyName)
 
 String VisibilityCaption(const EntryVisibility& visibility, bool newMenu)
 {
+    if (!visibility.overriddenBy.empty()) return u"Widoczne: nigdy (zastąpione przez " + visibility.overriddenBy + u")";
     const VisibilityRow& row = VisibilityRowOf(visibility.state);
     String caption = u"Widoczne: " + String(row.caption);
     if (row.condition) caption += u": " + visibility.condition;
@@ -195,6 +196,7 @@ String VisibilityCaption(const EntryVisibility& visibility, bool newMenu)
     for (const SelectedItemsRow& items : kSelectedItems) {
         if (!row.never && items.items == visibility.items) caption += items.suffix;
     }
+    if (visibility.defaultItem && !row.never) caption += u"; domyślne";
     if (newMenu && !row.never) caption += u"; w Windows 11 pod „Pokaż więcej opcji”";
     return caption;
 }

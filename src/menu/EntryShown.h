@@ -116,6 +116,10 @@ struct EntryVisibility {
     Visibility state = Visibility::Always;
     String condition;
     SelectedItems items = SelectedItems::Any;
+    // In a whole menu: the group whose entry of the same verb Explorer shows instead
+    // (empty when none), and whether it is the menu's default item.
+    String overriddenBy;
+    bool defaultItem = false;
     bool operator==(const EntryVisibility&) const = default;
 };
 // The row of the entry key `entry` named `keyName`.
@@ -123,8 +127,10 @@ EntryVisibility ReadEntryVisibility(const NodeKey& entry, StringView keyName);
 
 // "Widoczne: <state>", its condition after ": ", for a row that is ever shown the
 // limit of selected items ("; tylko dla jednego zaznaczonego elementu", "; do 15
-// zaznaczonych elementów", "; do 100 zaznaczonych elementów") and, where the new menu
-// of Windows 11 is on (`newMenu`), "; w Windows 11 pod „Pokaż więcej opcji”".
+// zaznaczonych elementów", "; do 100 zaznaczonych elementów"), for the default item
+// "; domyślne" and, where the new menu of Windows 11 is on (`newMenu`), "; w Windows
+// 11 pod „Pokaż więcej opcji”". An entry another group's replaces is "Widoczne: nigdy
+// (zastąpione przez <that group>)".
 String VisibilityCaption(const EntryVisibility& visibility, bool newMenu);
 
 // ----------------------------------------------------------- what runs it

@@ -7,11 +7,13 @@
 #include "menu/EntryFlags.h"
 #include "menu/EntryShown.h"
 #include "menu/EntryText.h"
+#include "menu/FileAssociations.h"
 #include "menu/NewMenu.h"
 #include "menu/NodeKey.h"
 #include "menu/NodeKinds.h"
 #include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
+#include "menu/Views.h"
 
 namespace {
 
@@ -131,6 +133,17 @@ void ReadFlags(const NodeKey& key, EntryView& view, const Show& show)
     }
 }
 
+// Why a whole menu's group is there: its key's line of the view's association array.
+String SourceLineOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& group)
+{
+    const View* view = Views::Find(group.view);
+    if (!view || !view->array) return {};
+    for (const AssociationKey& key : view->array(store, classes, group.parameter)) {
+        if (key.key == group.name) return AssociationSourceLine(key);
+    }
+    return {};
+}
+
 }  // namespace
 
 EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, const BlockedLists& blocked,
@@ -156,6 +169,7 @@ EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, c
         const BlockedIn inLists = facts.command ? ReadBlocked(store, blocked, facts.command->clsid) : BlockedIn{};
         ShowPackagedCommand(facts, inLists, facts.command && services.newMenuIsOn(), view);
     }
+    if (shows.lines == LinesShown::Source) view.lines[0] = SourceLineOf(store, classes, node);
     if (ReadsNewItem(shows)) {
         ShowNewItem(shows,
                     ReadNewItem(store, classes, node, {services.texts, services.files.programs, services.files.folders}),
@@ -171,7 +185,9 @@ EntryViewRead ReadEntryView(RegistryStore& store, const ClassesRoots& classes, c
     // object of the system that runs it.
     if (shows.lines == LinesShown::Entry) {
         view.lines[0] = u"W menu: " + ShownEntryTextOf(key, node.name, services.texts);
-        const EntryVisibility visibility = ReadEntryVisibility(key, node.name);
+        EntryVisibility visibility = ReadEntryVisibility(key, node.name);
+        visibility.overriddenBy = node.overriddenBy;
+        visibility.defaultItem = node.defaultItem;
         view.lines[1] = VisibilityCaption(visibility, services.newMenuIsOn());
         if (const std::optional<String> object = CommandObjectOf(key)) view.lines[2] = CommandObjectCaption(*object);
     }

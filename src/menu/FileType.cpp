@@ -27,4 +27,9 @@ std::optional<String> Parse(StringView typed)
     return lower;
 }
 
+bool IsExtension(StringView type)
+{
+    return !type.empty() && type.front() == u'.';
+}
+
 }  // namespace FileType

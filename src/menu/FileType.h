@@ -22,5 +22,7 @@ inline constexpr std::size_t MaxLength = 255;
 // standing alone; at most MaxLength in all) or one of the Kinds, in any letter case.
 // Anything else, an empty text included, names none.
 std::optional<String> Parse(StringView typed);
+// Whether a type that Parse keeps is an extension (it begins with its dot), not a kind.
+bool IsExtension(StringView type);
 
 }  // namespace FileType

@@ -1,12 +1,14 @@
 #include "menu/MenuNode.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
 #include "menu/MergedNames.h"
 #include "menu/NewMenu.h"
 #include "menu/EntryShown.h"
+#include "menu/FileAssociations.h"
 #include "menu/LoadReads.h"
 #include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
@@ -95,26 +97,162 @@ StringView GroupNameOf(StringView keyPath)
     return first == StringView::npos ? StringView() : keyPath.substr(first);
 }
 
-// Adds the entries of the shell key at node path `shellPath` (their node paths
-// continue from it), in a node of their own named `groupName` when that is not empty.
-// Returns the status of opening the machine's copy, or Ok when either copy opened.
-RegStatus AddEntries(RegistryStore& store, const ClassesRoots& classes, const ViewNodes& into, String shellPath,
-                     StringView groupName)
+// Opens both copies of the shell key at node path `shellPath` to read. Returns the
+// status of opening the machine's copy, or Ok when either copy opened.
+RegStatus OpenShellKeys(RegistryStore& store, const ClassesRoots& classes, StringView shellPath, OpenCopies& roots)
 {
-    OpenCopies roots;
     const RegStatus machine = RegKey::Open(store, classes.machine.Child(shellPath).Folded(), RegAccess::Read, roots.machine);
     const RegStatus user = RegKey::Open(store, classes.user.Child(shellPath).Folded(), RegAccess::Read, roots.user);
     // A shell key that one hive holds is the menu's; the machine's status tells when neither does.
-    if (machine != RegStatus::Ok && user != RegStatus::Ok) return machine;
-    std::size_t parent = MenuNode::NoParent;
-    if (!groupName.empty()) {
-        parent = into.nodes.size();
-        into.Add(NodeKind::Source, OwnerOfCopies(roots.machine.IsOpen(), roots.user.IsOpen()), MenuNode::NoParent,
-                 String(groupName), shellPath);
-    }
-    Loader(into, std::move(shellPath)).AddChildren(roots, parent);
-    return RegStatus::Ok;
+    return machine != RegStatus::Ok && user != RegStatus::Ok ? machine : RegStatus::Ok;
 }
+
+// The sources of one key, in the order the row names them, with the key's node path.
+struct KeySources {
+    String key;
+    std::vector<const MenuSource*> sources;
+
+    const MenuSource* Entries() const
+    {
+        for (const MenuSource* source : sources) {
+            if (source->kind == SourceKind::Entries) return source;
+        }
+        return nullptr;
+    }
+    // The node path of its shell key: its source of entries', else where one would be.
+    String ShellPath() const
+    {
+        const MenuSource* entries = Entries();
+        return entries ? entries->ReadPath(key) : Schema::ChildPath(key, Schema::ShellKey) + Schema::Separator;
+    }
+};
+
+// The rows a whole menu reads each key of its array with.
+constexpr MenuSource ArrayEntries = EntriesOf({});
+constexpr MenuSource ArrayHandlers = HandlersOf({});
+
+// The view's sources gathered by key, in the order of each key's first source; a
+// source whose key is not found has none and is left out.
+std::vector<KeySources> SourcesByKey(RegistryStore& store, const ClassesRoots& classes, const View& view,
+                                     StringView parameter, bool& firstEntriesFound)
+{
+    std::vector<KeySources> keys;
+    if (view.array) {
+        for (const AssociationKey& key : view.array(store, classes, parameter)) {
+            keys.push_back({Schema::ChildPath(u"", key.key), {&ArrayEntries, &ArrayHandlers}});
+        }
+        return keys;
+    }
+    bool firstEntries = true;
+    for (const MenuSource& source : view.sources) {
+        // A source of packaged commands names a type of their manifests, no key; the
+        // New menu's items are read below every extension, after the keys.
+        if (source.kind == SourceKind::PackagedCommands || source.kind == SourceKind::NewItems) continue;
+        std::optional<String> key = source.KeyPath(store, classes, parameter);
+        if (source.kind == SourceKind::Entries && std::exchange(firstEntries, false)) firstEntriesFound = key.has_value();
+        if (!key) continue;
+        const auto same = std::find_if(keys.begin(), keys.end(), [&](const KeySources& k) { return k.key == *key; });
+        if (same != keys.end()) {
+            same->sources.push_back(&source);
+        } else {
+            keys.push_back({std::move(*key), {&source}});
+        }
+    }
+    return keys;
+}
+
+// Whether either hive's classes hold the key below node path `key`.
+std::pair<bool, bool> HeldBelow(RegistryStore& store, const ClassesRoots& classes, StringView key, StringView below)
+{
+    const String path = Schema::ChildPath(key, below);
+    return {RegKey::Exists(store, classes.machine.Child(path).Folded()) != RegStatus::NotFound,
+            RegKey::Exists(store, classes.user.Child(path).Folded()) != RegStatus::NotFound};
+}
+
+// The text of the default value of a shell key, the user's copy over the machine's.
+String DefaultTextOf(const OpenCopies& copies)
+{
+    for (const RegKey* copy : {&copies.user, &copies.machine}) {
+        RegValue value;
+        if (copy->IsOpen() && copy->Read(Schema::DefaultValue, value) == RegStatus::Ok) {
+            if (const std::optional<String> text = value.AsText()) return *text;
+        }
+    }
+    return {};
+}
+
+// What a whole menu's loader keeps of its groups to mark the entries Explorer
+// replaces and its default item.
+class WholeMenu {
+public:
+    // The group at `group` with its shell key's copies, its entries loaded below it.
+    void AddGroup(std::vector<MenuNode>& nodes, std::size_t group, const OpenCopies& shell)
+    {
+        if (named_.empty()) named_ = DefaultTextOf(shell);
+        for (std::size_t i = group + 1; i < nodes.size(); ++i) {
+            MenuNode& node = nodes[i];
+            if (node.parent != group || node.kind != NodeKind::Entry) continue;
+            const auto earlier = std::find_if(verbs_.begin(), verbs_.end(), [&](const Verb& verb) {
+                return SameRegistryName(nodes[verb.node].name, node.name);
+            });
+            if (earlier != verbs_.end()) {
+                node.overriddenBy = nodes[nodes[earlier->node].parent].name;
+                node.switchedOff = true;
+                continue;
+            }
+            verbs_.push_back({i, !node.switchedOff && !NeverDefault(node, shell)});
+        }
+    }
+
+    // Marks the default item among the verbs shown.
+    void MarkDefault(std::vector<MenuNode>& nodes) const
+    {
+        const auto candidate = [&](StringView name) -> std::optional<std::size_t> {
+            for (const Verb& verb : verbs_) {
+                if (verb.canBeDefault && SameRegistryName(nodes[verb.node].name, name)) return verb.node;
+            }
+            return std::nullopt;
+        };
+        std::optional<std::size_t> chosen;
+        String name;
+        for (const char16_t c : named_ + u",") {
+            if (c != u',' && c != u' ') {
+                name.push_back(c);
+                continue;
+            }
+            if (!name.empty() && !chosen) chosen = candidate(name);
+            name.clear();
+        }
+        if (!chosen) chosen = candidate(Schema::OpenVerb);
+        for (const Verb& verb : verbs_) {
+            if (!chosen && verb.canBeDefault) chosen = verb.node;
+        }
+        if (chosen) nodes[*chosen].defaultItem = true;
+    }
+
+private:
+    struct Verb {
+        std::size_t node;
+        bool canBeDefault;
+    };
+
+    // Whether either copy of the entry `node` of the shell key `shell` has "NeverDefault".
+    static bool NeverDefault(const MenuNode& node, const OpenCopies& shell)
+    {
+        for (const RegKey* copy : {&shell.machine, &shell.user}) {
+            RegKey entry;
+            RegValue ignored;
+            if (copy->IsOpen() && copy->OpenSubkey(node.name, RegAccess::QueryValue, entry) == RegStatus::Ok &&
+                entry.Read(Schema::NeverDefaultValue, ignored) == RegStatus::Ok) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    String named_;  // the first default value of a shell key: the verbs it names
+    std::vector<Verb> verbs_;  // the verbs shown, in the menu's order
+};
 
 }  // namespace
 
@@ -171,40 +309,75 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
     MenuNodes loaded;
     storage.clear();
     loaded.nodes = std::move(storage);
-    const ViewNodes into{view.number, parameter, loaded.nodes};
-    const bool grouped = std::count_if(view.sources.begin(), view.sources.end(), [](const MenuSource& source) {
-                             return source.kind == SourceKind::Entries;
-                         }) > 1;
-    std::optional<RegStatus> entries;  // of the first source of entries, until one opens
-    LoadReads reads(store, classes, blocked);
-    for (const MenuSource& source : view.sources) {
-        const std::optional<String> key = source.KeyPath(store, classes, parameter);
-        switch (source.kind) {
-        case SourceKind::Entries: {
-            // A source whose key is not found holds no entries.
-            const RegStatus status =
-                key ? AddEntries(store, classes, into, source.ReadPath(*key), grouped ? GroupNameOf(*key) : StringView())
-                    : RegStatus::NotFound;
-            if (!entries) {
-                entries = status;
-            } else if (status == RegStatus::Ok) {
-                entries = RegStatus::Ok;
-            }
-            break;
+    std::vector<MenuNode>& nodes = loaded.nodes;
+    ViewNodes into{view.number, parameter, nodes};
+    bool firstEntriesFound = true;
+    const std::vector<KeySources> keys = SourcesByKey(store, classes, view, parameter, firstEntriesFound);
+    const bool grouped = view.array || std::count_if(view.sources.begin(), view.sources.end(), [](const MenuSource& source) {
+                                           return source.kind == SourceKind::Entries;
+                                       }) > 1;
+    // Of the first source of entries, until one opens; a source whose key is not
+    // found holds no entries.
+    std::optional<RegStatus> entries;
+    // A row's first source of entries whose key is not found holds none: NotFound.
+    if (!firstEntriesFound) entries = RegStatus::NotFound;
+    const auto noteEntries = [&entries](RegStatus status) {
+        if (!entries) {
+            entries = status;
+        } else if (status == RegStatus::Ok) {
+            entries = RegStatus::Ok;
         }
-        case SourceKind::Handlers:
-            // A menu without entries may still have handlers.
-            if (key) AddShellExtensions(store, classes, reads, source.ReadPath(*key), source.leftoverBlocks, into);
-            break;
-        case SourceKind::PackagedCommands:
-            // Without the package services no manifest is read, so none shows.
-            if (key && packages) AddPackagedCommands(reads.Manifests(*packages), reads.BlockedNames(), *key, into);
-            break;
-        case SourceKind::NewItems:
-            // Below the extensions of the classes, which are there whatever they hold.
-            AddNewMenuItems(store, classes, into);
-            if (!entries) entries = RegStatus::Ok;
-            break;
+    };
+    WholeMenu whole;
+    LoadReads reads(store, classes, blocked);
+    for (const KeySources& key : keys) {
+        OpenCopies shell;
+        const String shellPath = key.ShellPath();
+        const RegStatus shellStatus = OpenShellKeys(store, classes, shellPath, shell);
+        if (key.Entries()) noteEntries(shellStatus);
+        into.top = NoNode;
+        if (grouped) {
+            // A key's group stands when either hive holds its shell key or its shellex key.
+            const auto [machineExtras, userExtras] = HeldBelow(store, classes, key.key, Schema::ShellexKey);
+            const bool inMachine = shell.machine.IsOpen() || machineExtras;
+            const bool inUser = shell.user.IsOpen() || userExtras;
+            if (!inMachine && !inUser) continue;
+            into.top = nodes.size();
+            into.Add(NodeKind::Source, OwnerOfCopies(inMachine, inUser), MenuNode::NoParent, String(GroupNameOf(key.key)),
+                     shellPath);
+        }
+        for (const MenuSource* source : key.sources) {
+            switch (source->kind) {
+            case SourceKind::Entries:
+                if (shellStatus == RegStatus::Ok) Loader(into, shellPath).AddChildren(shell, into.top);
+                break;
+            case SourceKind::Handlers:
+                // A menu without entries may still have handlers.
+                AddShellExtensions(store, classes, reads, source->ReadPath(key.key), source->leftoverBlocks, into);
+                break;
+            case SourceKind::PackagedCommands:
+            case SourceKind::NewItems:
+                break;  // read after the keys (below)
+            }
+        }
+        if (view.array && into.top != NoNode) whole.AddGroup(nodes, into.top, shell);
+    }
+    if (view.array) whole.MarkDefault(nodes);
+    into.top = NoNode;
+    for (const MenuSource& source : view.sources) {
+        if (source.kind != SourceKind::NewItems) continue;
+        // Below the extensions of the classes, which are there whatever they hold.
+        AddNewMenuItems(store, classes, into);
+        if (!entries) entries = RegStatus::Ok;
+    }
+    // The packaged apps' commands end the tree, in the order of their sources; those
+    // that follow one another share one group. Without the package services no
+    // manifest is read, so none shows.
+    into.top = NoNode;
+    for (const MenuSource& source : view.sources) {
+        if (source.kind != SourceKind::PackagedCommands || !packages) continue;
+        if (const std::optional<String> type = source.KeyPath(store, classes, parameter)) {
+            AddPackagedCommands(reads.Manifests(*packages), reads.BlockedNames(), *type, into);
         }
     }
     loaded.status = entries.value_or(RegStatus::NotFound);

@@ -54,6 +54,9 @@ NodeKind NodeKindOfName(StringView keyName, NodeKind parent = NodeKind::Shell);
 struct ClassesRoots {
     KeyRef machine{Hive::LocalMachine, u"Software\\Classes"};
     KeyRef user{Hive::CurrentUser, u"Software\\Classes"};
+    // The root of that user's other settings, where its choices of program for each
+    // file type are (FileAssociations.h).
+    KeyRef userRoot{Hive::CurrentUser, u""};
     bool operator==(const ClassesRoots&) const = default;
 };
 
@@ -104,6 +107,10 @@ struct MenuNode {
     bool switchedOff = false;  // an entry never shown (LegacyDisable, ProgrammaticAccessOnly), a handler
                                // blocked, a New item switched off or not offered: drawn grey
     bool shiftOnly = false;    // an entry shown only while Shift is held (Extended): an amber cog
+    // A whole menu's entry whose verb a group above it has too: the name of that group,
+    // whose copy Explorer shows instead (the entry is drawn grey, never shown).
+    String overriddenBy;
+    bool defaultItem = false;  // a whole menu's default item: bold in Explorer, run by a double click
 
     bool InMachine() const noexcept { return owner != NodeOwner::User; }
     bool InUser() const noexcept { return owner != NodeOwner::Machine; }
@@ -122,6 +129,8 @@ struct ViewNodes {
     std::int32_t view;
     StringView parameter;
     std::vector<MenuNode>& nodes;
+    // The node the source's top nodes hang below: its key's group, or none.
+    std::size_t top = NoNode;
 
     // A node made in place at the end, of `kind` below node `parent` (NoParent: at
     // the top), its key `name` at node path `path`.
@@ -146,10 +155,17 @@ struct MenuNodes {
 // (EntryShown.h: never shown, Shift only), of entry keys only, in either copy. When
 // the view has more than one source of entries, each one's entries hang below a node
 // of its own (NodeKind::Source: named by the source's key without the leading
-// separator, its node path the shell key's), added when either hive holds that key;
-// with one they are the tree's top level. A source of handlers adds the menu's shell
-// extensions (AddShellExtensions), blocked as `blocked` says; a source of packaged
-// commands adds the commands packaged apps declare for its type
+// separator, its node path the shell key's), and so do the handlers beside them: one
+// group per key, in the order of its first source, added when either hive holds the
+// key's shell key or its shellex key; with one they are the tree's top level. A whole
+// menu (View::array) is such a view of each key of its array, its entries then its
+// handlers; there the entries of a verb a group above has too are drawn overridden
+// (MenuNode::overriddenBy) and its default item is marked (MenuNode::defaultItem), as
+// Explorer picks it: the first verb named by the default value of the shell key of the
+// first group that has one (names parted by commas or spaces), else "open", else the
+// first verb; never one with "NeverDefault" or one never shown. A source of handlers
+// adds the menu's shell extensions (AddShellExtensions), blocked as `blocked` says; a
+// source of packaged commands adds the commands packaged apps declare for its type
 // (AddPackagedCommands), read with `packages`: without them no manifest is read and
 // no packaged command is shown; a source of New items adds the New menu's items
 // (AddNewMenuItems), and the status is then Ok. However many sources ask, a load reads

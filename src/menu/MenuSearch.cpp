@@ -131,8 +131,9 @@ MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots&
 {
     MenuSearchIndex index;
     OnceEachTexts once(texts);
+    // A whole menu gathers keys that the views of one key show already.
     for (const View& view : Views::All()) {
-        if (view.number != Views::FileTypeMenu) index.AddView(store, classes, view, {}, once, programs, packages);
+        if (!view.TakesParameter() && !view.array) index.AddView(store, classes, view, {}, once, programs, packages);
     }
     for (const String& type : FileTypesWithMenus(store, classes)) {
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.

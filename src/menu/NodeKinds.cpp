@@ -46,6 +46,8 @@ constexpr KindView PartView{NameShown::KeyName, TextShown::DefaultValue, IconSho
                             LinesShown::Nothing, false};
 constexpr KindView GroupView{NameShown::Nothing, TextShown::Nothing, IconShown::Nothing, FlagsShown::Disabled, LinesShown::Nothing,
                              true};
+constexpr KindView SourceView{NameShown::Nothing, TextShown::Nothing, IconShown::Nothing, FlagsShown::Disabled,
+                              LinesShown::Source, true};
 constexpr KindView ExtensionView{NameShown::KeyName, TextShown::Clsid, IconShown::Dll, FlagsShown::Block, LinesShown::ShellExtension,
                                  true};
 constexpr KindView PackagedView{NameShown::Nothing, TextShown::PackagedClass, IconShown::Manifest, FlagsShown::Block,
@@ -83,7 +85,7 @@ constexpr NodeKindRow Rows[] = {
     // A source's shell key in a view of several: "Dodaj" puts a new entry into it.
     {NodeKind::Source,
      Fixed(TreeImages::Shell),
-     GroupView, SearchTexts::NameOnly,
+     SourceView, SearchTexts::NameOnly,
      SourceGroupsRefuse, SourceGroupsRefuse, Takes, SourceGroupsRefuse,
      ModifyWrites::EntryValues, DeleteRemoves::WholeKey, false, true, false},
     {NodeKind::Extensions,

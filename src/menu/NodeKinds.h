@@ -75,6 +75,7 @@ enum class LinesShown : std::uint8_t {
     // The app, the types it is declared for and when it shows; Edit3 shows the
     // package's full name in place of a key's name (PackagedCommands.h).
     PackagedCommand,
+    Source,          // a whole menu's group: why its key is in the menu ("Źródło: ...", FileAssociations.h)
     NewItem,         // what a New item makes, the name the new file gets, whether Explorer offers it
 };
 // What Edit3 shows of a node.

@@ -58,6 +58,12 @@ inline constexpr StringView ExplorerCommandHandlerValue = u"ExplorerCommandHandl
 inline constexpr StringView DelegateExecuteValue = u"DelegateExecute";
 // How many selected items the entry takes: "Single", "Document" or "Player".
 inline constexpr StringView MultiSelectModelValue = u"MultiSelectModel";
+// While it exists (any type), the entry is never the menu's default item.
+inline constexpr StringView NeverDefaultValue = u"NeverDefault";
+// The verb Explorer makes the default item when no shell key names one.
+inline constexpr StringView OpenVerb = u"open";
+// The key beside a menu's shell key that holds its shell extensions.
+inline constexpr StringView ShellexKey = u"shellex";
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ

@@ -141,7 +141,7 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, Shell
     if (handlers.empty() && leftovers.empty()) return;
 
     const std::size_t group = into.nodes.size();
-    into.Add(NodeKind::Extensions, OwnerOfCopies(machine.IsOpen(), user.IsOpen()), MenuNode::NoParent,
+    into.Add(NodeKind::Extensions, OwnerOfCopies(machine.IsOpen(), user.IsOpen()), into.top,
              String(ShellExtensions::GroupName), String(handlersPath));
     for (const MergedName& handler : handlers) {
         const String clsid = HandlerClsid(handler.name, DefaultTextOf(machine, user, handler));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "menu/FileAssociations.h"
 #include "util/Text.h"
 
 std::optional<String> MenuSource::KeyPath(RegistryStore& store, const ClassesRoots& classes, StringView parameter) const
@@ -26,6 +27,7 @@ String MenuSource::ReadPath(StringView keyPath) const
 
 std::optional<String> View::Root(StringView parameter) const
 {
+    if (array) return Schema::ChildPath(addedInto.Of(parameter), Schema::ShellKey) + Schema::Separator;
     for (const MenuSource& source : sources) {
         if (source.kind != SourceKind::Entries) continue;
         const std::optional<String> key = source.KeyPath(parameter);
@@ -60,11 +62,35 @@ String FileTypeKey(StringView type)
     return u"\\SystemFileAssociations\\" + String(type);
 }
 
-String FileTypeTitle(StringView type)
+// A type as a title shows it: cut to TitleTypeLength characters and "…".
+String TypeInTitle(StringView type)
 {
     String shown(FirstCharacters(type, TitleTypeLength));
     if (shown.size() < type.size()) shown += u"…";
-    return u"Menu typu " + shown + u" ....";
+    return shown;
+}
+
+String FileTypeTitle(StringView type)
+{
+    return u"Menu typu " + TypeInTitle(type) + u" ....";
+}
+
+String WholeFileTitle(StringView extension)
+{
+    return u"Całe menu pliku " + TypeInTitle(extension) + u" ....";
+}
+
+std::vector<AssociationKey> WholeFileArray(RegistryStore& store, const ClassesRoots& classes, StringView extension)
+{
+    return FileAssociationArray(store, classes, classes.userRoot, extension);
+}
+std::vector<AssociationKey> WholeFolderArray(RegistryStore&, const ClassesRoots&, StringView)
+{
+    return FolderAssociationArray();
+}
+std::vector<AssociationKey> WholeDesktopArray(RegistryStore&, const ClassesRoots&, StringView)
+{
+    return DesktopAssociationArray();
 }
 
 // A file type's packaged apps' commands are those declared for its extension.
@@ -113,7 +139,12 @@ constexpr View kViews[] = {
     {7, FilesAndFoldersSources, {u"Menu pliku i folderu ...."}, u"Menu plików i folderów", MenuKind::Items},
     {8, LibrarySources, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
     {9, FileTypeSources, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
-    {10, NewMenuSources, {u"Menu Nowy ...."}, u"Menu Nowy", MenuKind::Background},
+    // A new entry of a whole menu goes where it stays whatever program opens the file.
+    {10, {}, {{}, WholeFileTitle}, u"Całe menu pliku ....", MenuKind::Items, WholeFileArray, {{}, FileTypeKey}},
+    {11, {}, {u"Całe menu folderu ...."}, u"Całe menu folderu", MenuKind::Items, WholeFolderArray, {u"\\Directory"}},
+    {12, {}, {u"Całe menu pulpitu ...."}, u"Całe menu pulpitu", MenuKind::Background, WholeDesktopArray,
+     {u"\\DesktopBackground"}},
+    {13, NewMenuSources, {u"Menu Nowy ...."}, u"Menu Nowy", MenuKind::Background},
 };
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/String.h"
 #include "platform/registry/KeyRef.h"
@@ -16,6 +17,7 @@
 
 class RegistryStore;
 struct ClassesRoots;
+struct AssociationKey;
 
 // What Explorer's menu is shown for, which decides what a command line's
 // placeholders are filled with.
@@ -100,17 +102,32 @@ constexpr MenuSource PackagedCommandsOf(ViewText type)
     return {SourceKind::PackagedCommands, type, nullptr, {}};
 }
 
+// Reads the association array of a whole menu for the view's parameter
+// (FileAssociations.h): the keys whose entries and handlers Explorer reads for it.
+using AssociationArrayFinder = std::vector<AssociationKey> (*)(RegistryStore& store, const ClassesRoots& classes,
+                                                               StringView parameter);
+
 struct View {
     std::int32_t number;                  // TForm5::CurrentView
     std::span<const MenuSource> sources;  // in the order Explorer reads them
     ViewText title;                       // Label3's caption
     StringView itemCaption;               // the caption of its item in the context menu
     MenuKind menu;
+    // A whole menu: its sources are the keys of this array, read as it loads, each
+    // one's entries then its handlers, each key a group of the tree (`sources` is
+    // empty). Null for a view of fixed sources.
+    AssociationArrayFinder array = nullptr;
+    // A whole menu's key a new entry goes into when no node is chosen (a node path
+    // without a closing separator), its "shell" key below it.
+    ViewText addedInto = {};
+
+    // Whether its texts and sources are made from a parameter (a file type).
+    bool TakesParameter() const noexcept { return title.made != nullptr; }
 
     // Its root, where a new entry goes when no submenu is chosen: the node path of the
-    // shell key of its first source of entries, for the parameter (begins and ends
-    // with a separator); nothing when it has none or that source's key is found by
-    // reading the registry.
+    // shell key of its first source of entries (a whole menu's: of `addedInto`), for
+    // the parameter (begins and ends with a separator); nothing when it has none or
+    // that source's key is found by reading the registry.
     std::optional<String> Root(StringView parameter) const;
     // That key in the classes `classes`.
     std::optional<KeyRef> RootIn(const KeyRef& classes, StringView parameter) const;
@@ -126,8 +143,12 @@ inline constexpr std::int32_t None = 0;
 inline constexpr std::int32_t MainMenu = 1;
 // The view of one file type's menu: its root and title are made from the type.
 inline constexpr std::int32_t FileTypeMenu = 9;
+// The whole menus: of one file, by its extension; of a folder on disk; of the desktop.
+inline constexpr std::int32_t WholeFileMenu = 10;
+inline constexpr std::int32_t WholeFolderMenu = 11;
+inline constexpr std::int32_t WholeDesktopMenu = 12;
 // The view of the New menu's items.
-inline constexpr std::int32_t NewMenu = 10;
+inline constexpr std::int32_t NewMenu = 13;
 
 // Every view, by number.
 std::span<const View> All();

@@ -63,6 +63,18 @@ std::optional<KeyRef> FirstMissingKey(RegistryStore& store, const KeyRef& key)
 
 }  // namespace
 
+const MenuNode* AddedInto(std::span<const MenuNode> nodes, std::size_t selected)
+{
+    if (selected >= nodes.size()) return nullptr;
+    const MenuNode& node = nodes[selected];
+    const View* view = Views::Find(node.view);
+    const NodeKindRow& row = RowOf(node);
+    if (!view || !view->array || row.add.refused || row.holdsEntries) return &node;
+    std::size_t group = selected;
+    while (nodes[group].parent != MenuNode::NoParent) group = nodes[group].parent;
+    return &nodes[group];
+}
+
 EditPlan PlanAdd(const MenuNode* selected, std::int32_t viewNumber, StringView fileType, const PlanControls& controls,
                  const PlanServices& services)
 {
@@ -111,7 +123,7 @@ EditPlan PlanAdd(const MenuNode* selected, std::int32_t viewNumber, StringView f
 
 void TForm5::Button4Click(TObject* /*sender*/)
 {
-    const EditPlan plan = PlanAdd(SelectedNode(), CurrentView, CurrentFileType, PlanControlsNow(), PlanServicesNow());
+    const EditPlan plan = PlanAdd(AddedInto(Nodes, ShownNodeIndex), CurrentView, CurrentFileType, PlanControlsNow(), PlanServicesNow());
     if (!AskPlan(plan)) return;
     if (const std::optional<ChangeResult> result = EndPlan(plan)) ShowChangeResult(*result);
 }

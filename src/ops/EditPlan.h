@@ -137,6 +137,10 @@ EditPlan PlanNewItemModify(const MenuNode& node, const PlanControls& controls, c
                            std::vector<PlanQuestion> questions = {});
 // "Usuń !" on `node` (the lock already open).
 EditPlan PlanDelete(const MenuNode* node, const PlanServices& services);
+// The node "Dodaj" is asked with while node `selected` of `nodes` is shown (NoNode:
+// none): that node; in a whole menu (View::array), when it neither takes a new entry
+// below it nor refuses one, its key's group, whose shell key the new entry goes into.
+const MenuNode* AddedInto(std::span<const MenuNode> nodes, std::size_t selected);
 // "Dodaj" in view `view` (a file type's for `fileType`) with `selected` shown.
 EditPlan PlanAdd(const MenuNode* selected, std::int32_t view, StringView fileType, const PlanControls& controls,
                  const PlanServices& services);

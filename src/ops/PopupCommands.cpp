@@ -50,6 +50,15 @@ void TForm5::Menutypupliku1Click(TObject* /*sender*/)
     SwitchView(Views::FileTypeMenu);
 }
 
+void TForm5::Caemenupliku1Click(TObject* /*sender*/)
+{
+    // The same window, which here takes only an extension.
+    std::optional<String> extension = AskFileType(CurrentFileType, FileTypeAsked::ExtensionOnly);
+    if (!extension) return;
+    CurrentFileType = std::move(*extension);
+    SwitchView(Views::WholeFileMenu);
+}
+
 void TForm5::Szukaj1Click(TObject* /*sender*/)
 {
     // The window reads the registry as it is now; closed without a choice, it changes nothing.

@@ -164,6 +164,29 @@ TEST_F(FileTypeFormTest, PokazAcceptsATypeAndAnythingElseShowsTheBoxAndKeepsTheW
     }
 }
 
+// Asked for a whole file's menu, the window takes only an extension with its dot.
+TEST_F(FileTypeFormTest, AskedForAnExtensionItRefusesAKindAndANameWithoutItsDot)
+{
+    const std::vector<String> typed = {u"txt", u"text", u"Image", u".KXT"};
+    std::size_t step = 0;
+    ScopedModalDriver driver([&](TForm& form) {
+        auto& window = dynamic_cast<TFileTypeForm&>(form);
+        for (; step < typed.size() && window.ModalResult() == mrNone; ++step) {
+            window.Edit1->SetText(typed[step]);
+            window.DialogKey(Win::VkReturn);
+        }
+    });
+    EXPECT_EQ(AskFileType(u"", FileTypeAsked::ExtensionOnly), u".kxt");
+    EXPECT_EQ(step, typed.size());
+    std::vector<RecordedBox> expected;
+    for (const StringView refused : {StringView(u"txt"), StringView(u"text"), StringView(u"Image")}) {
+        expected.push_back({u"\nTo nie jest rozszerzenie pliku: \"" + String(refused) +
+                                u"\"\n\nPodaj rozszerzenie z kropką (np. .txt).\n",
+                            u"Nieznany typ pliku !", Win::MbOk | Win::MbIconWarning});
+    }
+    EXPECT_EQ(system.boxes, expected);
+}
+
 TEST_F(FileTypeFormTest, TheWindowOpensWithTheLastTypeSelectedCentredOnTheMainWindow)
 {
     bool opened = false;

@@ -164,7 +164,7 @@ TEST_F(StartupTest, PopupMenuHasItsSixteenItemsInOrder)
     EXPECT_TRUE(form->PopupMenu1->OnPopup);
 }
 
-TEST_F(StartupTest, ShowOtherMenusOpensTheSevenItemsInOrder)
+TEST_F(StartupTest, ShowOtherMenusOpensItsItemsInOrder)
 {
     auto form = Create();
     const std::vector<MenuRow> expected = {
@@ -174,6 +174,9 @@ TEST_F(StartupTest, ShowOtherMenusOpensTheSevenItemsInOrder)
         {u"Menuplikwifolderw1", u"Menu plików i folderów", &TForm5::Menuplikwifolderw1},
         {u"Menutabiblioteki1", u"Menu tła biblioteki", &TForm5::Menutabiblioteki1},
         {u"Menutypupliku1", u"Menu typu pliku ....", &TForm5::Menutypupliku1},
+        {u"Caemenupliku1", u"Całe menu pliku ....", &TForm5::Caemenupliku1},
+        {u"Caemenufolderu1", u"Całe menu folderu", &TForm5::Caemenufolderu1},
+        {u"Caemenupulpitu1", u"Całe menu pulpitu", &TForm5::Caemenupulpitu1},
         {u"MenuNowy1", u"Menu Nowy", &TForm5::MenuNowy1},
     };
     TMenuItem* other = form->Pokainnemenu1;

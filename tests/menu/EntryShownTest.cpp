@@ -241,7 +241,7 @@ TEST(EntryShown, TheLineSaysTheStateAndWhereWindows11HidesIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(StringToUtf8(c.caption));
-        const EntryVisibility visibility{c.state, u"System.FileName:\"*.log\""};
+        const EntryVisibility visibility{c.state, u"System.FileName:\"*.log\"", SelectedItems::Any, {}, false};
         EXPECT_EQ(VisibilityCaption(visibility, false), c.caption);
         EXPECT_EQ(VisibilityCaption(visibility, true), c.never ? c.caption : c.caption + more);
     }
@@ -278,6 +278,40 @@ TEST(EntryShown, TheLimitOfSelectedItemsFollowsTheStateAndComesBeforeWindows11)
         visibility.condition = c.condition;
         visibility.items = c.items;
         EXPECT_EQ(VisibilityCaption(visibility, c.windows11), c.caption);
+    }
+}
+
+// A whole menu's entry: the default item says so after the limit of items and before
+// Windows 11; one replaced by a group above is never shown, whatever else it says.
+TEST(EntryShown, TheDefaultItemAndAReplacedEntrySayItOnTheLine)
+{
+    const String more = u"; w Windows 11 pod „Pokaż więcej opcji”";
+    struct Case {
+        const char* label;
+        Visibility state;
+        SelectedItems items;
+        String overriddenBy;
+        bool defaultItem;
+        String caption;
+    };
+    const Case cases[] = {
+        {"the default item", Visibility::Always, SelectedItems::Any, u"", true, u"Widoczne: zawsze; domyślne" + more},
+        {"after the limit of items", Visibility::ShiftOnly, SelectedItems::Document, u"", true,
+         u"Widoczne: tylko z klawiszem Shift; do 15 zaznaczonych elementów; domyślne" + more},
+        {"replaced by a group above", Visibility::Always, SelectedItems::Single, u"txtfile", false,
+         u"Widoczne: nigdy (zastąpione przez txtfile)"},
+        {"replaced, though its own copy would be the default", Visibility::ShiftOnly, SelectedItems::Any,
+         u"SystemFileAssociations\\.kxt", true, u"Widoczne: nigdy (zastąpione przez SystemFileAssociations\\.kxt)"},
+        {"never shown says no default", Visibility::Disabled, SelectedItems::Any, u"", true, u"Widoczne: nigdy (wyłączone)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EntryVisibility visibility;
+        visibility.state = c.state;
+        visibility.items = c.items;
+        visibility.overriddenBy = c.overriddenBy;
+        visibility.defaultItem = c.defaultItem;
+        EXPECT_EQ(VisibilityCaption(visibility, true), c.caption);
     }
 }
 

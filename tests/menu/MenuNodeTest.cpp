@@ -440,9 +440,9 @@ struct SourcesCase {
 
 // A menu of more than one source of entries, as a row built here names them: the
 // type's program (found through the extension), the type's own key, and the
-// program's handlers. Each source's entries hang below a node of their own, in the
-// row's order, named by the source's key; its node path is the source's shell key,
-// and its entries' node paths continue from it.
+// program's handlers. Each key's entries and handlers hang below a node of their
+// own, in the order of the key's first source, named by the key; its node path is the
+// key's shell key, and its entries' node paths continue from it.
 TYPED_TEST(MenuNodeLoad, EachSourceOfEntriesIsAGroupOfItsOwn)
 {
     using enum NodeKind;
@@ -486,13 +486,18 @@ TYPED_TEST(MenuNodeLoad, EachSourceOfEntriesIsAGroupOfItsOwn)
          RegStatus::Ok,
          {{programShell, Source, u"", shell}, {programShell + u"\\open", Entry, programShell}}},
         {"no source holds a shell key", {extension, {SourceProgram, {}}}, RegStatus::NotFound, {}},
-        {"the handlers follow the groups at the top",
+        {"a key's handlers are in its group, which its shellex key alone makes stand, in the row's order",
          {extension, {SourceType + u"\\shell\\Edit", {}}, {SourceProgram + u"\\shellex\\ContextMenuHandlers\\Named", {}}},
          RegStatus::Ok,
-         {{typeShell, Source, u"", shell},
-          {typeShell + u"\\Edit", Entry, typeShell},
-          {handlers, Extensions, u"", TreeImages::Extensions},
-          {handlers + u"\\Named", Handler, handlers, TreeImages::Handler}}},
+         {{programShell, Source, u"", shell},
+          {handlers, Extensions, programShell, TreeImages::Extensions},
+          {handlers + u"\\Named", Handler, handlers, TreeImages::Handler},
+          {typeShell, Source, u"", shell},
+          {typeShell + u"\\Edit", Entry, typeShell}}},
+        {"the user's shellex key alone makes a group of the user's",
+         {extension, InUserClasses({SourceProgram + u"\\shellex", {}}), {SourceType + u"\\shell", {}}},
+         RegStatus::Ok,
+         {{programShell, Source, u"", shell, NodeOwner::User}, {typeShell, Source, u"", shell}}},
     };
     for (const SourcesCase& c : cases) {
         SCOPED_TRACE(c.label);

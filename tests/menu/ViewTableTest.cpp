@@ -4,6 +4,8 @@
 // under Windows, the real one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/FileTypeForm.h"
 #include "app/layout/Layout.h"
 #include "platform/system/System.h"
@@ -24,13 +26,13 @@ protected:
     // window, with `typed` typed into it and Enter.
     void Show(std::int32_t number, StringView typed)
     {
-        if (number == Views::FileTypeMenu) {
+        if (number == Views::FileTypeMenu || number == Views::WholeFileMenu) {
             ScopedModalDriver driver([&](TForm& window) {
                 auto& types = dynamic_cast<TFileTypeForm&>(window);
                 types.Edit1->SetText(String(typed));
                 types.DialogKey(Win::VkReturn);
             });
-            form->Menutypupliku1->Click();
+            (number == Views::FileTypeMenu ? form->Menutypupliku1 : form->Caemenupliku1)->Click();
             return;
         }
         for (const Layout::MenuItemEntry& row : Layout::PopupItems()) {
@@ -49,15 +51,17 @@ constexpr StringView Type = u".txt";
 
 TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
 {
+    // A whole menu gathers the keys of the others (WholeMenuTest.cpp shows it); the New
+    // menu's items are no entries (NewMenuTest.cpp).
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
-        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
+        if (view.array || view.Reads(SourceKind::NewItems)) continue;
         const String key = KeyOf(view.Root(Type).value()) + u"\\Entry" + String(1, char16_t(u'0' + view.number));
         everywhere.push_back({key + u"\\command", {{u"", Sz(u"notepad.exe")}}});
     }
     Seed(everywhere);
     for (const View& view : Views::All()) {
-        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
+        if (view.array || view.Reads(SourceKind::NewItems)) continue;
         SCOPED_TRACE(view.number);
         const std::size_t beeps = system.beeps.size();
         ASSERT_NO_FATAL_FAILURE(Show(view.number, Typed));
@@ -75,10 +79,14 @@ TEST_P(ViewTableTest, EachViewShowsItsTitleAndTheEntriesBelowItsRootOnly)
 TEST_P(ViewTableTest, AMissingRootShowsAnEmptyTreeAndAddMakesTheKeysOnTheWay)
 {
     for (const View& view : Views::All()) {
-        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NewMenuTest
+        if (view.Reads(SourceKind::NewItems)) continue;  // the New menu's items: NewMenuTest
         SCOPED_TRACE(view.number);
         ASSERT_NO_FATAL_FAILURE(Show(view.number, u".kxnew"));
-        EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
+        // A whole menu shows the other keys of its array that the registry holds.
+        const std::vector<String> before = Paths();
+        if (!view.array) {
+            EXPECT_EQ(form->TreeView1->Items().GetCount(), 0);
+        }
         EXPECT_EQ(form->Label3->Caption(), view.title.Of(u".kxnew"));
         const String key = KeyOf(view.Root(u".kxnew").value());
         ASSERT_FALSE(KeyPresent(*store, key));
@@ -86,8 +94,20 @@ TEST_P(ViewTableTest, AMissingRootShowsAnEmptyTreeAndAddMakesTheKeysOnTheWay)
         form->Edit3->SetText(u"Nowe");
         form->Button4->Click();
         EXPECT_EQ(DumpKey(*store, key), DumpFixture(key, {{key + u"\\Nowe\\command", {}}}));
-        EXPECT_EQ(Paths(), (std::vector<String>{view.Root(u".kxnew").value() + u"\\Nowe",
-                                                view.Root(u".kxnew").value() + u"\\Nowe\\command"}));
+        // A whole menu shows the entry in the new group of the key it went into, among the others.
+        const String root = view.Root(u".kxnew").value();
+        std::vector<String> shown = {root + u"\\Nowe", root + u"\\Nowe\\command"};
+        if (view.array) {
+            std::vector<String> now = Paths();
+            const auto group = std::find(now.begin(), now.end(), root);
+            ASSERT_NE(group, now.end());
+            ASSERT_GE(now.end() - group, 3);
+            EXPECT_EQ(std::vector<String>(group + 1, group + 3), shown);
+            now.erase(group, group + 3);
+            EXPECT_EQ(now, before) << "the other groups stay as they were";
+        } else {
+            EXPECT_EQ(Paths(), shown);
+        }
         DeleteTree(*store, key);
     }
     EXPECT_TRUE(KeyPresent(*store, u"SystemFileAssociations")) << "the type's key goes, the hive's stays";

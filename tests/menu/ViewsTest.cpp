@@ -7,6 +7,7 @@
 
 #include "platform/registry/MemoryStore.h"
 #include "platform/registry/RegKey.h"
+#include "menu/FileAssociations.h"
 #include "menu/MenuNode.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
@@ -65,13 +66,22 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
          MenuKind::Background},
         {9, u"\\SystemFileAssociations\\.txt\\shell\\", u"Menu typu .txt ....", u"Menu typu pliku ....",
          MenuKind::Items},
+        // The whole menus: a new entry goes into the key that stays whatever program
+        // opens the file, into the folders' on disk and into the desktop's.
+        {10, u"\\SystemFileAssociations\\.txt\\shell\\", u"Całe menu pliku .txt ....", u"Całe menu pliku ....",
+         MenuKind::Items},
+        {11, u"\\Directory\\shell\\", u"Całe menu folderu ....", u"Całe menu folderu", MenuKind::Items},
+        {12, u"\\DesktopBackground\\shell\\", u"Całe menu pulpitu ....", u"Całe menu pulpitu", MenuKind::Background},
     };
     ASSERT_EQ(Views::All().size(), 3 + std::size(expected) + 1);
     ExpectRows(expected, 3, u".txt");
     EXPECT_EQ(Views::FileTypeMenu, 9);
+    EXPECT_EQ(Views::WholeFileMenu, 10);
+    EXPECT_EQ(Views::WholeFolderMenu, 11);
+    EXPECT_EQ(Views::WholeDesktopMenu, 12);
 
     // The New menu's items are below every extension: one source of its own, no root.
-    EXPECT_EQ(Views::NewMenu, 10);
+    EXPECT_EQ(Views::NewMenu, 13);
     const View& newMenu = Views::All().back();
     EXPECT_EQ(Views::Find(Views::NewMenu), &newMenu);
     EXPECT_EQ(newMenu.title.Of(u".txt"), u"Menu Nowy ....");
@@ -84,7 +94,33 @@ TEST(Views, TheOtherMenusFollowInTheirOrder)
     for (const View& view : Views::All()) {
         SCOPED_TRACE(view.number);
         EXPECT_EQ(view.Reads(SourceKind::NewItems), view.number == Views::NewMenu);
-        EXPECT_EQ(view.Reads(SourceKind::Entries), view.number != Views::NewMenu);
+        // A whole menu's keys are those of its array, none a source of its row.
+        EXPECT_EQ(view.Reads(SourceKind::Entries), view.number != Views::NewMenu && view.array == nullptr);
+    }
+}
+
+// A whole menu reads the keys of its association array, found as it loads; the title
+// of a file's cuts the extension as the type's view cuts the type.
+TEST(Views, AWholeMenuReadsItsAssociationArray)
+{
+    MemoryStore store;
+    WriteFixture(store, {{u".kxv", {{u"", Sz(u"kxvfile")}}}, {u"kxvfile", {}}});
+    const auto keys = [&](std::int32_t number, StringView parameter) {
+        const View& view = *Views::Find(number);
+        EXPECT_TRUE(view.sources.empty());
+        std::vector<String> names;
+        for (const AssociationKey& key : view.array(store, ClassesRoots{}, parameter)) names.push_back(key.key);
+        return names;
+    };
+    EXPECT_EQ(keys(Views::WholeFileMenu, u".kxv"),
+              (std::vector<String>{u"kxvfile", u"SystemFileAssociations\\.kxv", u"*", u"AllFilesystemObjects"}));
+    EXPECT_EQ(keys(Views::WholeFolderMenu, {}), (std::vector<String>{u"Directory", u"Folder", u"AllFilesystemObjects"}));
+    EXPECT_EQ(keys(Views::WholeDesktopMenu, {}), (std::vector<String>{u"DesktopBackground", u"Directory\\Background"}));
+    EXPECT_EQ(Views::Find(Views::WholeFileMenu)->title.Of(u".abcdefghijkl"), u"Całe menu pliku .abcdefghijk… ....");
+    for (const View& view : Views::All()) {
+        SCOPED_TRACE(view.number);
+        EXPECT_EQ(view.TakesParameter(), view.number == Views::FileTypeMenu || view.number == Views::WholeFileMenu);
+        EXPECT_EQ(view.array != nullptr, view.number >= Views::WholeFileMenu && view.number <= Views::WholeDesktopMenu);
     }
 }
 
@@ -130,7 +166,7 @@ TEST(Views, EveryRowHasItsOwnNumberAndARootBetweenSeparators)
         SCOPED_TRACE(view.number);
         EXPECT_TRUE(numbers.insert(view.number).second) << "a number is one view";
         EXPECT_NE(view.number, Views::None);
-        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu: no root
+        if (view.Reads(SourceKind::NewItems)) continue;  // the New menu: no root
         const String root = view.Root(u".txt").value();
         ASSERT_GE(root.size(), 2u);
         EXPECT_EQ(root.front(), u'\\');
@@ -164,7 +200,9 @@ TEST(Views, EachViewReadsTheEntriesOfItsKeyThenItsHandlers)
         {7, u"\\AllFilesystemObjects", {}}, {8, u"\\LibraryFolder\\background", {}},
         {9, u"\\SystemFileAssociations\\.txt", u".txt"},
     };
-    ASSERT_EQ(Views::All().size(), std::size(cases) + 1) << "and the New menu's";
+    // The three whole menus after them read an association array; the New menu's
+    // items are read below every extension.
+    ASSERT_EQ(Views::All().size(), std::size(cases) + 3 + 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
         const View& view = *Views::Find(c.number);

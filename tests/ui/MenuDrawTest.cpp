@@ -69,7 +69,8 @@ TEST_F(MenuDrawTest, ItemsAskForTheirTileSizes)
                           {form->Menupulpitu1, 210, 35},       {form->Menufolderwnadysku1, 210, 35},
                           {form->Menudyskw1, 210, 35},         {form->Menuplikwifolderw1, 210, 35},
                           {form->Menutabiblioteki1, 210, 35},  {form->Menutypupliku1, 210, 35},
-                          {form->MenuNowy1, 210, 35}};
+                          {form->Caemenupliku1, 210, 35},      {form->Caemenufolderu1, 210, 35},
+                          {form->Caemenupulpitu1, 210, 35},    {form->MenuNowy1, 210, 35}};
     ASSERT_EQ(std::size(cases),
               static_cast<std::size_t>(form->PopupMenu1->Count() + form->Pokainnemenu1->Count()))
         << "every item of the menu and of its submenu";

@@ -1108,9 +1108,10 @@ String EntryName(std::int32_t number)
 // title, in the label and on the screen.
 TEST_P(NativeOtherMenusTest, EachOtherViewShowsItsOwnEntriesAndTitle)
 {
+    // A whole menu gathers the keys of the others: it is shown by a test of its own.
     std::vector<FixtureKey> everywhere;
     for (const View& view : Views::All()) {
-        if (!view.Reads(SourceKind::Entries)) continue;  // the New menu's items: NativeNewMenuTest
+        if (view.array || view.Reads(SourceKind::NewItems)) continue;  // the New menu's items: NativeNewMenuTest
         const String root = view.Root(u".txt").value();
         everywhere.push_back({root.substr(1, root.size() - 2) + u"\\" + EntryName(view.number) + u"\\command",
                               {{u"", Sz(u"notepad.exe \"%1\"")}}});
@@ -1938,7 +1939,7 @@ TEST_P(NativeNewMenuTest, AnItemShownSwitchedOffUndoneAndAnExtensionAddedOrRefus
 
     // "Menu Nowy", the last item of "Pokaż inne menu".
     std::size_t beeps = system.beeps.size();
-    ChooseOtherMenu(6);
+    ChooseOtherMenu(9);
     ASSERT_TRUE(Shown(Views::NewMenu, beeps)) << "the New menu was not loaded";
     EXPECT_EQ(TextOf(NativeOf(form->Label3)), L"Menu Nowy ....");
     ASSERT_NE(NodeAt(item), nullptr);
