@@ -127,6 +127,13 @@ constexpr auto FileTypeSources = OneKeyAndApps({{}, FileTypeKey}, {{}, FileTypeP
 // The New menu is read from every extension, not from a menu's key.
 constexpr MenuSource NewMenuSources[] = {NewItemsOf()};
 
+// The whole menus' packaged apps' commands, after their arrays' keys in one group: a
+// file's are those declared for its extension and for every file.
+constexpr std::array<MenuSource, 2> WholeFileApps = {PackagedCommandsOf({{}, FileTypePackagedType}),
+                                                     PackagedCommandsOf({u"*"})};
+constexpr std::array<MenuSource, 1> WholeFolderApps = {PackagedCommandsOf({u"Directory"})};
+constexpr std::array<MenuSource, 1> WholeDesktopApps = {PackagedCommandsOf({u"Directory\\Background"})};
+
 // clang-format off
 constexpr View kViews[] = {
     // number, sources, title, item caption, menu
@@ -140,9 +147,10 @@ constexpr View kViews[] = {
     {8, LibrarySources, {u"Menu tła biblioteki ...."}, u"Menu tła biblioteki", MenuKind::Background},
     {9, FileTypeSources, {{}, FileTypeTitle}, u"Menu typu pliku ....", MenuKind::Items},
     // A new entry of a whole menu goes where it stays whatever program opens the file.
-    {10, {}, {{}, WholeFileTitle}, u"Całe menu pliku ....", MenuKind::Items, WholeFileArray, {{}, FileTypeKey}},
-    {11, {}, {u"Całe menu folderu ...."}, u"Całe menu folderu", MenuKind::Items, WholeFolderArray, {u"\\Directory"}},
-    {12, {}, {u"Całe menu pulpitu ...."}, u"Całe menu pulpitu", MenuKind::Background, WholeDesktopArray,
+    {10, WholeFileApps, {{}, WholeFileTitle}, u"Całe menu pliku ....", MenuKind::Items, WholeFileArray, {{}, FileTypeKey}},
+    {11, WholeFolderApps, {u"Całe menu folderu ...."}, u"Całe menu folderu", MenuKind::Items, WholeFolderArray,
+     {u"\\Directory"}},
+    {12, WholeDesktopApps, {u"Całe menu pulpitu ...."}, u"Całe menu pulpitu", MenuKind::Background, WholeDesktopArray,
      {u"\\DesktopBackground"}},
     {13, NewMenuSources, {u"Menu Nowy ...."}, u"Menu Nowy", MenuKind::Background},
 };

@@ -114,8 +114,8 @@ struct View {
     StringView itemCaption;               // the caption of its item in the context menu
     MenuKind menu;
     // A whole menu: its sources are the keys of this array, read as it loads, each
-    // one's entries then its handlers, each key a group of the tree (`sources` is
-    // empty). Null for a view of fixed sources.
+    // one's entries then its handlers, each key a group of the tree (`sources` holds
+    // only its packaged apps' commands, which follow). Null for a view of fixed sources.
     AssociationArrayFinder array = nullptr;
     // A whole menu's key a new entry goes into when no node is chosen (a node path
     // without a closing separator), its "shell" key below it.

@@ -198,6 +198,14 @@ TEST(PackagedCommands, EachViewShowsTheCommandsItsTypeReachesLast)
         {5, u"", {group, broken}},
         {Views::FileTypeMenu, u".TXT", {group, "Notatnik Kx: EditInNotepad [off]", broken}},
         {Views::FileTypeMenu, u".log", {group, broken}},
+        // A whole menu's group follows its keys' groups: a file's holds its extension's
+        // commands, then every file's, each once; a folder's and the desktop's their types'.
+        {Views::WholeFileMenu, u".txt",
+         {group, "Notatnik Kx: EditInNotepad [off]", broken, "Pakowacz: " + StringToUtf8(OtherClsid) + " (user)"}},
+        {Views::WholeFileMenu, u".log",
+         {group, broken, "Notatnik Kx: EditInNotepad [off]", "Pakowacz: " + StringToUtf8(OtherClsid) + " (user)"}},
+        {Views::WholeFolderMenu, u"", {group, broken}},
+        {Views::WholeDesktopMenu, u"", {group, "Notatnik Kx: OpenHere", broken}},
         {3, u"", {}},
         {4, u"", {}},
         {6, u"", {}},
@@ -217,7 +225,8 @@ TEST(PackagedCommands, EachViewShowsTheCommandsItsTypeReachesLast)
         EXPECT_EQ(static_cast<std::size_t>(loaded.nodes.end() - first), c.nodes.size());
         EXPECT_EQ(first->path, u"\\PackagedCom\\Package");
         // Owned as the packages of its nodes are: the user's package shows only in the file menu.
-        EXPECT_EQ(first->owner, c.view == 2 ? NodeOwner::Both : NodeOwner::Machine);
+        const bool userPackageShows = c.view == 2 || c.view == Views::WholeFileMenu;
+        EXPECT_EQ(first->owner, userPackageShows ? NodeOwner::Both : NodeOwner::Machine);
     }
     // Without the packages' service no manifest is read and no command is shown.
     system.xmlReads.clear();

@@ -105,17 +105,25 @@ TEST(Views, AWholeMenuReadsItsAssociationArray)
 {
     MemoryStore store;
     WriteFixture(store, {{u".kxv", {{u"", Sz(u"kxvfile")}}}, {u"kxvfile", {}}});
+    // Its keys, then the types of the packaged apps' commands that follow them (its
+    // only sources).
     const auto keys = [&](std::int32_t number, StringView parameter) {
         const View& view = *Views::Find(number);
-        EXPECT_TRUE(view.sources.empty());
         std::vector<String> names;
         for (const AssociationKey& key : view.array(store, ClassesRoots{}, parameter)) names.push_back(key.key);
+        for (const MenuSource& source : view.sources) {
+            EXPECT_EQ(source.kind, SourceKind::PackagedCommands);
+            names.push_back(u"apps " + source.KeyPath(store, ClassesRoots{}, parameter).value_or(u"?"));
+        }
         return names;
     };
     EXPECT_EQ(keys(Views::WholeFileMenu, u".kxv"),
-              (std::vector<String>{u"kxvfile", u"SystemFileAssociations\\.kxv", u"*", u"AllFilesystemObjects"}));
-    EXPECT_EQ(keys(Views::WholeFolderMenu, {}), (std::vector<String>{u"Directory", u"Folder", u"AllFilesystemObjects"}));
-    EXPECT_EQ(keys(Views::WholeDesktopMenu, {}), (std::vector<String>{u"DesktopBackground", u"Directory\\Background"}));
+              (std::vector<String>{u"kxvfile", u"SystemFileAssociations\\.kxv", u"*", u"AllFilesystemObjects",
+                                   u"apps .kxv", u"apps *"}));
+    EXPECT_EQ(keys(Views::WholeFolderMenu, {}),
+              (std::vector<String>{u"Directory", u"Folder", u"AllFilesystemObjects", u"apps Directory"}));
+    EXPECT_EQ(keys(Views::WholeDesktopMenu, {}),
+              (std::vector<String>{u"DesktopBackground", u"Directory\\Background", u"apps Directory\\Background"}));
     EXPECT_EQ(Views::Find(Views::WholeFileMenu)->title.Of(u".abcdefghijkl"), u"Całe menu pliku .abcdefghijk… ....");
     for (const View& view : Views::All()) {
         SCOPED_TRACE(view.number);
