@@ -1,5 +1,7 @@
 #include "app/FileTypeForm.h"
 
+#include "app/layout/FileTypeLayout.h"
+
 #include "ops/MessageBoxes.h"
 #include "platform/system/System.h"
 #include "menu/FileType.h"
@@ -13,7 +15,7 @@ void TFileTypeForm::Button1Click(TObject* /*sender*/)
 {
     const String typed = Edit1->Text();
     std::optional<String> type = FileType::Parse(typed);
-    const bool extensionOnly = Asked == FileTypeAsked::ExtensionOnly;
+    const bool extensionOnly = asked_ == FileTypeAsked::ExtensionOnly;
     if (type && (!extensionOnly || FileType::IsExtension(*type))) {
         FileType = std::move(*type);
         SetModalResult(mrOk);
@@ -34,6 +36,13 @@ void TFileTypeForm::Button1Click(TObject* /*sender*/)
     SetActiveControl(Edit1);
 }
 
+void TFileTypeForm::SetAsked(FileTypeAsked asked)
+{
+    asked_ = asked;
+    Label1->SetCaption(String(asked == FileTypeAsked::ExtensionOnly ? FileTypeLayout::ExtensionOnlyLabel
+                                                                     : FileTypeLayout::AnyTypeLabel));
+}
+
 void TFileTypeForm::StartWith(StringView current)
 {
     Edit1->SetText(String(current));
@@ -44,7 +53,7 @@ void TFileTypeForm::StartWith(StringView current)
 std::optional<String> AskFileType(StringView current, FileTypeAsked asked)
 {
     TFileTypeForm form(nullptr);
-    form.Asked = asked;
+    form.SetAsked(asked);
     form.StartWith(current);
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.FileType;

@@ -23,8 +23,9 @@ public:
 
     // The type "Pokaż" accepted, as it is kept (FileType::Parse); empty before.
     String FileType;
-    // What "Pokaż" accepts.
-    FileTypeAsked Asked = FileTypeAsked::AnyType;
+    // What "Pokaż" accepts; Label1 says it (the layout's caption for AnyType).
+    FileTypeAsked Asked() const noexcept { return asked_; }
+    void SetAsked(FileTypeAsked asked);
 
     // Before the window opens: the edit line holds `current`, all selected, and
     // has the focus.
@@ -37,6 +38,8 @@ public:
 
 private:
     void CreateLayout();
+
+    FileTypeAsked asked_ = FileTypeAsked::AnyType;
 };
 
 // Opens the type window over the main window, its edit line holding `current`

@@ -169,8 +169,10 @@ TEST_F(FileTypeFormTest, AskedForAnExtensionItRefusesAKindAndANameWithoutItsDot)
 {
     const std::vector<String> typed = {u"txt", u"text", u"Image", u".KXT"};
     std::size_t step = 0;
+    String label;
     ScopedModalDriver driver([&](TForm& form) {
         auto& window = dynamic_cast<TFileTypeForm&>(form);
+        label = window.Label1->Caption();
         for (; step < typed.size() && window.ModalResult() == mrNone; ++step) {
             window.Edit1->SetText(typed[step]);
             window.DialogKey(Win::VkReturn);
@@ -178,6 +180,17 @@ TEST_F(FileTypeFormTest, AskedForAnExtensionItRefusesAKindAndANameWithoutItsDot)
     });
     EXPECT_EQ(AskFileType(u"", FileTypeAsked::ExtensionOnly), u".kxt");
     EXPECT_EQ(step, typed.size());
+    // Its label says what it takes and offers none of the kinds.
+    EXPECT_EQ(label, u"Rozszerzenie pliku z kropką (np. .txt)");
+    for (const StringView kind : {u"text", u"image", u"rodzaj"}) EXPECT_EQ(label.find(kind), String::npos) << StringToUtf8(kind);
+    // The type view's window keeps its label.
+    ScopedModalDriver typeView([&](TForm& form) {
+        label = dynamic_cast<TFileTypeForm&>(form).Label1->Caption();
+        form.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(AskFileType(u".kxt"), std::nullopt);
+    EXPECT_EQ(label, FileTypeLayout::Controls()[0].caption);
+    EXPECT_NE(label.find(u"text, image"), String::npos);
     std::vector<RecordedBox> expected;
     for (const StringView refused : {StringView(u"txt"), StringView(u"text"), StringView(u"Image")}) {
         expected.push_back({u"\nTo nie jest rozszerzenie pliku: \"" + String(refused) +

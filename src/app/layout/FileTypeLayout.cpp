@@ -7,8 +7,7 @@ namespace {
 const ControlEntry kControls[] = {
     // name, the member it lives in, left, top, width, height, caption, font, tab order
     {u"Label1", CreateDialogControl<&TFileTypeForm::Label1>, 12, 12, 396, 32,
-     u"Rozszerzenie z kropką (np. .txt) albo rodzaj pliku: text, image, audio, video, document, compressed, system",
-     DialogFont(12), -1},
+     AnyTypeLabel, DialogFont(12), -1},
     {u"Edit1", CreateDialogControl<&TFileTypeForm::Edit1>, 12, 52, 396, 29, u"", DialogFont(16), 0},
     {u"Button1", CreateDialogControl<&TFileTypeForm::Button1>, 238, 104, 75, 25, u"Pokaż", DialogFont(12), 1},
     {u"Button2", CreateDialogControl<&TFileTypeForm::Button2>, 333, 104, 75, 25, u"Anuluj", DialogFont(12), 2},

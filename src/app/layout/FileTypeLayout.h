@@ -14,6 +14,10 @@ using ControlEntry = DialogControlEntry<TFileTypeForm>;
 inline constexpr StringView Caption = u"Menu typu pliku";
 inline constexpr int ClientWidth = 420;
 inline constexpr int ClientHeight = 150;
+// Label1's caption: what the window takes (FileTypeAsked), any type or only an extension.
+inline constexpr StringView AnyTypeLabel =
+    u"Rozszerzenie z kropką (np. .txt) albo rodzaj pliku: text, image, audio, video, document, compressed, system";
+inline constexpr StringView ExtensionOnlyLabel = u"Rozszerzenie pliku z kropką (np. .txt)";
 
 std::span<const ControlEntry> Controls();
 
