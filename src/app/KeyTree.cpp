@@ -24,6 +24,8 @@ void TForm5::SwitchView(std::int32_t view)
 
 void TForm5::ReloadTree(std::int32_t view)
 {
+    // A large registry takes a while: the wait pointer shows until the tree is drawn.
+    const ScopedCursor waiting(crHourGlass);
     ClearEntryView();
     TTreeNodes& items = TreeView1->Items();
     items.Clear();

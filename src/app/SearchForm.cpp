@@ -1,5 +1,7 @@
 #include "app/SearchForm.h"
 
+#include <utility>
+
 TSearchForm::TSearchForm(TObject* /*owner*/, MenuSearchIndex index) : TForm(u"SearchForm"), index_(std::move(index))
 {
     CreateLayout();
@@ -30,7 +32,12 @@ void TSearchForm::Button1Click(TObject* /*sender*/)
 std::optional<SearchHit> AskSearch(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
                                    ProgramSearchService& programs, PackageService& packages)
 {
-    TSearchForm form(nullptr, MenuSearchIndex::Build(store, classes, texts, programs, &packages));
+    MenuSearchIndex index = [&] {
+        // Reading every menu takes a while: the wait pointer shows until it is done.
+        const ScopedCursor waiting(crHourGlass);
+        return MenuSearchIndex::Build(store, classes, texts, programs, &packages);
+    }();
+    TSearchForm form(nullptr, std::move(index));
     if (form.ShowModal() != mrOk) return std::nullopt;
     return form.Chosen();
 }

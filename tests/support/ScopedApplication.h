@@ -1,8 +1,8 @@
 #pragma once
 // The global Application as a fresh start of the program has it, for one scope:
 // its forms destroyed, no hint pending or shown, not terminated and its settings
-// at their defaults, both when the scope begins and when it ends, however the
-// test in between ended.
+// at their defaults, the default pointer shown, both when the scope begins and when
+// it ends, however the test in between ended.
 #include "platform/forms/Forms.h"
 
 class ScopedApplication {
@@ -20,7 +20,8 @@ public:
                Application->HintWindow() == nullptr && Application->GetHintClock() == nullptr &&
                Application->ModalForm() == nullptr && !Application->ModalDriver() &&
                Application->HintPause == fresh.HintPause && Application->HintHidePause == fresh.HintHidePause &&
-               Application->MainFormOnTaskBar == fresh.MainFormOnTaskBar && Application->Title == fresh.Title;
+               Application->MainFormOnTaskBar == fresh.MainFormOnTaskBar && Application->Title == fresh.Title &&
+               Screen->Cursor() == crDefault;
     }
 
     static void Reset() noexcept
@@ -35,5 +36,6 @@ public:
         Application->HintHidePause = fresh.HintHidePause;
         Application->MainFormOnTaskBar = fresh.MainFormOnTaskBar;
         Application->Title = fresh.Title;
+        Screen->SetCursor(crDefault);
     }
 };

@@ -16,9 +16,27 @@ struct HostedApplication {
     TApplication application;
 };
 HostedApplication g_application;
+TScreen g_screen;
 }  // namespace
 
 TApplication* Application = &g_application.application;
+TScreen* Screen = &g_screen;
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    cursor_ = cursor;
+    if (g_backend) g_backend->ShowCursor(cursor);
+}
+
+ScopedCursor::ScopedCursor(TCursor cursor) : previous_(Screen->Cursor())
+{
+    Screen->SetCursor(cursor);
+}
+
+ScopedCursor::~ScopedCursor()
+{
+    Screen->SetCursor(previous_);
+}
 
 FormsBackend* CurrentFormsBackend() noexcept { return g_backend; }
 void SetFormsBackend(FormsBackend* backend) noexcept { g_backend = backend; }

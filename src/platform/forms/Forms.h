@@ -15,6 +15,12 @@ class TForm;
 class TApplication;
 struct SystemServices;
 
+// The mouse pointer's shapes the program asks for (Screen->Cursor).
+enum TCursor : int {
+    crDefault = 0,     // each window's own pointer
+    crHourGlass = -11, // the system's wait pointer
+};
+
 // Creates native windows for forms and runs the message loop. None is installed on
 // the host, where forms stay headless; the Windows program installs the Win32 one.
 class FormsBackend {
@@ -31,6 +37,8 @@ public:
     // Calls Application->HintTimerDue() once, `delayMs` from now; a later call
     // replaces an earlier one. Negative: no call.
     virtual void ScheduleHintTimer(int /*delayMs*/) {}
+    // Shows Screen's pointer at once, and over the program's windows from now on.
+    virtual void ShowCursor(TCursor /*cursor*/) {}
 };
 FormsBackend* CurrentFormsBackend() noexcept;
 void SetFormsBackend(FormsBackend* backend) noexcept;
@@ -287,6 +295,34 @@ private:
 
 // The one application object.
 extern TApplication* Application;
+
+// The screen: the pointer shown over every window of the program. Headless the
+// shape is only kept; the backend shows it.
+class TScreen {
+public:
+    TCursor Cursor() const noexcept { return cursor_; }
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor cursor_ = crDefault;
+};
+
+// The one screen object.
+extern TScreen* Screen;
+
+// Shows `cursor` over the program's windows for the scope's lifetime (crHourGlass
+// while the program works); the pointer shown before comes back however the scope
+// ends, an exception included.
+class ScopedCursor {
+public:
+    explicit ScopedCursor(TCursor cursor);
+    ~ScopedCursor();
+    ScopedCursor(const ScopedCursor&) = delete;
+    ScopedCursor& operator=(const ScopedCursor&) = delete;
+
+private:
+    TCursor previous_;
+};
 
 // Puts `driver` in force for the scope's lifetime: every form shown modally meanwhile
 // calls it once it is open, with the form; what it does (sets an edit's text, gives

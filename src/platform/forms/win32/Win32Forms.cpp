@@ -652,6 +652,14 @@ LRESULT FormPeer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED:
         ApplyDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SETCURSOR:
+        // While the program works the wait pointer stays over the window and its
+        // controls (their own WM_SETCURSOR asks the form first).
+        if (Screen->Cursor() == crHourGlass) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
     default: break;
     }
     return DefaultMessage(hwnd, message, wParam, lParam);
@@ -790,6 +798,25 @@ void Win32Backend::ScheduleHintTimer(int delayMs)
         g_hintTimer = 0;
     }
     if (delayMs >= 0) g_hintTimer = ::SetTimer(nullptr, 0, static_cast<UINT>(delayMs > 0 ? delayMs : 1), HintTimerProc);
+}
+
+void Win32Backend::ShowCursor(TCursor cursor)
+{
+    if (cursor == crHourGlass) {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return;
+    }
+    // The window of ours under the mouse sets its own pointer again, as after a move.
+    POINT at{};
+    HWND under = ::GetCursorPos(&at) ? ::WindowFromPoint(at) : nullptr;
+    if (under && ::GetWindowThreadProcessId(under, nullptr) == ::GetCurrentThreadId()) {
+        const LRESULT hit = ::SendMessageW(under, WM_NCHITTEST, 0,
+                                           MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+        ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+                       MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+    } else {
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    }
 }
 
 void Win32Backend::RunMessageLoop(TApplication& app)

@@ -16,6 +16,9 @@ public:
     void RunModalLoop(TApplication& app, TForm& form) override;
     void CreateHintPeer(THintWindow& window) override;
     void ScheduleHintTimer(int delayMs) override;
+    // The system's wait pointer for crHourGlass, else the pointer of the window
+    // under the mouse (WM_SETCURSOR of the forms' windows keeps the wait pointer).
+    void ShowCursor(TCursor cursor) override;
 };
 
 // Installs the Win32 backend for every form shown from now on.
