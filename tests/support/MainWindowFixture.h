@@ -21,6 +21,8 @@ inline const String OtherViewKeys[] = {
     u"Drive\\shell",                       u"AllFilesystemObjects\\shell",
     u"LibraryFolder\\background\\shell",   u"SystemFileAssociations\\.txt",
     u"SystemFileAssociations\\image",      u"SystemFileAssociations\\.kxnew",
+    // a whole file's menu: the extension, its program types and its perceived type
+    u".kxt", u"kxtfile", u"kxtinny", u"SystemFileAssociations\\.kxt", u"SystemFileAssociations\\text",
     // the shell extensions' keys of the main and the file menu
     u"Directory\\Background\\shellex",       u"*\\shellex",
 };

@@ -21,6 +21,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/system/win32/Win32System.h"
 #include "menu/EntryFlags.h"
+#include "menu/FileAssociations.h"
 #include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/TreeImages.h"
@@ -1062,10 +1063,11 @@ protected:
         SendKey(VK_RETURN);
     }
 
-    // Chooses "Menu typu pliku ...." and, once the type window is up with the focus in
-    // its line, runs `user` in it; the window is closed after, should `user` leave it
-    // open. True when the window came up.
-    bool InTheTypeWindow(const std::function<void(TFileTypeForm&)>& user)
+    // Chooses "Menu typu pliku ...." (or the item `index` of the submenu that asks a
+    // type too) and, once the type window is up with the focus in its line, runs
+    // `user` in it; the window is closed after, should `user` leave it open. True when
+    // the window came up.
+    bool InTheTypeWindow(const std::function<void(TFileTypeForm&)>& user, int index = 5)
     {
         bool opened = false;
         ScopedModalDriver driver([&](TForm& shown) {
@@ -1075,7 +1077,7 @@ protected:
             if (opened) user(types);
             if (types.ModalResult() == mrNone) types.Close();
         });
-        ChooseOtherMenu(5);
+        ChooseOtherMenu(index);
         PumpUntil([&] { return opened; });
         PumpQueued();
         return opened;
@@ -1226,6 +1228,98 @@ TEST_P(NativeOtherMenusTest, APackagedAppsCommandsShowInTheirMenusAndSwitchOff)
         ASSERT_TRUE(PumpUntil([&] { return answerer.Boxes().size() == 1 && !blocked(); }));
         EXPECT_NE(answerer.Boxes()[0].text.find(u"Wyłączenie polecenia aplikacji: Notatnik Kx: OpenHere"), String::npos);
     }
+}
+
+// A whole file's menu of an extension in the prefix: its program type with "open" and
+// "Edytuj", the extension's own "open" (replaced by the program's), its perceived
+// type's verb and every file's, each key a group in Explorer's order; "Dodaj" with
+// nothing selected puts the new entry into the extension's own key. Then a user's
+// choice of another program replaces the extension's program type.
+TEST_P(NativeOtherMenusTest, AWholeFilesMenuShowsItsKeysInExplorersOrder)
+{
+    const KeyRef choice{Hive::CurrentUser, String(FileExtsPath) + u"\\.kxt"};
+    const auto cleanUp = OnScopeExit([&] { DeleteTree(*store, choice); });
+    DeleteTree(*store, choice);
+    Seed({{u".kxt", {{u"", Sz(u"kxtfile")}, {u"PerceivedType", Sz(u"text")}}},
+          {u"kxtfile\\shell\\open\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}},
+          {u"kxtfile\\shell\\Edytuj\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}},
+          {u"SystemFileAssociations\\.kxt\\shell\\open\\command", {{u"", Sz(u"write.exe \"%1\"")}}},
+          {u"SystemFileAssociations\\text\\shell\\KxTekst\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}},
+          {FileRoot + u"\\KxPlik\\command", {{u"", Sz(u"notepad.exe \"%1\"")}}}});
+    std::wstring label;
+    const auto askWhole = [&] {
+        const std::size_t beeps = system.beeps.size();
+        EXPECT_TRUE(InTheTypeWindow(
+            [&](TFileTypeForm& types) {
+                label = TextOf(NativeOf(types.Label1));
+                TypeAndEnter(types, L".kxt");
+                EXPECT_TRUE(PumpUntil([&] { return types.ModalResult() == mrOk; }));
+            },
+            6))
+            << "the type window did not come up";
+        return Shown(Views::WholeFileMenu, beeps);
+    };
+    // The node at `path` clicked (its group, when closed, opened first with a click
+    // and Right); the line it shows in Label5 (0) or Label6 (1).
+    const auto lineOf = [&](const String& path, int line) {
+        if (!IsItemVisible(path)) {
+            const String group = path.substr(0, path.rfind(u"\\"));
+            ClickTreeNode(group);
+            EXPECT_TRUE(PumpUntil([&] { return form->Label1->Caption() == group; })) << StringToUtf8(group);
+            SendKey(VK_RIGHT);
+            EXPECT_TRUE(PumpUntil([&] { return IsItemVisible(path); })) << StringToUtf8(path);
+        }
+        ClickTreeNode(path);
+        EXPECT_TRUE(PumpUntil([&] { return form->Label1->Caption() == path; })) << StringToUtf8(path);
+        return (line == 0 ? form->Label5 : form->Label6)->Caption();
+    };
+
+    ASSERT_TRUE(askWhole());
+    EXPECT_EQ(label, L"Rozszerzenie pliku z kropką (np. .txt)");
+    EXPECT_EQ(TextOf(NativeOf(form->Label3)), L"Całe menu pliku .kxt ....");
+    EXPECT_EQ(TreeLines(), (std::vector<String>{u"kxtfile", u"  Edytuj", u"    command", u"  open", u"    command",
+                                                u"SystemFileAssociations\\.kxt", u"  open", u"    command",
+                                                u"SystemFileAssociations\\text", u"  KxTekst", u"    command", u"*",
+                                                u"  KxPlik", u"    command"}));
+    EXPECT_EQ(form->TreeView1->Selected(), nullptr);
+
+    // "Dodaj" with nothing selected: into the extension's own key, which stays
+    // whatever program opens the file.
+    {
+        BoxAnswerer answerer({});
+        ASSERT_TRUE(TypeOver(form->Edit3, form->Edit3->Text().size(), L"KxNowy"));
+        const std::size_t beeps = system.beeps.size();
+        ClickControl(form->Button4);
+        ASSERT_TRUE(PumpUntil([&] { return system.beeps.size() == beeps + 1; })) << "the reload after Add";
+        EXPECT_TRUE(answerer.Boxes().empty()) << "adding asks nothing";
+    }
+    EXPECT_TRUE(KeyPresent(*store, u"SystemFileAssociations\\.kxt\\shell\\KxNowy\\command"));
+    EXPECT_FALSE(KeyPresent(*store, u"kxtfile\\shell\\KxNowy"));
+    const std::vector<String> added = TreeLines();
+    ASSERT_GE(added.size(), 7u);
+    EXPECT_EQ(added[5], u"SystemFileAssociations\\.kxt");
+    EXPECT_EQ(added[6], u"  KxNowy");
+
+    const String program = u"\\kxtfile\\shell\\";
+    const String extension = u"\\SystemFileAssociations\\.kxt\\shell\\";
+    EXPECT_EQ(lineOf(program, 0), u"Źródło: program typu pliku (kxtfile)");
+    EXPECT_EQ(lineOf(extension, 0), u"Źródło: rozszerzenie pliku");
+    EXPECT_EQ(lineOf(u"\\SystemFileAssociations\\text\\shell\\", 0), u"Źródło: rodzaj pliku text");
+    EXPECT_EQ(lineOf(u"\\*\\shell\\", 0), u"Źródło: wszystkie pliki");
+    EXPECT_EQ(lineOf(program + u"\\open", 1), u"Widoczne: zawsze; domyślne");
+    EXPECT_EQ(lineOf(program + u"\\Edytuj", 1), u"Widoczne: zawsze");
+    EXPECT_EQ(lineOf(extension + u"\\open", 1), u"Widoczne: nigdy (zastąpione przez kxtfile)");
+
+    // The user picks another program: its type replaces the extension's.
+    Seed({{u"kxtinny\\shell\\KxInny\\command", {{u"", Sz(u"wordpad.exe \"%1\"")}}},
+          {String(FileExtsPath) + u"\\.kxt\\UserChoice", {{u"ProgId", Sz(u"kxtinny")}}, Hive::CurrentUser}});
+    ASSERT_TRUE(askWhole());
+    EXPECT_EQ(TreeLines(), (std::vector<String>{u"kxtinny", u"  KxInny", u"    command",
+                                                u"SystemFileAssociations\\.kxt", u"  KxNowy", u"    command",
+                                                u"  open", u"    command", u"SystemFileAssociations\\text", u"  KxTekst",
+                                                u"    command", u"*", u"  KxPlik", u"    command"}));
+    EXPECT_EQ(lineOf(u"\\kxtinny\\shell\\", 0), u"Źródło: program wybrany przez użytkownika (kxtinny)");
+    EXPECT_EQ(lineOf(extension + u"\\open", 1), u"Widoczne: zawsze; domyślne");
 }
 
 // "Image" is a kind of file; "a b" is no type: the box, and the window stays open with
