@@ -1,5 +1,7 @@
 #include "menu/MenuSearch.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -7,6 +9,7 @@
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
 #include "menu/EntryShown.h"
+#include "menu/FileAssociations.h"
 #include "menu/FileType.h"
 #include "menu/MergedNames.h"
 #include "menu/NewMenu.h"
@@ -85,6 +88,43 @@ std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots&
     return withMenus;
 }
 
+// A program type a whole file's menu begins with, and the first extension (in the
+// registry's order, both classes merged) whose menu that is.
+struct ProgramType {
+    String key;        // the ProgID's key below the classes
+    String extension;  // as the type window keeps it
+};
+
+// The program types that an extension's user's choice or default value names and
+// whose key the classes hold, each once.
+std::vector<ProgramType> ProgramTypesOfExtensions(RegistryStore& store, const ClassesRoots& classes)
+{
+    const auto namesOf = [&store](const KeyRef& classesKey) {
+        std::vector<String> names;
+        RegKey all;
+        if (RegKey::Open(store, classesKey.Folded(), RegAccess::Read, all) != RegStatus::Ok ||
+            all.SubkeyNames(names) != RegStatus::Ok) {
+            names.clear();
+        }
+        return names;
+    };
+    std::vector<String> machineNames = namesOf(classes.machine);
+    std::vector<String> userNames = namesOf(classes.user);
+    std::vector<ProgramType> found;
+    ForEachMergedName(machineNames, userNames, [&](MergedName&& name) {
+        const std::optional<String> extension = FileType::Parse(name.name);
+        if (!extension || !FileType::IsExtension(*extension)) return;
+        const std::vector<AssociationKey> array = FileAssociationArray(store, classes, classes.userRoot, *extension);
+        if (array.empty()) return;
+        const AssociationKey& first = array.front();
+        if (first.role != AssociationRole::UserChoice && first.role != AssociationRole::ProgId) return;
+        const bool seen = std::any_of(found.begin(), found.end(),
+                                      [&](const ProgramType& type) { return SameRegistryName(type.key, first.key); });
+        if (!seen) found.push_back({first.key, *extension});
+    });
+    return found;
+}
+
 // What a node shows in a result, and what else a search finds it by besides its
 // name and that text.
 struct NodeTexts {
@@ -139,6 +179,16 @@ MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots&
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.
         index.AddView(store, classes, *Views::Find(Views::FileTypeMenu), FileType::Parse(type).value_or(type), once,
                       programs, packages);
+    }
+    // A program type's entries and handlers, found in the whole menu of its first
+    // extension, where they show as that menu shows them (its other keys are found in
+    // their own menus above).
+    const View& whole = *Views::Find(Views::WholeFileMenu);
+    for (const ProgramType& type : ProgramTypesOfExtensions(store, classes)) {
+        const String key = Schema::ChildPath(u"", type.key);
+        const std::array<MenuSource, 2> sources = {EntriesOf({key}), HandlersOf({key})};
+        const View program{whole.number, sources, whole.title, whole.itemCaption, whole.menu};
+        index.AddView(store, classes, program, type.extension, once, programs);
     }
     return index;
 }

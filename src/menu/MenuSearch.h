@@ -34,7 +34,10 @@ public:
     // a "shell" or "shellex" key below SystemFileAssociations, in both classes of
     // `classes` (the types of both merged, in the registry's order of names), each
     // view's nodes in the tree's order. Indirect texts are read through `texts`, each
-    // distinct one once. The menus of program ids ("txtfile\shell") are not read.
+    // distinct one once. A program type ("txtfile") that an extension's whole menu
+    // begins with (by the user's choice or the extension's default value) is read as
+    // part of the whole menu of the first such extension, in the registry's order;
+    // other program types are not read.
     // A shell extension handler is found by its display name and its DLL too (the DLL's
     // path expanded with `programs`); an entry by the text the menu shows, a canonical
     // verb's text of the system included. With `packages`, the packaged apps'

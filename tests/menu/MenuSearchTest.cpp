@@ -3,7 +3,10 @@
 // compared as the registry compares names).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/registry/MemoryStore.h"
+#include "menu/FileAssociations.h"
 #include "menu/MenuSearch.h"
 #include "menu/Views.h"
 #include "support/FakeSystem.h"
@@ -48,7 +51,9 @@ protected:
         std::vector<String> found;
         for (const std::size_t row : index.Find(query)) {
             const SearchRow& r = index.Rows()[row];
-            found.push_back(String(1, static_cast<char16_t>(u'0' + r.view)) + u" " + r.parameter + u" " + r.path);
+            String number;
+            for (const char digit : std::to_string(r.view)) number.push_back(static_cast<char16_t>(digit));
+            found.push_back(number + u" " + r.parameter + u" " + r.path);
         }
         return found;
     }
@@ -86,7 +91,7 @@ TEST_F(MenuSearchTest, ASearchFindsNamesTextsAndCommandLinesInBothHives)
         {"a text that cannot be read", u"nie można odczytać", {drive + u"Sub\\shell\\Zgubiony"}},
         {"the file types' menus, a type of the user's", u"obróć", {image + u"Obróć"}},
         {"the shell keys are found by name", u"shell", {drive + u"Sub\\shell"}},
-        {"program ids are not searched", u"%1", {files + u"ŁódźEdit\\command"}},
+        {"a program id that no extension names is not searched", u"%1", {files + u"ŁódźEdit\\command"}},
         {"a handler by its key's name", u"kxpakowacz", {handlers + u"KxPakowacz"}},
         {"a handler by its class's display name", u"ŁOSIA", {handlers + u"KxPakowacz"}},
         {"a handler by its DLL", u"pakuj64", {handlers + u"KxPakowacz"}},
@@ -161,6 +166,54 @@ TEST_F(MenuSearchTest, CanonicalVerbsByTheSystemsTextAndNoPartsOfEntries)
     const std::vector<std::size_t> found = index.Find(u"eksploruj");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(index.Rows()[found.front()].line, u"Menu folderu .... \\Folder\\shell\\\\explore — Eksploruj (tekst systemu)");
+}
+
+// The program types that extensions name, by their default value or by the user's
+// choice that replaces it, are searched in the whole menu of the first extension (in
+// the registry's order) that begins with them; a program type no menu begins with is not.
+TEST_F(MenuSearchTest, AProgramTypesEntriesAreFoundInTheWholeMenuOfItsFirstExtension)
+{
+    WriteFixture(store, {
+        {u".kxt", {{u"", Sz(u"kxtfile")}}},
+        {u".kxu", {{u"", Sz(u"kxtfile")}}},
+        {u"kxtfile\\shell\\Edytuj\\command", {{u"", Sz(u"kxedit.exe \"%1\"")}}},
+        {u"kxtfile\\shellex\\ContextMenuHandlers\\KxProgram", {}},
+        // The user's choice replaces the extension's program type.
+        {u".kxv", {{u"", Sz(u"kxvstary")}}},
+        {u"kxvstary\\shell\\KxStary", {}},
+        {u"kxvinny\\shell\\KxInny", {}},
+        {String(FileExtsPath) + u"\\.kxv\\UserChoice", {{u"ProgId", Sz(u"kxvinny")}}, Hive::CurrentUser},
+        // A name of a key the classes lack is no program type; nor is a type no extension names.
+        {u".kxw", {{u"", Sz(u"kxbrak")}}},
+        {u"kxsam\\shell\\KxSam", {}},
+        User(u".KXY", {{u"", Sz(u"kxyfile")}}),
+        User(u"kxyfile\\shell\\KxUżytkownika", {}),
+    });
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
+    struct Case {
+        const char* label;
+        String query;
+        std::vector<String> found;
+    };
+    const Case cases[] = {
+        {"an entry, in its first extension's menu", u"edytuj", {u"10 .kxt \\kxtfile\\shell\\\\Edytuj"}},
+        {"its command line", u"kxedit", {u"10 .kxt \\kxtfile\\shell\\\\Edytuj\\command"}},
+        {"a handler", u"kxprogram", {u"10 .kxt \\kxtfile\\shellex\\ContextMenuHandlers\\KxProgram"}},
+        {"the user's choice", u"kxinny", {u"10 .kxv \\kxvinny\\shell\\\\KxInny"}},
+        {"the program type it replaced", u"kxstary", {}},
+        {"a program type of the user's classes, its extension as the type window keeps it", u"użytkownika",
+         {u"10 .kxy \\kxyfile\\shell\\\\KxUżytkownika"}},
+        {"a program type no extension names", u"kxsam", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Found(index, c.query), c.found);
+    }
+    const std::vector<std::size_t> found = index.Find(u"edytuj");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(index.Rows()[found.front()].line.rfind(u"Całe menu pliku .kxt .... \\kxtfile\\shell\\\\Edytuj", 0), 0u)
+        << StringToUtf8(index.Rows()[found.front()].line);
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
 }  // namespace

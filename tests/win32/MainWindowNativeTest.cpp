@@ -101,6 +101,29 @@ protected:
         SendClickAt(CentreOf(tree, r));
     }
 
+    // Waits until the search window is up with the focus in its line; closes it and
+    // answers false when it does not come up.
+    static bool SearchWindowUp(TSearchForm& search)
+    {
+        const auto handle = static_cast<HWND>(search.Handle());
+        if (PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(search.Edit1); })) return true;
+        search.Close();
+        return false;
+    }
+
+    // The lines of a list box, as it shows them.
+    static std::vector<std::wstring> ListLines(HWND list)
+    {
+        std::vector<std::wstring> all;
+        const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+            all.push_back(line);
+        }
+        return all;
+    }
+
     std::optional<ScopedWin32Forms> forms;
     HWND window = nullptr;
 };
@@ -1233,8 +1256,9 @@ TEST_P(NativeOtherMenusTest, APackagedAppsCommandsShowInTheirMenusAndSwitchOff)
 // A whole file's menu of an extension in the prefix: its program type with "open" and
 // "Edytuj", the extension's own "open" (replaced by the program's), its perceived
 // type's verb and every file's, each key a group in Explorer's order; "Dodaj" with
-// nothing selected puts the new entry into the extension's own key. Then a user's
-// choice of another program replaces the extension's program type.
+// nothing selected puts the new entry into the extension's own key; the search finds
+// the program type's entry there. Then a user's choice of another program replaces
+// the extension's program type.
 TEST_P(NativeOtherMenusTest, AWholeFilesMenuShowsItsKeysInExplorersOrder)
 {
     const KeyRef choice{Hive::CurrentUser, String(FileExtsPath) + u"\\.kxt"};
@@ -1309,6 +1333,55 @@ TEST_P(NativeOtherMenusTest, AWholeFilesMenuShowsItsKeysInExplorersOrder)
     EXPECT_EQ(lineOf(program + u"\\open", 1), u"Widoczne: zawsze; domyślne");
     EXPECT_EQ(lineOf(program + u"\\Edytuj", 1), u"Widoczne: zawsze");
     EXPECT_EQ(lineOf(extension + u"\\open", 1), u"Widoczne: nigdy (zastąpione przez kxtfile)");
+
+    // The search finds the program type's entry in the extension's whole menu, and
+    // "Pokaż" selects it there.
+    {
+        bool opened = false;
+        std::wstring shown;
+        ScopedModalDriver driver([&](TForm& shownForm) {
+            auto& search = dynamic_cast<TSearchForm&>(shownForm);
+            opened = SearchWindowUp(search);
+            if (!opened) return;
+            HWND list = NativeOf(search.ListBox1);
+            // The prefix's own program types may have an "edit" verb, whose system's text is "Edytuj".
+            const auto ours = [&]() -> LRESULT {
+                const std::vector<std::wstring> lines = ListLines(list);
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    if (lines[i].rfind(L"Całe menu pliku .kxt .... \\kxtfile\\shell\\\\Edytuj", 0) == 0) {
+                        shown = lines[i];
+                        return static_cast<LRESULT>(i);
+                    }
+                }
+                return -1;
+            };
+            SendText(L"Edytuj");
+            EXPECT_TRUE(PumpUntil([&] { return search.Edit1->Text() == u"Edytuj" && ours() >= 0; }));
+            EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+            // Its line clicked (scrolled into view first), then "Pokaż".
+            const LRESULT line = ours();
+            SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(line, 0)), 0);
+            RECT r{};
+            SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(std::max<LRESULT>(line, 0)), reinterpret_cast<LPARAM>(&r));
+            SendClickAt(CentreOf(list, r));
+            EXPECT_TRUE(PumpUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) == line; }));
+            ClickControl(search.Button1);
+            EXPECT_TRUE(PumpUntil([&] { return search.ModalResult() == mrOk; }));
+        });
+        ClickControl(form->Button1);  // another view first: "Pokaż" of the search loads the whole menu again
+        ASSERT_TRUE(PumpUntil([&] { return form->CurrentView == Views::MainMenu; }));
+        SetFocus(NativeOf(form->TreeView1));
+        SendKeyWith(VK_CONTROL, 'F');
+        const String found = program + u"\\Edytuj";
+        ASSERT_TRUE(PumpUntil([&] { return opened && form->CurrentView == Views::WholeFileMenu; }))
+            << "the search did not show the node";
+        PumpQueued();
+        EXPECT_EQ(shown.rfind(L"Całe menu pliku .kxt .... \\kxtfile\\shell\\\\Edytuj", 0), 0u);
+        EXPECT_EQ(form->CurrentFileType, u".kxt");
+        EXPECT_EQ(form->Label1->Caption(), found);
+        EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageW(NativeOf(form->TreeView1), TVM_GETNEXTITEM, TVGN_CARET, 0)),
+                  static_cast<HTREEITEM>(NodeAt(found)->NativeItem()));
+    }
 
     // The user picks another program: its type replaces the extension's.
     Seed({{u"kxtinny\\shell\\KxInny\\command", {{u"", Sz(u"wordpad.exe \"%1\"")}}},
@@ -2220,23 +2293,10 @@ TEST_P(NativeShownTest, CtrlFTypedSearchAndPokazSelectTheNodeInAnotherView)
     std::vector<std::wstring> shown;
     ScopedModalDriver driver([&](TForm& shownForm) {
         auto& search = dynamic_cast<TSearchForm&>(shownForm);
-        const auto handle = static_cast<HWND>(search.Handle());
-        opened = PumpUntil([&] { return ShownAndPainted(handle) && GetFocus() == NativeOf(search.Edit1); });
-        if (!opened) {
-            search.Close();
-            return;
-        }
+        opened = SearchWindowUp(search);
+        if (!opened) return;
         HWND list = NativeOf(search.ListBox1);
-        const auto lines = [list] {
-            std::vector<std::wstring> all;
-            const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-            for (LRESULT i = 0; i < count; ++i) {
-                std::wstring line(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)), L'\0');
-                SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-                all.push_back(line);
-            }
-            return all;
-        };
+        const auto lines = [list] { return ListLines(list); };
         SendText(L"zzz");
         EXPECT_TRUE(PumpUntil([&] { return lines() == std::vector<std::wstring>{L"Nic nie znaleziono."}; }));
         for (int i = 0; i < 3; ++i) SendKey(VK_BACK);
