@@ -4,8 +4,9 @@
 // hives; then the search's index of every menu built over the same keys, next to
 // the reloads of them, and searches on it; then the main menu's reload with 200
 // packaged apps seeded (their keys and a manifest file each, read by the platform's
-// package service), next to the same reload without them; then the reading of a
-// .reg file of 10,000 keys. Prints figures; never fails on time.
+// package service), next to the same reload without them; then the whole menu of a
+// seeded extension whose keys hold 10,000 entries together, against its floor; then
+// the reading of a .reg file of 10,000 keys. Prints figures; never fails on time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "app/Form5.h"
 #include "menu/MenuSearch.h"
 #include "menu/PackagedCommands.h"
+#include "menu/Views.h"
 #include "platform/system/System.h"
 
 namespace {
@@ -325,6 +327,63 @@ int main(int argc, char** argv)
     for (Case& c : cases) {
         c.form.reset();
         for (const KeyRef& root : c.roots) DeleteTree(*store, root);
+    }
+    // The whole menu of a file of a seeded extension: its program type, its own key and
+    // its perceived type's, holding 10,000 entries together, next to the floor (the
+    // same keys read by bare calls into a bare tree).
+    {
+        const ClassesRoots classes;
+        const String extension = u".kxbench";
+        const StringView keysOfMenu[] = {u"kxbenchfile", u"SystemFileAssociations\\.kxbench",
+                                         u"SystemFileAssociations\\kxbenchtype"};
+        const int shares[] = {4000, 3000, 3000};
+        const KeyRef extensionKey = classes.machine.Child(extension);
+        DeleteTree(*store, extensionKey);
+        {
+            RegistryStore::Handle h = RegistryStore::NoKey;
+            if (store->OpenKey(RegistryStore::HiveRoot(extensionKey.hive), extensionKey.path, RegAccess::AllAccess, true,
+                               h) != RegStatus::Ok ||
+                store->SetValue(h, u"", RegValue::String(RegType::Sz, u"kxbenchfile")) != RegStatus::Ok ||
+                store->SetValue(h, u"PerceivedType", RegValue::String(RegType::Sz, u"kxbenchtype")) != RegStatus::Ok) {
+                throw std::runtime_error("cannot seed " + StringToUtf8(RegistryEditorPath(extensionKey)));
+            }
+            store->Release(h);
+        }
+        std::vector<KeyRef> roots;
+        int seeded = 0;
+        for (std::size_t k = 0; k < std::size(keysOfMenu); ++k) {
+            const KeyRef machine = classes.machine.Child(keysOfMenu[k]);
+            const KeyRef user = classes.user.Child(keysOfMenu[k]);
+            DeleteTree(*store, machine);
+            DeleteTree(*store, user);
+            seeded += Seed(*store, machine.Child(u"shell"), user.Child(u"shell"), shares[k]);
+            roots.push_back(machine.Child(u"shell"));
+            roots.push_back(user.Child(u"shell"));
+        }
+        TForm5 form(nullptr);
+        PrepareBenchForm(form);
+        form.CurrentFileType = extension;
+        form.CurrentView = Views::WholeFileMenu;
+        form.ReloadTree(Views::WholeFileMenu);
+        LoadFloor(*store, roots, 0);
+        double reload = 1e30, floor = 1e30;
+        int floorNodes = 0;
+        for (int r = 0; r < runs; ++r) {
+            reload = std::min(reload, Seconds([&] { form.ReloadTree(Views::WholeFileMenu); }));
+            floor = std::min(floor, Seconds([&] { floorNodes = LoadFloor(*store, roots, 0); }));
+        }
+        const int nodes = form.TreeView1->Items().GetCount();
+        ReleaseFloor();
+        std::printf("whole menu of %s: %d keys in %zu keys of its array, %.2f ms (%d nodes, its groups and "
+                    "whatever else the array's other keys hold included); floor %.2f ms (%d keys); ratio %.2f\n",
+                    StringToUtf8(extension).c_str(), seeded, std::size(keysOfMenu), reload * 1e3, nodes, floor * 1e3,
+                    floorNodes, reload / floor);
+        DeleteTree(*store, extensionKey);
+        for (const KeyRef& root : roots) DeleteTree(*store, root);
+        for (const StringView key : keysOfMenu) {
+            DeleteTree(*store, classes.machine.Child(key));
+            DeleteTree(*store, classes.user.Child(key));
+        }
     }
     RunRegFileBench(10000, runs);
     return 0;

@@ -1,6 +1,7 @@
 #include "menu/MenuNode.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/registry/RegKey.h"
@@ -67,18 +68,23 @@ public:
             if (merged.machine) (void)keys.machine.OpenSubkey(node.name, RegAccess::Read, child.machine);
             if (merged.user) (void)keys.user.OpenSubkey(node.name, RegAccess::Read, child.user);
             const bool opened = child.machine.IsOpen() || child.user.IsOpen();
+            RegValue ignored;
+            const auto inCopy = [&ignored](const RegKey& copy, StringView value) {
+                return copy.IsOpen() && copy.Read(value, ignored) == RegStatus::Ok;
+            };
             // The values the tree reads: those of the states it draws, in either
             // copy (Explorer sees a value when one of them holds it).
             if (opened && node.kind != NodeKind::Part && HasEntryImages(node.name)) {
-                RegValue ignored;
-                const auto inCopy = [&ignored](const RegKey& copy, StringView value) {
-                    return copy.IsOpen() && copy.Read(value, ignored) == RegStatus::Ok;
-                };
                 const Visibility drawn = FirstVisibility(
                     [&](StringView value) { return inCopy(child.user, value) || inCopy(child.machine, value); }, true,
                     node.name);
                 node.switchedOff = VisibilityRowOf(drawn).never;
                 node.shiftOnly = drawn == Visibility::ShiftOnly;
+            }
+            // A whole menu's verb that Explorer never picks as its default item.
+            if (opened && into_.neverDefault && parent == into_.top && node.kind == NodeKind::Entry &&
+                (inCopy(child.user, Schema::NeverDefaultValue) || inCopy(child.machine, Schema::NeverDefaultValue))) {
+                into_.neverDefault->push_back(index);
             }
             if (opened) AddChildren(child, index);
         });
@@ -185,6 +191,9 @@ String DefaultTextOf(const OpenCopies& copies)
 // replaces and its default item.
 class WholeMenu {
 public:
+    // Where the loader notes the entries with "NeverDefault" (ViewNodes::neverDefault).
+    std::vector<std::size_t>* NeverDefaultNodes() noexcept { return &neverDefault_; }
+
     // The group at `group` with its shell key's copies, its entries loaded below it.
     void AddGroup(std::vector<MenuNode>& nodes, std::size_t group, const OpenCopies& shell)
     {
@@ -192,15 +201,18 @@ public:
         for (std::size_t i = group + 1; i < nodes.size(); ++i) {
             MenuNode& node = nodes[i];
             if (node.parent != group || node.kind != NodeKind::Entry) continue;
-            const auto earlier = std::find_if(verbs_.begin(), verbs_.end(), [&](const Verb& verb) {
-                return SameRegistryName(nodes[verb.node].name, node.name);
-            });
-            if (earlier != verbs_.end()) {
-                node.overriddenBy = nodes[nodes[earlier->node].parent].name;
+            // A verb a group above has: found by its name as the registry folds it.
+            String folded = node.name;
+            for (char16_t& unit : folded) unit = FoldRegistryCase(unit);
+            const auto [earlier, added] = shown_.try_emplace(std::move(folded), i);
+            if (!added) {
+                node.overriddenBy = nodes[nodes[earlier->second].parent].name;
                 node.switchedOff = true;
                 continue;
             }
-            verbs_.push_back({i, !node.switchedOff && !NeverDefault(node, shell)});
+            // Noted in the order read, so in increasing order.
+            const bool never = std::binary_search(neverDefault_.begin(), neverDefault_.end(), i);
+            verbs_.push_back({i, !node.switchedOff && !never});
         }
     }
 
@@ -236,22 +248,10 @@ private:
         bool canBeDefault;
     };
 
-    // Whether either copy of the entry `node` of the shell key `shell` has "NeverDefault".
-    static bool NeverDefault(const MenuNode& node, const OpenCopies& shell)
-    {
-        for (const RegKey* copy : {&shell.machine, &shell.user}) {
-            RegKey entry;
-            RegValue ignored;
-            if (copy->IsOpen() && copy->OpenSubkey(node.name, RegAccess::QueryValue, entry) == RegStatus::Ok &&
-                entry.Read(Schema::NeverDefaultValue, ignored) == RegStatus::Ok) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     String named_;  // the first default value of a shell key: the verbs it names
     std::vector<Verb> verbs_;  // the verbs shown, in the menu's order
+    std::unordered_map<String, std::size_t> shown_;  // the verbs shown by folded name: their nodes
+    std::vector<std::size_t> neverDefault_;  // the entries with "NeverDefault", in the order read
 };
 
 }  // namespace
@@ -329,6 +329,7 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
     };
     WholeMenu whole;
+    if (view.array) into.neverDefault = whole.NeverDefaultNodes();
     LoadReads reads(store, classes, blocked);
     for (const KeySources& key : keys) {
         OpenCopies shell;

@@ -131,6 +131,9 @@ struct ViewNodes {
     std::vector<MenuNode>& nodes;
     // The node the source's top nodes hang below: its key's group, or none.
     std::size_t top = NoNode;
+    // A whole menu's: where the entries below `top` that have "NeverDefault" are noted
+    // (their indices), as they are read; null elsewhere.
+    std::vector<std::size_t>* neverDefault = nullptr;
 
     // A node made in place at the end, of `kind` below node `parent` (NoParent: at
     // the top), its key `name` at node path `path`.
