@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "menu/MenuSearch.h"
 #include "menu/NewMenu.h"
@@ -432,10 +433,16 @@ TEST_P(NewMenuTest, TheSearchFindsAnItemByItsExtensionAndItsText)
     const MenuSearchIndex index = MenuSearchIndex::Build(*store, form->Classes, *Services().resourceTexts, *Services().programs);
     for (const StringView query : {u".KXA", u"otwórz"}) {
         SCOPED_TRACE(StringToUtf8(query));
-        const std::vector<std::size_t> found = index.Find(query);
+        // The real classes' program types hold entries of that text too, in the whole
+        // menus of their files: the New menu's rows are the item alone.
+        std::vector<std::size_t> found = index.Find(query);
+        std::erase_if(found, [&](std::size_t at) {
+            const std::int32_t view = index.Rows()[at].view;
+            EXPECT_TRUE(view == Views::NewMenu || view == Views::WholeFileMenu) << "found in view " << view;
+            return view != Views::NewMenu;
+        });
         ASSERT_EQ(found.size(), 1u);
         const SearchRow& row = index.Rows()[found.front()];
-        EXPECT_EQ(row.view, Views::NewMenu);
         EXPECT_EQ(row.path, u"\\.kxa\\ShellNew");
         EXPECT_EQ(row.line, u"Menu Nowy .... \\.kxa\\ShellNew — Otwórz");
     }
