@@ -99,6 +99,38 @@ TEST_P(SearchFormTest, EveryChangeSearchesAndPokazShowsTheNodeInItsView)
     EXPECT_EQ(form->Edit1->Text(), u"kxdrukuj.exe \"%1\"");
 }
 
+TEST_P(SearchFormTest, AProgramTypesEntryIsShownInTheWholeMenuOfItsExtension)
+{
+    // The entry lives only in the program type that the extension names.
+    Seed({{u".kxt", {{u"", Sz(u"kxtfile")}}},
+          {u"kxtfile\\shell\\KxEdytujSzukane", {{u"", Sz(u"Kxszukane w programie")}}},
+          {u"kxtfile\\shell\\KxEdytujSzukane\\command", {{u"", Sz(u"kxedytor.exe \"%1\"")}}}});
+    std::vector<String> list;
+    PressCtrlF([&](TSearchForm& search) {
+        search.Edit1->SetText(u"KXSZUKANE W PROGRAMIE");
+        list = search.ListBox1->Items();
+        search.DialogKey(Win::VkReturn);
+    });
+    ASSERT_EQ(list.size(), 1u);
+    const String title = u"Całe menu pliku .kxt .... ";
+    EXPECT_EQ(list[0].substr(0, title.size()), title);
+    EXPECT_NE(list[0].find(u"kxtfile"), String::npos) << "the result names the program type's key";
+
+    // "Pokaż": the extension's whole menu, the entry selected below its program type's group.
+    EXPECT_EQ(form->CurrentView, Views::WholeFileMenu);
+    EXPECT_EQ(form->CurrentFileType, u".kxt");
+    EXPECT_EQ(form->Label3->Caption(), u"Całe menu pliku .kxt ....");
+    const TTreeNode* selected = form->TreeView1->Selected();
+    ASSERT_NE(selected, nullptr);
+    const String path = form->KeyPaths->Items().at(static_cast<std::size_t>(selected->AbsoluteIndex()));
+    EXPECT_EQ(form->Label1->Caption(), path);
+    EXPECT_EQ(path.substr(0, 15), u"\\kxtfile\\shell\\");
+    EXPECT_EQ(selected->Text(), u"KxEdytujSzukane");
+    ASSERT_NE(selected->Parent(), nullptr);
+    EXPECT_EQ(selected->Parent()->Text(), u"kxtfile") << "below its key's group";
+    EXPECT_EQ(form->Edit1->Text(), u"Kxszukane w programie");
+}
+
 TEST_P(SearchFormTest, TheMenuItemOpensItAndADoubleClickShows)
 {
     form->Szukaj1->Click();  // no driver: closed at once, nothing changes
