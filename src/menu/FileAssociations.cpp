@@ -14,15 +14,6 @@ constexpr StringView UserChoiceKey = u"UserChoice";
 constexpr StringView ProgIdValue = u"ProgId";
 constexpr StringView PerceivedTypeValue = u"PerceivedType";
 
-// The key `name` of the classes, both hives' copies merged as Explorer reads them.
-RegStatus OpenClassesKey(RegistryStore& store, const ClassesRoots& classes, StringView name, NodeKey& out)
-{
-    MenuNode key;
-    key.owner = NodeOwner::Both;
-    key.path = Schema::ChildPath(u"", name);
-    return NodeKey::Open(store, classes, key, RegAccess::QueryValue, out);
-}
-
 // Whether either hive's classes hold the key `name` (one that refuses to be opened
 // is there all the same).
 bool InClasses(RegistryStore& store, const ClassesRoots& classes, StringView name)
@@ -62,7 +53,7 @@ std::vector<AssociationKey> FileAssociationArray(RegistryStore& store, const Cla
     std::vector<AssociationKey> array;
     String defaultProgId;
     String perceivedType;
-    if (NodeKey key; IsValidKeyName(extension) && OpenClassesKey(store, classes, extension, key) == RegStatus::Ok) {
+    if (NodeKey key; IsValidKeyName(extension) && NodeKey::OpenInClasses(store, classes, Schema::ChildPath(u"", extension), key) == RegStatus::Ok) {
         defaultProgId = key.ReadText(Schema::DefaultValue);
         perceivedType = key.ReadText(PerceivedTypeValue);
     }

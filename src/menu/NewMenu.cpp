@@ -26,15 +26,6 @@ constexpr std::array<MakerRow, 5> kMakers{{
     {NewMenu::HandlerValue, Makes::Object},
 }};
 
-// The key at node path `path` below the classes, both hives' copies merged.
-RegStatus OpenMerged(RegistryStore& store, const ClassesRoots& classes, StringView path, NodeKey& out)
-{
-    MenuNode key;
-    key.owner = NodeOwner::Both;
-    key.path = String(path);
-    return NodeKey::Open(store, classes, key, RegAccess::QueryValue, out);
-}
-
 // A text value's text; nothing when it holds none (another type, missing, or empty).
 std::optional<String> TextIn(const NodeKey& key, StringView name)
 {
@@ -53,7 +44,7 @@ bool IsProgIdName(StringView progId)
 String ProgIdOf(RegistryStore& store, const ClassesRoots& classes, StringView extension)
 {
     NodeKey key;
-    if (OpenMerged(store, classes, Schema::ChildPath(u"", extension), key) != RegStatus::Ok) return {};
+    if (NodeKey::OpenInClasses(store, classes, Schema::ChildPath(u"", extension), key) != RegStatus::Ok) return {};
     return key.ReadText(Schema::DefaultValue);
 }
 
@@ -90,7 +81,7 @@ NewItemFacts ReadFacts(RegistryStore& store, const ClassesRoots& classes, const 
     facts.progId = ProgIdOf(store, classes, facts.place.extension);
     NodeKey type;
     const bool typeOpen = IsProgIdName(facts.progId) &&
-                          OpenMerged(store, classes, Schema::ChildPath(u"", facts.progId), type) == RegStatus::Ok;
+                          NodeKey::OpenInClasses(store, classes, Schema::ChildPath(u"", facts.progId), type) == RegStatus::Ok;
     facts.progIdExists = typeOpen;
     NodeKey item;
     if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, item) != RegStatus::Ok) return facts;
@@ -198,7 +189,7 @@ std::optional<String> ExistingProgIdOf(RegistryStore& store, const ClassesRoots&
 {
     String progId = ProgIdOf(store, classes, extension);
     NodeKey type;
-    if (!IsProgIdName(progId) || OpenMerged(store, classes, Schema::ChildPath(u"", progId), type) != RegStatus::Ok) {
+    if (!IsProgIdName(progId) || NodeKey::OpenInClasses(store, classes, Schema::ChildPath(u"", progId), type) != RegStatus::Ok) {
         return std::nullopt;
     }
     return progId;

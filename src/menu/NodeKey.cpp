@@ -12,6 +12,14 @@ RegStatus NodeKey::Open(RegistryStore& store, const ClassesRoots& classes, const
     return RegStatus::Ok;
 }
 
+RegStatus NodeKey::OpenInClasses(RegistryStore& store, const ClassesRoots& classes, StringView path, NodeKey& out)
+{
+    MenuNode key;
+    key.owner = NodeOwner::Both;
+    key.path = String(path);
+    return Open(store, classes, key, RegAccess::QueryValue, out);
+}
+
 RegStatus NodeKey::Read(StringView name, RegValue& out) const
 {
     if (user_.IsOpen()) {

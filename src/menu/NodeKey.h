@@ -13,6 +13,10 @@ public:
     // else the status of the copy an edit would write into.
     [[nodiscard]] static RegStatus Open(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
                                         std::uint32_t access, NodeKey& out);
+    // The key at node path `path` below the classes (a class, an extension, a program
+    // type: not a node of the tree), both hives' copies merged, opened to read values.
+    [[nodiscard]] static RegStatus OpenInClasses(RegistryStore& store, const ClassesRoots& classes, StringView path,
+                                                 NodeKey& out);
 
     // A value: the user's copy's when it holds one, else the machine's.
     [[nodiscard]] RegStatus Read(StringView name, RegValue& out) const;

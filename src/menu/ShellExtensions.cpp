@@ -193,11 +193,9 @@ namespace {
 RegStatus OpenClassKey(RegistryStore& store, const ClassesRoots& classes, StringView clsid, StringView below,
                        NodeKey& out)
 {
-    MenuNode key;
-    key.owner = NodeOwner::Both;
-    key.path = Schema::ChildPath(Schema::ChildPath(u"", ShellExtensions::ClassesKey), clsid);
-    if (!below.empty()) key.path = Schema::ChildPath(key.path, below);
-    return NodeKey::Open(store, classes, key, RegAccess::QueryValue, out);
+    String path = Schema::ChildPath(Schema::ChildPath(u"", ShellExtensions::ClassesKey), clsid);
+    if (!below.empty()) path = Schema::ChildPath(path, below);
+    return NodeKey::OpenInClasses(store, classes, path, out);
 }
 
 std::optional<String> DefaultTextOf(const NodeKey& key)
