@@ -1,5 +1,7 @@
 #include "platform/registry/win32/Win32Store.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -178,21 +180,19 @@ RegStatus Win32Store::QueryValue(Handle handle, StringView name, RegValue& out)
     if (!IsValidValueName(name)) return RegStatus::InvalidName;
     const String valueName(name);
 
+    // Most values are short: one call reads them into a buffer on the stack, and only a
+    // longer one takes more calls, each with the room the last one said it needs.
+    std::array<std::uint8_t, 256> first;
     DWORD type = REG_NONE;
-    DWORD size = 0;
-    LSTATUS error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, nullptr, &size);
+    DWORD size = static_cast<DWORD>(first.size());
+    LSTATUS error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, first.data(), &size);
     std::vector<std::uint8_t> data;
-    while (error == ERROR_SUCCESS && size > 0) {
-        data.resize(size);
-        DWORD got = size;
-        error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, data.data(), &got);
-        if (error == ERROR_MORE_DATA) {  // the value grew between the two calls
-            size = got > size ? got : size * 2;
-            error = ERROR_SUCCESS;
-            continue;
-        }
-        data.resize(got);
-        break;
+    if (error == ERROR_SUCCESS) data.assign(first.begin(), first.begin() + size);
+    while (error == ERROR_MORE_DATA) {  // longer than the buffer, or grown since the last call
+        data.resize(size > data.size() ? size : std::max(data.size(), first.size()) * 2);
+        size = static_cast<DWORD>(data.size());
+        error = ::RegQueryValueExW(key, WidePtr(valueName), nullptr, &type, data.data(), &size);
+        if (error == ERROR_SUCCESS) data.resize(size);
     }
     if (error != ERROR_SUCCESS) return StatusFromError(error);
     out.type = type;
