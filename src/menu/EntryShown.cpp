@@ -130,7 +130,7 @@ std::optional<StringView> CanonicalVerbText(StringView keyName)
     return std::nullopt;
 }
 
-String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts)
+String EntryTextValueOf(const NodeKey& entry)
 {
     // As ChooseEntryText chooses: a "MUIVerb" that holds text, else the default value
     // (a default value that holds no text shows nothing in Edit1). Each value is read
@@ -139,7 +139,12 @@ String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextSe
     std::optional<String> text;
     if (entry.Read(Schema::MUIVerbValue, value) == RegStatus::Ok) text = value.AsText();
     if (!text && entry.Read(Schema::DefaultValue, value) == RegStatus::Ok) text = value.AsText();
-    return ShownEntryText(keyName, text.value_or(String()), texts);
+    return text.value_or(String());
+}
+
+String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts)
+{
+    return ShownEntryText(keyName, EntryTextValueOf(entry), texts);
 }
 
 std::span<const VisibilityRow> VisibilityRows()

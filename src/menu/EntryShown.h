@@ -52,7 +52,11 @@ String ShownEntryText(StringView keyName, StringView text, ResourceTextService& 
 // as the registry compares names; nothing for any other name.
 std::optional<StringView> CanonicalVerbText(StringView keyName);
 
-// The same for an entry key opened to read values (both copies merged).
+// The text value of an entry key opened to read values (both copies merged), as Edit1
+// shows it: a "MUIVerb" that holds text, else the default value's text; empty when
+// neither holds text.
+String EntryTextValueOf(const NodeKey& entry);
+// The text the row of that key shows (ShownEntryText of EntryTextValueOf).
 String ShownEntryTextOf(const NodeKey& entry, StringView keyName, ResourceTextService& texts);
 
 // ------------------------------------------------------------ when it is shown

@@ -11,6 +11,8 @@
 #include "menu/EntryShown.h"
 #include "menu/FileAssociations.h"
 #include "menu/LoadReads.h"
+#include "menu/NodeKey.h"
+#include "menu/NodeKinds.h"
 #include "menu/PackagedCommands.h"
 #include "menu/Schema.h"
 #include "menu/ShellExtensions.h"
@@ -34,12 +36,6 @@ bool HasEntryImages(StringView keyName)
     return keyName != Schema::ShellKey && keyName != Schema::CommandKey;
 }
 
-// The copies of one key that could be opened: the machine's and the user's.
-struct OpenCopies {
-    RegKey machine;
-    RegKey user;
-};
-
 class Loader {
 public:
     Loader(const ViewNodes& into, String rootPath) : into_(into), rootPath_(std::move(rootPath)) {}
@@ -47,13 +43,13 @@ public:
     // Adds the subkeys of `keys` (each copy open to read, or not open when its hive
     // lacks it), the copies of node `parent` (at the top: the root's), each followed
     // by its own subkeys.
-    void AddChildren(const OpenCopies& keys, std::size_t parent)
+    void AddChildren(const NodeKey& keys, std::size_t parent)
     {
         // Each level lists all its names before it descends.
         std::vector<String> machineNames;
         std::vector<String> userNames;
-        if (keys.machine.IsOpen() && keys.machine.SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
-        if (keys.user.IsOpen() && keys.user.SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
+        if (keys.Machine().IsOpen() && keys.Machine().SubkeyNames(machineNames) != RegStatus::Ok) machineNames.clear();
+        if (keys.User().IsOpen() && keys.User().SubkeyNames(userNames) != RegStatus::Ok) userNames.clear();
         std::vector<MenuNode>& nodes = into_.nodes;
         ForEachMergedName(machineNames, userNames, [&](MergedName&& merged) {
             String path = Schema::ChildPath(parent == MenuNode::NoParent ? rootPath_ : nodes[parent].path, merged.name);
@@ -63,30 +59,29 @@ public:
             MenuNode& node = into_.Add(kind, OwnerOfCopies(merged.machine, merged.user), parent,
                                        std::move(merged.name), std::move(path));
             const std::size_t index = nodes.size() - 1;
-            OpenCopies child;
             // A copy that cannot be opened stays closed: the node shows the other's children.
-            if (merged.machine) (void)keys.machine.OpenSubkey(node.name, RegAccess::Read, child.machine);
-            if (merged.user) (void)keys.user.OpenSubkey(node.name, RegAccess::Read, child.user);
-            const bool opened = child.machine.IsOpen() || child.user.IsOpen();
-            RegValue ignored;
-            const auto inCopy = [&ignored](const RegKey& copy, StringView value) {
-                return copy.IsOpen() && copy.Read(value, ignored) == RegStatus::Ok;
-            };
+            RegKey machine;
+            RegKey user;
+            if (merged.machine) (void)keys.Machine().OpenSubkey(node.name, RegAccess::Read, machine);
+            if (merged.user) (void)keys.User().OpenSubkey(node.name, RegAccess::Read, user);
+            const NodeKey child(std::move(machine), std::move(user));
+            if (!child.IsOpen()) return;
             // The values the tree reads: those of the states it draws, in either
             // copy (Explorer sees a value when one of them holds it).
-            if (opened && node.kind != NodeKind::Part && HasEntryImages(node.name)) {
-                const Visibility drawn = FirstVisibility(
-                    [&](StringView value) { return inCopy(child.user, value) || inCopy(child.machine, value); }, true,
-                    node.name);
+            if (node.kind != NodeKind::Part && HasEntryImages(node.name)) {
+                const Visibility drawn =
+                    FirstVisibility([&](StringView value) { return child.Holds(value); }, true, node.name);
                 node.switchedOff = VisibilityRowOf(drawn).never;
                 node.shiftOnly = drawn == Visibility::ShiftOnly;
             }
-            // A whole menu's verb that Explorer never picks as its default item.
-            if (opened && into_.neverDefault && parent == into_.top && node.kind == NodeKind::Entry &&
-                (inCopy(child.user, Schema::NeverDefaultValue) || inCopy(child.machine, Schema::NeverDefaultValue))) {
-                into_.neverDefault->push_back(index);
+            if (into_.keyTexts) {
+                switch (RowOf(node).search) {
+                case SearchTexts::EntryText: into_.NoteKeyText(EntryTextValueOf(child)); break;
+                case SearchTexts::DefaultValue: into_.NoteKeyText(child.ReadText(Schema::DefaultValue)); break;
+                default: break;
+                }
             }
-            if (opened) AddChildren(child, index);
+            AddChildren(child, index);
         });
     }
 
@@ -105,10 +100,13 @@ StringView GroupNameOf(StringView keyPath)
 
 // Opens both copies of the shell key at node path `shellPath` to read. Returns the
 // status of opening the machine's copy, or Ok when either copy opened.
-RegStatus OpenShellKeys(RegistryStore& store, const ClassesRoots& classes, StringView shellPath, OpenCopies& roots)
+RegStatus OpenShellKeys(RegistryStore& store, const ClassesRoots& classes, StringView shellPath, NodeKey& roots)
 {
-    const RegStatus machine = RegKey::Open(store, classes.machine.Child(shellPath).Folded(), RegAccess::Read, roots.machine);
-    const RegStatus user = RegKey::Open(store, classes.user.Child(shellPath).Folded(), RegAccess::Read, roots.user);
+    RegKey machineKey;
+    RegKey userKey;
+    const RegStatus machine = RegKey::Open(store, classes.machine.Child(shellPath).Folded(), RegAccess::Read, machineKey);
+    const RegStatus user = RegKey::Open(store, classes.user.Child(shellPath).Folded(), RegAccess::Read, userKey);
+    roots = NodeKey(std::move(machineKey), std::move(userKey));
     // A shell key that one hive holds is the menu's; the machine's status tells when neither does.
     return machine != RegStatus::Ok && user != RegStatus::Ok ? machine : RegStatus::Ok;
 }
@@ -176,9 +174,9 @@ std::pair<bool, bool> HeldBelow(RegistryStore& store, const ClassesRoots& classe
 }
 
 // The text of the default value of a shell key, the user's copy over the machine's.
-String DefaultTextOf(const OpenCopies& copies)
+String DefaultTextOf(const NodeKey& copies)
 {
-    for (const RegKey* copy : {&copies.user, &copies.machine}) {
+    for (const RegKey* copy : {&copies.User(), &copies.Machine()}) {
         RegValue value;
         if (copy->IsOpen() && copy->Read(Schema::DefaultValue, value) == RegStatus::Ok) {
             if (const std::optional<String> text = value.AsText()) return *text;
@@ -191,11 +189,8 @@ String DefaultTextOf(const OpenCopies& copies)
 // replaces and its default item.
 class WholeMenu {
 public:
-    // Where the loader notes the entries with "NeverDefault" (ViewNodes::neverDefault).
-    std::vector<std::size_t>* NeverDefaultNodes() noexcept { return &neverDefault_; }
-
     // The group at `group` with its shell key's copies, its entries loaded below it.
-    void AddGroup(std::vector<MenuNode>& nodes, std::size_t group, const OpenCopies& shell)
+    void AddGroup(std::vector<MenuNode>& nodes, std::size_t group, const NodeKey& shell)
     {
         if (named_.empty()) named_ = DefaultTextOf(shell);
         for (std::size_t i = group + 1; i < nodes.size(); ++i) {
@@ -210,18 +205,25 @@ public:
                 node.switchedOff = true;
                 continue;
             }
-            // Noted in the order read, so in increasing order.
-            const bool never = std::binary_search(neverDefault_.begin(), neverDefault_.end(), i);
-            verbs_.push_back({i, !node.switchedOff && !never});
+            if (!node.switchedOff) verbs_.push_back(i);
         }
     }
 
-    // Marks the default item among the verbs shown.
-    void MarkDefault(std::vector<MenuNode>& nodes) const
+    // Marks the default item among the verbs shown. Only the verbs it considers are
+    // asked for "NeverDefault" (a few keys opened again), not every verb as it loads.
+    void MarkDefault(RegistryStore& store, const ClassesRoots& classes, std::vector<MenuNode>& nodes) const
     {
+        const auto canBeDefault = [&](std::size_t node) {
+            NodeKey key;
+            return NodeKey::Open(store, classes, nodes[node], RegAccess::QueryValue, key) != RegStatus::Ok ||
+                   !key.Holds(Schema::NeverDefaultValue);
+        };
+        // The verb named `name`: one at most is shown.
         const auto candidate = [&](StringView name) -> std::optional<std::size_t> {
-            for (const Verb& verb : verbs_) {
-                if (verb.canBeDefault && SameRegistryName(nodes[verb.node].name, name)) return verb.node;
+            for (const std::size_t verb : verbs_) {
+                if (SameRegistryName(nodes[verb].name, name)) {
+                    return canBeDefault(verb) ? std::optional(verb) : std::nullopt;
+                }
             }
             return std::nullopt;
         };
@@ -236,22 +238,17 @@ public:
             name.clear();
         }
         if (!chosen) chosen = candidate(Schema::OpenVerb);
-        for (const Verb& verb : verbs_) {
-            if (!chosen && verb.canBeDefault) chosen = verb.node;
+        for (const std::size_t verb : verbs_) {
+            if (chosen) break;
+            if (canBeDefault(verb)) chosen = verb;
         }
         if (chosen) nodes[*chosen].defaultItem = true;
     }
 
 private:
-    struct Verb {
-        std::size_t node;
-        bool canBeDefault;
-    };
-
     String named_;  // the first default value of a shell key: the verbs it names
-    std::vector<Verb> verbs_;  // the verbs shown, in the menu's order
+    std::vector<std::size_t> verbs_;  // the verbs shown and not switched off, in the menu's order
     std::unordered_map<String, std::size_t> shown_;  // the verbs shown by folded name: their nodes
-    std::vector<std::size_t> neverDefault_;  // the entries with "NeverDefault", in the order read
 };
 
 }  // namespace
@@ -285,7 +282,13 @@ MenuNode& ViewNodes::Add(NodeKind kind, NodeOwner owner, std::size_t parent, Str
     node.parameter = String(parameter);
     node.parent = parent;
     node.name = std::move(name);
+    if (keyTexts) keyTexts->resize(nodes.size());
     return node;
+}
+
+void ViewNodes::NoteKeyText(String text) const
+{
+    if (keyTexts) keyTexts->back() = std::move(text);
 }
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
@@ -304,7 +307,7 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage, const BlockedLists& blocked,
-                        const PackageReadServices* packages)
+                        const PackageReadServices* packages, std::vector<String>* keyTexts)
 {
     MenuNodes loaded;
     storage.clear();
@@ -329,10 +332,11 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
     };
     WholeMenu whole;
-    if (view.array) into.neverDefault = whole.NeverDefaultNodes();
+    if (keyTexts) keyTexts->clear();
+    into.keyTexts = keyTexts;
     LoadReads reads(store, classes, blocked);
     for (const KeySources& key : keys) {
-        OpenCopies shell;
+        NodeKey shell;
         const String shellPath = key.ShellPath();
         const RegStatus shellStatus = OpenShellKeys(store, classes, shellPath, shell);
         if (key.Entries()) noteEntries(shellStatus);
@@ -340,8 +344,8 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         if (grouped) {
             // A key's group stands when either hive holds its shell key or its shellex key.
             const auto [machineExtras, userExtras] = HeldBelow(store, classes, key.key, Schema::ShellexKey);
-            const bool inMachine = shell.machine.IsOpen() || machineExtras;
-            const bool inUser = shell.user.IsOpen() || userExtras;
+            const bool inMachine = shell.Machine().IsOpen() || machineExtras;
+            const bool inUser = shell.User().IsOpen() || userExtras;
             if (!inMachine && !inUser) continue;
             into.top = nodes.size();
             into.Add(NodeKind::Source, OwnerOfCopies(inMachine, inUser), MenuNode::NoParent, String(GroupNameOf(key.key)),
@@ -363,7 +367,7 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
         if (view.array && into.top != NoNode) whole.AddGroup(nodes, into.top, shell);
     }
-    if (view.array) whole.MarkDefault(nodes);
+    if (view.array) whole.MarkDefault(store, classes, nodes);
     into.top = NoNode;
     for (const MenuSource& source : view.sources) {
         if (source.kind != SourceKind::NewItems) continue;

@@ -131,13 +131,18 @@ struct ViewNodes {
     std::vector<MenuNode>& nodes;
     // The node the source's top nodes hang below: its key's group, or none.
     std::size_t top = NoNode;
-    // A whole menu's: where the entries below `top` that have "NeverDefault" are noted
-    // (their indices), as they are read; null elsewhere.
-    std::vector<std::size_t>* neverDefault = nullptr;
+    // The search's (MenuSearch.h): where the loaders note, by node index, what a search
+    // finds a node by that its own key holds, read while they have the key open, so
+    // that the index opens no node a second time: an entry's text value (as Edit1 shows
+    // it, before an indirect text is read), a command key's default value, a handler's
+    // CLSID, a New item's text (as it stands); empty for any other node. Null for the tree, which reads only what it draws.
+    std::vector<String>* keyTexts = nullptr;
 
     // A node made in place at the end, of `kind` below node `parent` (NoParent: at
     // the top), its key `name` at node path `path`.
     MenuNode& Add(NodeKind kind, NodeOwner owner, std::size_t parent, String name, String path) const;
+    // Notes `text` as the key text of the last node added, when key texts are asked.
+    void NoteKeyText(String text) const;
 };
 
 struct MenuNodes {
@@ -179,7 +184,8 @@ struct MenuNodes {
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
                         const PackageReadServices* packages = nullptr);
-// The same for a row given here: its nodes carry its number.
+// The same for a row given here: its nodes carry its number. With `keyTexts`, each
+// node's key text is noted there too, by node index (ViewNodes::keyTexts).
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
-                        const PackageReadServices* packages = nullptr);
+                        const PackageReadServices* packages = nullptr, std::vector<String>* keyTexts = nullptr);

@@ -88,15 +88,28 @@ std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots&
     return withMenus;
 }
 
-// A program type a whole file's menu begins with, and the first extension (in the
-// registry's order, both classes merged) whose menu that is.
+// A key a whole file's menu begins with that no menu of one key shows, and the first
+// extension (in the registry's order, both classes merged) whose menu that is.
 struct ProgramType {
-    String key;        // the ProgID's key below the classes
+    String key;        // below the classes: a ProgID's key, an extension's own key, "Unknown"
     String extension;  // as the type window keeps it
 };
 
-// The program types that an extension's user's choice or default value names and
-// whose key the classes hold, each once.
+// Whether a key of this role in an extension's array is shown by no menu of one key.
+bool BeginsWholeMenuOnly(AssociationRole role)
+{
+    switch (role) {
+    case AssociationRole::UserChoice:
+    case AssociationRole::ProgId:
+    case AssociationRole::ExtensionKey:
+    case AssociationRole::Unknown: return true;
+    default: return false;
+    }
+}
+
+// The keys whole file menus begin with: the program types that an extension's user's
+// choice or default value names and whose key the classes hold, and without one the
+// extension's own key and "Unknown", each once.
 std::vector<ProgramType> ProgramTypesOfExtensions(RegistryStore& store, const ClassesRoots& classes)
 {
     const auto namesOf = [&store](const KeyRef& classesKey) {
@@ -114,13 +127,12 @@ std::vector<ProgramType> ProgramTypesOfExtensions(RegistryStore& store, const Cl
     ForEachMergedName(machineNames, userNames, [&](MergedName&& name) {
         const std::optional<String> extension = FileType::Parse(name.name);
         if (!extension || !FileType::IsExtension(*extension)) return;
-        const std::vector<AssociationKey> array = FileAssociationArray(store, classes, classes.userRoot, *extension);
-        if (array.empty()) return;
-        const AssociationKey& first = array.front();
-        if (first.role != AssociationRole::UserChoice && first.role != AssociationRole::ProgId) return;
-        const bool seen = std::any_of(found.begin(), found.end(),
-                                      [&](const ProgramType& type) { return SameRegistryName(type.key, first.key); });
-        if (!seen) found.push_back({first.key, *extension});
+        for (const AssociationKey& key : FileAssociationArray(store, classes, classes.userRoot, *extension)) {
+            if (!BeginsWholeMenuOnly(key.role)) break;
+            const bool seen = std::any_of(found.begin(), found.end(),
+                                          [&](const ProgramType& type) { return SameRegistryName(type.key, key.key); });
+            if (!seen) found.push_back({key.key, *extension});
+        }
     });
     return found;
 }
@@ -132,29 +144,29 @@ struct NodeTexts {
     String more;   // a handler's DLL
 };
 
-NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, ResourceTextService& texts,
-                  ProgramSearchService& programs)
+// The texts of `node`, whose own key's text the loader noted as `keyText`: only a
+// handler's class, beyond the node's key, is read here.
+NodeTexts TextsOf(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node, String keyText,
+                  ResourceTextService& texts, ProgramSearchService& programs)
 {
-    const SearchTexts searched = RowOf(node).search;
-    switch (searched) {
+    switch (RowOf(node).search) {
     case SearchTexts::NotListed:
     case SearchTexts::NameOnly: return {};
     case SearchTexts::ExtensionClass: {
-        ShellExtensionFacts facts = ReadShellExtensionClass(store, classes, node, programs);
+        // A block is named by its CLSID.
+        String clsid = RowOf(node).blockValue ? node.name : std::move(keyText);
+        ShellExtensionFacts facts = ReadShellExtensionClassOf(store, classes, std::move(clsid), programs);
         return {facts.displayName.value_or(String()), std::move(facts.dll)};
     }
     case SearchTexts::PackagedCommand: {
         PackagedNodeNames names = NamesOfPackagedNode(node.path);
         return {PackageNameOf(names.fullName), std::move(names.clsid)};
     }
-    case SearchTexts::NewItemText: return {NewItemSearchText(store, classes, node, texts), {}};
-    case SearchTexts::EntryText:
-    case SearchTexts::DefaultValue: break;
+    case SearchTexts::NewItemText: return {NewItemSearchText(keyText, texts), {}};
+    case SearchTexts::EntryText: return {ShownEntryText(node.name, keyText, texts), {}};
+    case SearchTexts::DefaultValue: return {std::move(keyText), {}};
     }
-    NodeKey key;
-    if (NodeKey::Open(store, classes, node, RegAccess::QueryValue, key) != RegStatus::Ok) return {};
-    if (searched == SearchTexts::EntryText) return {ShownEntryTextOf(key, node.name, texts), {}};
-    return {key.ReadText(Schema::DefaultValue), {}};
+    return {};
 }
 
 }  // namespace
@@ -200,16 +212,18 @@ void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes,
     const String title = view.title.Of(parameter);
     std::optional<PackageReadServices> packageServices;
     if (packages) packageServices.emplace(PackageReadServices{*packages, texts});
+    std::vector<String> keyTexts;
     MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter, {}, BlockedLists{},
-                                     packageServices ? &*packageServices : nullptr);
+                                     packageServices ? &*packageServices : nullptr, &keyTexts);
     rows_.reserve(rows_.size() + loaded.nodes.size());
-    for (MenuNode& node : loaded.nodes) {
+    for (std::size_t i = 0; i < loaded.nodes.size(); ++i) {
+        MenuNode& node = loaded.nodes[i];
         // A part of what an entry runs is no entry of the menu.
         if (RowOf(node).search == SearchTexts::NotListed) continue;
         SearchRow row;
         row.view = view.number;
         row.parameter = String(parameter);
-        const NodeTexts text = TextsOf(store, classes, node, texts, programs);
+        const NodeTexts text = TextsOf(store, classes, node, std::move(keyTexts[i]), texts, programs);
         row.line = title + u" " + node.path;
         if (!text.shown.empty()) row.line += u" — " + text.shown;
         row.searched = FoldedForSearch(node.name);

@@ -34,10 +34,12 @@ public:
     // a "shell" or "shellex" key below SystemFileAssociations, in both classes of
     // `classes` (the types of both merged, in the registry's order of names), each
     // view's nodes in the tree's order. Indirect texts are read through `texts`, each
-    // distinct one once. A program type ("txtfile") that an extension's whole menu
-    // begins with (by the user's choice or the extension's default value) is read as
-    // part of the whole menu of the first such extension, in the registry's order;
-    // other program types are not read.
+    // distinct one once. A key that an extension's whole menu begins with and no menu
+    // of one key shows (a program type, "txtfile", by the user's choice or the
+    // extension's default value; without one, the extension's own key and "Unknown")
+    // is read as part of the whole menu of the first such extension, in the registry's
+    // order; other program types are not read. Each node's key is opened once, by its
+    // view's loader, which notes what the index finds the node by.
     // A shell extension handler is found by its display name and its DLL too (the DLL's
     // path expanded with `programs`); an entry by the text the menu shows, a canonical
     // verb's text of the system included. With `packages`, the packaged apps'

@@ -147,7 +147,10 @@ private:
             if (!inMachine && !inUser) continue;
             MenuNode& node = into_.Add(NodeKind::NewItem, OwnerOfCopies(inMachine, inUser), MenuNode::NoParent,
                                        shownName, Schema::ChildPath(path, keyName));
-            node.switchedOff = !ReadFacts(store_, classes_, node, nullptr, nullptr).Offered();
+            // Its texts as they stand: the search reads an indirect one later, once.
+            const NewItemFacts facts = ReadFacts(store_, classes_, node, nullptr, nullptr);
+            node.switchedOff = !facts.Offered();
+            into_.NoteKeyText(facts.text.value_or(String()));
         }
     }
 
@@ -271,9 +274,7 @@ NewItemFacts ReadNewItem(RegistryStore& store, const ClassesRoots& classes, cons
     return ReadFacts(store, classes, node, &services.texts, &services);
 }
 
-String NewItemSearchText(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
-                         ResourceTextService& texts)
+String NewItemSearchText(const String& noted, ResourceTextService& texts)
 {
-    // The search reads only the texts: no template is looked for.
-    return ReadFacts(store, classes, node, &texts, nullptr).text.value_or(String());
+    return Shown(noted, &texts);
 }

@@ -115,6 +115,7 @@ struct NewItemServices {
 NewItemFacts ReadNewItem(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
                          const NewItemServices& services);
 
-// The text the search finds a New item by, and shows: its text as the view shows it.
-String NewItemSearchText(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
-                         ResourceTextService& texts);
+// The text the search finds a New item by, and shows: its text as the view shows it,
+// made of the text its loader noted (ViewNodes::keyTexts) with an indirect text read
+// through `texts`.
+String NewItemSearchText(const String& noted, ResourceTextService& texts);

@@ -45,6 +45,15 @@ bool NodeKey::HasSubkey(StringView name, std::uint32_t access) const
     return false;
 }
 
+bool NodeKey::Holds(StringView name) const
+{
+    RegValue ignored;
+    for (const RegKey* copy : {&user_, &machine_}) {
+        if (copy->IsOpen() && copy->Read(name, ignored) == RegStatus::Ok) return true;
+    }
+    return false;
+}
+
 RegStatus NodeKey::OpenSubkey(StringView name, std::uint32_t access, NodeKey& out) const
 {
     NodeKey opened;

@@ -1,6 +1,7 @@
 #include "menu/ShellExtensions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
@@ -148,6 +149,7 @@ void AddShellExtensions(RegistryStore& store, const ClassesRoots& classes, Shell
         into.Add(NodeKind::Handler, OwnerOfCopies(handler.machine, handler.user), group, handler.name,
                  Schema::ChildPath(handlersPath, handler.name))
             .switchedOff = !clsid.empty() && IsBlocked(blocks, clsid);
+        into.NoteKeyText(clsid);
     }
     if (leftovers.empty()) return;
     const bool inMachine = std::any_of(leftovers.begin(), leftovers.end(), [](const MergedName& b) { return b.machine; });
@@ -205,6 +207,23 @@ std::optional<String> DefaultTextOf(const NodeKey& key)
     return text;
 }
 
+// The display name and the DLL of the class `facts.clsid`, when it names one.
+void ReadClassNames(RegistryStore& store, const ClassesRoots& classes, ProgramSearchService& programs,
+                    ShellExtensionFacts& facts)
+{
+    if (facts.clsid.empty()) return;
+    if (NodeKey key; OpenClassKey(store, classes, facts.clsid, {}, key) == RegStatus::Ok) {
+        facts.displayName = DefaultTextOf(key);
+    }
+    if (NodeKey server; OpenClassKey(store, classes, facts.clsid, ShellExtensions::ServerKey, server) == RegStatus::Ok) {
+        RegValue value;
+        if (server.Read(Schema::DefaultValue, value) == RegStatus::Ok) {
+            const std::optional<String> text = TextOf(value);
+            if (text) facts.dll = value.type == RegType::ExpandSz ? programs.ExpandVariables(*text) : *text;
+        }
+    }
+}
+
 bool FileFound(StringView dll, const ShellExtensionFileServices& services)
 {
     String path(dll);
@@ -244,16 +263,15 @@ ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesR
         facts.clsid = HandlerClsid(node.name, value);
         if (value && IsClsid(*value) && !SameRegistryName(*value, facts.clsid)) facts.unusedValue = value;
     }
-    if (facts.clsid.empty()) return facts;
-    if (NodeKey key; OpenClassKey(store, classes, facts.clsid, {}, key) == RegStatus::Ok) {
-        facts.displayName = DefaultTextOf(key);
-    }
-    if (NodeKey server; OpenClassKey(store, classes, facts.clsid, ShellExtensions::ServerKey, server) == RegStatus::Ok) {
-        RegValue value;
-        if (server.Read(Schema::DefaultValue, value) == RegStatus::Ok) {
-            const std::optional<String> text = TextOf(value);
-            if (text) facts.dll = value.type == RegType::ExpandSz ? programs.ExpandVariables(*text) : *text;
-        }
-    }
+    ReadClassNames(store, classes, programs, facts);
+    return facts;
+}
+
+ShellExtensionFacts ReadShellExtensionClassOf(RegistryStore& store, const ClassesRoots& classes, String clsid,
+                                              ProgramSearchService& programs)
+{
+    ShellExtensionFacts facts;
+    facts.clsid = std::move(clsid);
+    ReadClassNames(store, classes, programs, facts);
     return facts;
 }

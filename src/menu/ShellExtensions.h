@@ -116,3 +116,7 @@ ShellExtensionFacts ReadShellExtension(RegistryStore& store, const ClassesRoots&
 // `programs`); the file and the blocks are not looked at.
 ShellExtensionFacts ReadShellExtensionClass(RegistryStore& store, const ClassesRoots& classes, const MenuNode& node,
                                             ProgramSearchService& programs);
+// The same for a handler whose CLSID `clsid` is known already (its key is not opened);
+// empty: none.
+ShellExtensionFacts ReadShellExtensionClassOf(RegistryStore& store, const ClassesRoots& classes, String clsid,
+                                              ProgramSearchService& programs);

@@ -3,6 +3,7 @@
 // compared as the registry compares names).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "platform/registry/MemoryStore.h"
@@ -10,6 +11,7 @@
 #include "menu/MenuSearch.h"
 #include "menu/Views.h"
 #include "support/FakeSystem.h"
+#include "support/ForwardingStore.h"
 #include "support/RegistryFixture.h"
 
 namespace {
@@ -18,6 +20,32 @@ FixtureKey User(StringView path, std::vector<std::pair<String, RegValue>> values
 {
     return {u"Software\\Classes\\" + String(path), std::move(values), Hive::CurrentUser};
 }
+
+// Counts how often each key is opened, by its path below its hive, folded (upper case).
+class OpenCountingStore final : public ForwardingStore {
+public:
+    using ForwardingStore::ForwardingStore;
+    RegStatus OpenKey(Handle parent, StringView path, std::uint32_t access, bool create, Handle& out) override
+    {
+        const RegStatus status = ForwardingStore::OpenKey(parent, path, access, create, out);
+        if (status != RegStatus::Ok) return status;
+        String full = IsHiveRoot(parent) ? String(1, static_cast<char16_t>(u'0' + static_cast<int>(HiveOfRoot(parent))))
+                                         : paths_.at(parent);
+        if (!path.empty()) full.append(u"\\").append(FoldedForSearch(path));
+        ++opens[full];
+        paths_[out] = std::move(full);
+        return status;
+    }
+    RegStatus CloseKey(Handle key) override
+    {
+        paths_.erase(key);
+        return ForwardingStore::CloseKey(key);
+    }
+    std::map<String, int> opens;
+
+private:
+    std::map<Handle, String> paths_;
+};
 
 constexpr StringView Archiver = u"{6B1F0A52-0C1D-4E55-9A3B-2F3C4D5E6F70}";
 
@@ -188,6 +216,9 @@ TEST_F(MenuSearchTest, AProgramTypesEntriesAreFoundInTheWholeMenuOfItsFirstExten
         {u"kxsam\\shell\\KxSam", {}},
         User(u".KXY", {{u"", Sz(u"kxyfile")}}),
         User(u"kxyfile\\shell\\KxUżytkownika", {}),
+        // Without a program type the menu begins with the extension's own key and Unknown.
+        {u".kxz\\shell\\KxWłasny", {}},
+        {u"Unknown\\shell\\KxNieznany", {}},
     });
     const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
     struct Case {
@@ -204,6 +235,9 @@ TEST_F(MenuSearchTest, AProgramTypesEntriesAreFoundInTheWholeMenuOfItsFirstExten
         {"a program type of the user's classes, its extension as the type window keeps it", u"użytkownika",
          {u"10 .kxy \\kxyfile\\shell\\\\KxUżytkownika"}},
         {"a program type no extension names", u"kxsam", {}},
+        {"an extension's own key, without a program type", u"kxwłasny", {u"10 .kxz \\.kxz\\shell\\\\KxWłasny"}},
+        {"Unknown, in the first extension without a program type", u"kxnieznany",
+         {u"10 .kxw \\Unknown\\shell\\\\KxNieznany"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -213,6 +247,35 @@ TEST_F(MenuSearchTest, AProgramTypesEntriesAreFoundInTheWholeMenuOfItsFirstExten
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(index.Rows()[found.front()].line.rfind(u"Całe menu pliku .kxt .... \\kxtfile\\shell\\\\Edytuj", 0), 0u)
         << StringToUtf8(index.Rows()[found.front()].line);
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+TEST_F(MenuSearchTest, TheIndexOpensEachNodesKeyOnceAsItsViewLoads)
+{
+    WriteFixture(store, {
+        {u".kxt", {{u"", Sz(u"kxtfile")}}},
+        {u"kxtfile\\shell\\Edytuj", {{u"MUIVerb", Sz(u"Edytuj plik")}}},
+        {u"kxtfile\\shell\\Edytuj\\command", {{u"", Sz(u"kxedit.exe \"%1\"")}}},
+    });
+    OpenCountingStore counting(store);
+    const MenuSearchIndex index =
+        MenuSearchIndex::Build(counting, ClassesRoots{}, *Services().resourceTexts, *Services().programs);
+    // What the loader read of each key is what the rows hold: found by the entry's
+    // text, its command line and the handler's class.
+    EXPECT_EQ(Found(index, u"edytuj plik"), std::vector<String>{u"10 .kxt \\kxtfile\\shell\\\\Edytuj"});
+    EXPECT_EQ(Found(index, u"kxedit"), std::vector<String>{u"10 .kxt \\kxtfile\\shell\\\\Edytuj\\command"});
+    EXPECT_EQ(Found(index, u"notepad.exe %v").size(), 1u);
+    EXPECT_EQ(Found(index, u"pakuj64").size(), 1u);
+    // Each key of an entry, a command or a handler is one view's node: opened once.
+    int nodeKeys = 0;
+    for (const auto& [path, opened] : counting.opens) {
+        const bool node = (path.find(u"\\SHELL\\") != String::npos && !path.ends_with(u"\\SHELL")) ||
+                          path.find(u"\\CONTEXTMENUHANDLERS\\") != String::npos;
+        if (!node) continue;
+        ++nodeKeys;
+        EXPECT_EQ(opened, 1) << StringToUtf8(path);
+    }
+    EXPECT_GE(nodeKeys, 12);
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
