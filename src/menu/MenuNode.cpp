@@ -66,20 +66,20 @@ public:
             if (merged.user) (void)keys.User().OpenSubkey(node.name, RegAccess::Read, user);
             const NodeKey child(std::move(machine), std::move(user));
             if (!child.IsOpen()) return;
-            // The values the tree reads: those of the states it draws, in either
-            // copy (Explorer sees a value when one of them holds it).
-            if (node.kind != NodeKind::Part && HasEntryImages(node.name)) {
-                const Visibility drawn =
-                    FirstVisibility([&](StringView value) { return child.Holds(value); }, true, node.name);
-                node.switchedOff = VisibilityRowOf(drawn).never;
-                node.shiftOnly = drawn == Visibility::ShiftOnly;
-            }
             if (into_.keyTexts) {
+                // The search's load reads what it finds the node by instead.
                 switch (RowOf(node).search) {
                 case SearchTexts::EntryText: into_.NoteKeyText(EntryTextValueOf(child)); break;
                 case SearchTexts::DefaultValue: into_.NoteKeyText(child.ReadText(Schema::DefaultValue)); break;
                 default: break;
                 }
+            } else if (node.kind != NodeKind::Part && HasEntryImages(node.name)) {
+                // The values the tree reads: those of the states it draws, in either
+                // copy (Explorer sees a value when one of them holds it).
+                const Visibility drawn =
+                    FirstVisibility([&](StringView value) { return child.Holds(value); }, true, node.name);
+                node.switchedOff = VisibilityRowOf(drawn).never;
+                node.shiftOnly = drawn == Visibility::ShiftOnly;
             }
             AddChildren(child, index);
         });

@@ -135,7 +135,10 @@ struct ViewNodes {
     // finds a node by that its own key holds, read while they have the key open, so
     // that the index opens no node a second time: an entry's text value (as Edit1 shows
     // it, before an indirect text is read), a command key's default value, a handler's
-    // CLSID, a New item's text (as it stands); empty for any other node. Null for the tree, which reads only what it draws.
+    // CLSID, a New item's text (as it stands); empty for any other node. Such a load
+    // reads these in place of the values of the states only the tree draws (an entry's
+    // switchedOff and shiftOnly stay unset). Null for the tree, which reads only what
+    // it draws.
     std::vector<String>* keyTexts = nullptr;
 
     // A node made in place at the end, of `kind` below node `parent` (NoParent: at
@@ -184,8 +187,9 @@ struct MenuNodes {
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
                         const PackageReadServices* packages = nullptr);
-// The same for a row given here: its nodes carry its number. With `keyTexts`, each
-// node's key text is noted there too, by node index (ViewNodes::keyTexts).
+// The same for a row given here: its nodes carry its number. With `keyTexts`, the load
+// is the search's: what it finds each node by is noted there, by node index, in place of
+// the states only the tree draws (ViewNodes::keyTexts).
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
                         const PackageReadServices* packages = nullptr, std::vector<String>* keyTexts = nullptr);
