@@ -1,6 +1,7 @@
 #include "menu/MenuNode.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -307,7 +308,7 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::
 
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage, const BlockedLists& blocked,
-                        const PackageReadServices* packages, std::vector<String>* keyTexts)
+                        const PackageReadServices* packages, const IndexLoad* index)
 {
     MenuNodes loaded;
     storage.clear();
@@ -332,9 +333,14 @@ MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const
         }
     };
     WholeMenu whole;
-    if (keyTexts) keyTexts->clear();
-    into.keyTexts = keyTexts;
-    LoadReads reads(store, classes, blocked);
+    std::optional<LoadReads> ownReads;
+    if (index) {
+        index->keyTexts.clear();
+        into.keyTexts = &index->keyTexts;
+    } else {
+        ownReads.emplace(store, classes, blocked);
+    }
+    LoadReads& reads = index ? index->reads : *ownReads;
     for (const KeySources& key : keys) {
         NodeKey shell;
         const String shellPath = key.ShellPath();

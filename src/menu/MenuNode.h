@@ -15,6 +15,7 @@
 #include "platform/registry/KeyRef.h"
 #include "platform/registry/RegistryStore.h"
 
+class LoadReads;
 class RegKey;
 struct PackageReadServices;
 struct View;
@@ -187,9 +188,18 @@ struct MenuNodes {
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, std::int32_t view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
                         const PackageReadServices* packages = nullptr);
-// The same for a row given here: its nodes carry its number. With `keyTexts`, the load
-// is the search's: what it finds each node by is noted there, by node index, in place of
-// the states only the tree draws (ViewNodes::keyTexts).
+// What the search's index (MenuSearch.h), which loads every view in a row, hands each
+// of its loads.
+struct IndexLoad {
+    // Where what the search finds each node by is noted, by node index, in place of the
+    // states only the tree draws (ViewNodes::keyTexts).
+    std::vector<String>& keyTexts;
+    // One for all its loads, so that the Blocked lists (its own), the installed
+    // packages and their manifests are read once for the whole index.
+    LoadReads& reads;
+};
+// The same for a row given here: its nodes carry its number. With `index`, the load is
+// the search's, and `blocked` gives way to the lists of its reads.
 MenuNodes LoadMenuNodes(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
                         std::vector<MenuNode> storage = {}, const BlockedLists& blocked = {},
-                        const PackageReadServices* packages = nullptr, std::vector<String>* keyTexts = nullptr);
+                        const PackageReadServices* packages = nullptr, const IndexLoad* index = nullptr);

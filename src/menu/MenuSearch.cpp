@@ -11,6 +11,7 @@
 #include "menu/EntryShown.h"
 #include "menu/FileAssociations.h"
 #include "menu/FileType.h"
+#include "menu/LoadReads.h"
 #include "menu/MergedNames.h"
 #include "menu/NewMenu.h"
 #include "menu/NodeKey.h"
@@ -183,14 +184,17 @@ MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots&
 {
     MenuSearchIndex index;
     OnceEachTexts once(texts);
+    // The Blocked lists, the packages and their manifests, read once for every view.
+    const BlockedLists blocked;
+    LoadReads reads(store, classes, blocked);
     // A whole menu gathers keys that the views of one key show already.
     for (const View& view : Views::All()) {
-        if (!view.TakesParameter() && !view.array) index.AddView(store, classes, view, {}, once, programs, packages);
+        if (!view.TakesParameter() && !view.array) index.AddView(store, classes, view, {}, once, programs, packages, reads);
     }
     for (const String& type : FileTypesWithMenus(store, classes)) {
         // Kept as the type window keeps a type it accepts, so the view's title reads the same.
         index.AddView(store, classes, *Views::Find(Views::FileTypeMenu), FileType::Parse(type).value_or(type), once,
-                      programs, packages);
+                      programs, packages, reads);
     }
     // A program type's entries and handlers, found in the whole menu of its first
     // extension, where they show as that menu shows them (its other keys are found in
@@ -200,7 +204,7 @@ MenuSearchIndex MenuSearchIndex::Build(RegistryStore& store, const ClassesRoots&
         const String key = Schema::ChildPath(u"", type.key);
         const std::array<MenuSource, 2> sources = {EntriesOf({key}), HandlersOf({key})};
         const View program{whole.number, sources, whole.title, whole.itemCaption, whole.menu};
-        index.AddView(store, classes, program, type.extension, once, programs);
+        index.AddView(store, classes, program, type.extension, once, programs, nullptr, reads);
     }
     return index;
 }
@@ -209,12 +213,22 @@ void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes,
                               StringView parameter, ResourceTextService& texts, ProgramSearchService& programs,
                               PackageService* packages)
 {
+    const BlockedLists blocked;
+    LoadReads reads(store, classes, blocked);
+    AddView(store, classes, view, parameter, texts, programs, packages, reads);
+}
+
+void MenuSearchIndex::AddView(RegistryStore& store, const ClassesRoots& classes, const View& view,
+                              StringView parameter, ResourceTextService& texts, ProgramSearchService& programs,
+                              PackageService* packages, LoadReads& reads)
+{
     const String title = view.title.Of(parameter);
     std::optional<PackageReadServices> packageServices;
     if (packages) packageServices.emplace(PackageReadServices{*packages, texts});
     std::vector<String> keyTexts;
+    const IndexLoad load{keyTexts, reads};
     MenuNodes loaded = LoadMenuNodes(store, classes, view, parameter, {}, BlockedLists{},
-                                     packageServices ? &*packageServices : nullptr, &keyTexts);
+                                     packageServices ? &*packageServices : nullptr, &load);
     rows_.reserve(rows_.size() + loaded.nodes.size());
     for (std::size_t i = 0; i < loaded.nodes.size(); ++i) {
         MenuNode& node = loaded.nodes[i];

@@ -13,6 +13,7 @@
 #include "platform/system/System.h"
 #include "menu/MenuNode.h"
 
+class LoadReads;
 struct View;
 
 // One node of the index.
@@ -43,8 +44,9 @@ public:
     // A shell extension handler is found by its display name and its DLL too (the DLL's
     // path expanded with `programs`); an entry by the text the menu shows, a canonical
     // verb's text of the system included. With `packages`, the packaged apps'
-    // commands are read too (each package's manifest once per view that shows them),
-    // and found by their package's name and their CLSID besides their name.
+    // commands are read too (the packages walked and each one's manifest read once for
+    // the whole index), and found by their package's name and their CLSID besides their
+    // name.
     static MenuSearchIndex Build(RegistryStore& store, const ClassesRoots& classes, ResourceTextService& texts,
                                  ProgramSearchService& programs, PackageService* packages = nullptr);
 
@@ -59,6 +61,11 @@ public:
                  ResourceTextService& texts, ProgramSearchService& programs, PackageService* packages = nullptr);
 
 private:
+    // The same, the load's reads shared with the index's other views.
+    void AddView(RegistryStore& store, const ClassesRoots& classes, const View& view, StringView parameter,
+                 ResourceTextService& texts, ProgramSearchService& programs, PackageService* packages,
+                 LoadReads& reads);
+
     std::vector<SearchRow> rows_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/registry/MemoryStore.h"
 #include "menu/EntryFlags.h"
 #include "menu/EntryViewRead.h"
+#include "menu/MenuSearch.h"
 #include "menu/PackagedCommands.h"
 #include "menu/ShellExtensions.h"
 #include "menu/Views.h"
@@ -276,6 +277,28 @@ TEST(PackagedCommands, SourcesOfSeveralTypesShareOneGroupAndOneRead)
             EXPECT_EQ(node.parent, node.kind == NodeKind::PackagedCommands ? MenuNode::NoParent : 0u);
         }
     }
+    EXPECT_EQ(store.OpenHandleCount(), 0u);
+}
+
+// The search's index loads every view in a row: the packages are walked and each
+// manifest read once for all of them, and each view still shows its commands.
+TEST(PackagedCommands, TheSearchsIndexReadsEachManifestOnceForAllItsViews)
+{
+    MemoryStore store;
+    FakeSystem system;
+    system.xmlFiles[NotepadManifest] = NotepadManifestXml();
+    std::vector<FixtureKey> keys = MachinePackage(NotepadName, {EditClsid, BackgroundClsid});
+    keys.push_back(RepositoryEntry(NotepadName, NotepadFolder));
+    WriteFixture(store, keys);
+    const MenuSearchIndex index = MenuSearchIndex::Build(store, ClassesRoots{}, *Services().resourceTexts,
+                                                         *Services().programs, Services().packages);
+    EXPECT_EQ(system.xmlReads, std::vector<String>{NotepadManifest});
+    // The background's command in the main menu, the files' command in the files' menu.
+    std::vector<std::int32_t> views;
+    for (const std::size_t row : index.Find(u"notatnik kx")) {
+        if (index.Rows()[row].path.find(u"\\Class\\") != String::npos) views.push_back(index.Rows()[row].view);
+    }
+    EXPECT_EQ(views, (std::vector<std::int32_t>{Views::MainMenu, 2}));
     EXPECT_EQ(store.OpenHandleCount(), 0u);
 }
 
