@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/registry/RegKey.h"
 #include "platform/registry/RegistryNames.h"
@@ -120,16 +121,17 @@ public:
     }
 
     // The items of the extension `name`, whose key is open in the copies that hold it.
-    void AddExtension(const String& name, const RegKey& machine, const RegKey& user)
+    void AddExtension(const String& name, const NodeKey& extension)
     {
         const String path = Schema::ChildPath(u"", name);
-        AddItems(machine, user, name, path);
-        const String progId = ProgIdOf(store_, classes_, name);
+        AddItems(extension.Machine(), extension.User(), name, path);
+        // The extension's program id, the user's over the machine's (as ProgIdOf reads it).
+        const String progId = extension.ReadText(Schema::DefaultValue);
         if (!IsProgIdName(progId)) return;
         RegKey machineType;
         RegKey userType;
-        if (machine.IsOpen()) (void)machine.OpenSubkey(progId, RegAccess::Read, machineType);
-        if (user.IsOpen()) (void)user.OpenSubkey(progId, RegAccess::Read, userType);
+        if (extension.Machine().IsOpen()) (void)extension.Machine().OpenSubkey(progId, RegAccess::Read, machineType);
+        if (extension.User().IsOpen()) (void)extension.User().OpenSubkey(progId, RegAccess::Read, userType);
         AddItems(machineType, userType, name + u"\\" + progId, Schema::ChildPath(path, progId));
     }
 
@@ -184,7 +186,7 @@ void AddNewMenuItems(RegistryStore& store, const ClassesRoots& classes, const Vi
         RegKey userExtension;
         if (name.machine) (void)machine.OpenSubkey(name.name, RegAccess::Read, machineExtension);
         if (name.user) (void)user.OpenSubkey(name.name, RegAccess::Read, userExtension);
-        loader.AddExtension(name.name, machineExtension, userExtension);
+        loader.AddExtension(name.name, NodeKey(std::move(machineExtension), std::move(userExtension)));
     });
 }
 
