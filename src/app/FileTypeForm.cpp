@@ -21,17 +21,13 @@ void TFileTypeForm::Button1Click(TObject* /*sender*/)
         SetModalResult(mrOk);
         return;
     }
-    if (extensionOnly) {
-        ShowMessageBox(u"Nieznany typ pliku !",
-                       u"\nTo nie jest rozszerzenie pliku: \"" + typed + u"\"\n\nPodaj rozszerzenie z kropką (np. .txt).\n",
-                       Win::MbIconWarning);
-    } else {
-        ShowMessageBox(u"Nieznany typ pliku !",
-                       u"\nTo nie jest typ pliku: \"" + typed +
-                           u"\"\n\nPodaj rozszerzenie z kropką (np. .txt) albo jeden z rodzajów: text, image, audio, "
-                           u"video, document, compressed, system.\n",
-                       Win::MbIconWarning);
-    }
+    const StringView what = extensionOnly ? u"rozszerzenie pliku" : u"typ pliku";
+    const StringView kinds =
+        extensionOnly ? u"" : u" albo jeden z rodzajów: text, image, audio, video, document, compressed, system";
+    ShowMessageBox(u"Nieznany typ pliku !",
+                   u"\nTo nie jest " + String(what) + u": \"" + typed + u"\"\n\nPodaj rozszerzenie z kropką (np. .txt)" +
+                       String(kinds) + u".\n",
+                   Win::MbIconWarning);
     Edit1->SelectAll();
     SetActiveControl(Edit1);
 }

@@ -24,7 +24,6 @@ public:
     // The type "Pokaż" accepted, as it is kept (FileType::Parse); empty before.
     String FileType;
     // What "Pokaż" accepts; Label1 says it (the layout's caption for AnyType).
-    FileTypeAsked Asked() const noexcept { return asked_; }
     void SetAsked(FileTypeAsked asked);
 
     // Before the window opens: the edit line holds `current`, all selected, and

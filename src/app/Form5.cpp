@@ -3,7 +3,6 @@
 #include "app/layout/Layout.h"
 #include "ops/DesktopUser.h"
 #include "platform/system/System.h"
-#include "menu/NewMenu.h"
 #include "menu/Schema.h"
 #include "menu/Views.h"
 #include "ui/HintWindow.h"
@@ -24,7 +23,6 @@ TForm5::TForm5(TObject* /*owner*/)
     Classes.user = user.classes;
     Classes.userRoot = user.root;
     Blocked.user = user.root.Child(BlockedListPath).Folded();
-    NewMenuCache = user.root.Child(NewMenu::CachePath).Folded();
     UserAccountName = user.account;
 
     PositionValue.clear();

@@ -127,9 +127,6 @@ public:
     // Where the machine's and the desktop user's lists of switched-off shell
     // extensions are; decided with Classes.
     BlockedLists Blocked;
-    // Explorer's cache of the New menu's items, below the desktop user's root; decided
-    // with Classes. A change of a New item deletes its values.
-    KeyRef NewMenuCache;
     // The desktop user's account name, without its domain; empty when unknown.
     String UserAccountName;
     // The system services the window and its operations use (boxes excepted, which

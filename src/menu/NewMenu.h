@@ -48,6 +48,13 @@ inline constexpr StringView CachePath =
 inline constexpr StringView TemplatesFolder = u"ShellNew";
 }  // namespace NewMenu
 
+// Explorer's cache of the New menu's items of the desktop user whose root `classes`
+// names (ClassesRoots::userRoot): a change of a New item empties it.
+inline KeyRef NewMenuCacheOf(const ClassesRoots& classes)
+{
+    return classes.userRoot.Child(NewMenu::CachePath).Folded();
+}
+
 // Adds one node per ShellNew or _ShellNew key of every extension (a key of the
 // classes whose name begins with "."; ".lnk" left out) at the top of `into`:
 // the extensions in the registry's order (both hives' names merged), each with its

@@ -12,6 +12,7 @@
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegKey.h"
 #include "platform/system/System.h"
+#include "menu/NewMenu.h"
 #include "menu/NodeKinds.h"
 #include "menu/Schema.h"
 #include "util/Text.h"
@@ -86,7 +87,7 @@ EditPlan PlanDelete(const MenuNode* node, const PlanServices& services)
     plan.questions = std::move(asked);
     plan.record = {ChangeKind::Delete, node->Key(services.classes), {}, {}};
     // With a New item Explorer's cache of the items is emptied.
-    if (RowOf(*node).emptiesNewMenuCache) plan.record.discarded = {services.newMenuCache};
+    if (RowOf(*node).emptiesNewMenuCache) plan.record.discarded = {NewMenuCacheOf(services.classes)};
     std::vector<std::size_t> held;  // the copies that exist, by index
     for (std::size_t i = 0; i < copies.size(); ++i) {
         if (!snapshot.keys[i].state) continue;

@@ -16,7 +16,6 @@
 #include "platform/system/System.h"
 #include "menu/EntryControls.h"
 #include "menu/MenuNode.h"
-#include "menu/NewMenu.h"
 #include "ops/Change.h"
 #include "ops/MessageBoxes.h"
 
@@ -90,9 +89,6 @@ struct PlanServices {
     // command has nothing to switch.
     PackageService* packages = nullptr;
     ResourceTextService* texts = nullptr;
-    // Explorer's cache of the New menu's items, below the desktop user's root
-    // (DesktopUserOf): a change of a New item empties it.
-    KeyRef newMenuCache{Hive::CurrentUser, String(NewMenu::CachePath)};
 };
 
 // The end of a plan whose keys could not be read: "Brak dostępu !" naming the key

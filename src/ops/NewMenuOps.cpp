@@ -102,7 +102,7 @@ EditPlan PlanNewItemModify(const MenuNode& node, const PlanControls& controls, c
     plan.record = {switches ? (off ? ChangeKind::NewItemOff : ChangeKind::NewItemOn) : ChangeKind::Modify,
                    node.Key(classes), {}, snapshot.keys};
     plan.record.subject = place.extension;
-    plan.record.discarded = {services.newMenuCache};
+    plan.record.discarded = {NewMenuCacheOf(services.classes)};
     plan.backup = BackupOperation::Modify;
     plan.writes = std::move(writes);
     return plan;
@@ -133,7 +133,7 @@ EditPlan PlanNewItemAdd(const PlanControls& controls, const PlanServices& servic
     EditPlan plan;
     plan.end = EditPlan::End::Write;
     plan.record = {ChangeKind::Add, item, {}, snapshot.keys};
-    plan.record.discarded = {services.newMenuCache};
+    plan.record.discarded = {NewMenuCacheOf(services.classes)};
     plan.writes = {PlanWrite::Of({item, std::nullopt, std::nullopt}),
                    PlanWrite::Of({item, String(NewMenu::NullFileValue), RegValue::String(RegType::Sz, u"")})};
     return plan;

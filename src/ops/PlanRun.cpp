@@ -12,8 +12,7 @@ PlanControls TForm5::PlanControlsNow() const
 
 PlanServices TForm5::PlanServicesNow()
 {
-    return {Store,          Classes,      Blocked, *System.knownFolders, *System.programs,
-            System.packages, System.resourceTexts, NewMenuCache};
+    return {Store, Classes, Blocked, *System.knownFolders, *System.programs, System.packages, System.resourceTexts};
 }
 
 bool TForm5::AskPlan(const EditPlan& plan)

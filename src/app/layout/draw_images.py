@@ -3,8 +3,8 @@
 
     kontekstor.ico   the window and file icon: 16, 32, 48 and 256 pixels
                      (32-bit with alpha; the 256-pixel image is stored as PNG)
-    tree_images.bmp  the fifteen 16 x 16 images of the key tree in one strip
-                     of 240 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
+    tree_images.bmp  the seventeen 16 x 16 images of the key tree in one strip
+                     of 272 x 16 pixels, 24-bit, magenta (255, 0, 255) where the
                      picture is transparent; the image list loads it masked
                      with that colour.
     tree_images_20.bmp, tree_images_24.bmp, tree_images_32.bmp
