@@ -197,8 +197,6 @@ public:
         if (!pending_.empty()) text_ += LineEnd;
     }
 
-    String& Text() noexcept { return text_; }
-
     // The file's first lines: the header and an empty line.
     void Header()
     {
@@ -308,15 +306,21 @@ RegStatus ExportRegKey(RegistryStore& store, const KeyRef& key, const std::vecto
     return RegStatus::Ok;
 }
 
-std::vector<std::uint8_t> RegFileBytes(StringView text)
+std::vector<std::uint8_t> Utf16LeBytes(StringView text)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(2 + text.size() * 2);
-    bytes.push_back(0xFF);
-    bytes.push_back(0xFE);
+    bytes.reserve(text.size() * 2);
     for (const char16_t unit : text) {
         bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
         bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
     }
+    return bytes;
+}
+
+std::vector<std::uint8_t> RegFileBytes(StringView text)
+{
+    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+    const std::vector<std::uint8_t> units = Utf16LeBytes(text);
+    bytes.insert(bytes.end(), units.begin(), units.end());
     return bytes;
 }

@@ -82,3 +82,5 @@ String RegChangesText(const std::vector<KeyChange>& changes);
 
 // The bytes of the file: a byte-order mark and the text in UTF-16LE.
 std::vector<std::uint8_t> RegFileBytes(StringView text);
+// `text` in UTF-16LE, without a byte-order mark.
+std::vector<std::uint8_t> Utf16LeBytes(StringView text);

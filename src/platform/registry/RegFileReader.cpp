@@ -141,17 +141,6 @@ String FromUtf16Le(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-std::vector<std::uint8_t> ToUtf16Le(StringView text)
-{
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return bytes;
-}
-
 // True when the first line of the bytes, read as ASCII, is `header` (blanks after it
 // allowed).
 bool FirstLineIs(std::span<const std::uint8_t> bytes, StringView header)
@@ -378,7 +367,7 @@ private:
         // holds them in UTF-16.
         if (document_.format == RegFileFormat::Regedit4 && !value.data.empty() &&
             (value.type == RegType::ExpandSz || value.type == RegType::MultiSz)) {
-            value.data = ToUtf16Le(ansi_.DecodeAnsi(value.data));
+            value.data = Utf16LeBytes(ansi_.DecodeAnsi(value.data));
         }
         return std::nullopt;
     }

@@ -84,13 +84,6 @@ protected:
         return bounds;
     }
 
-    void ApplyBounds() noexcept override
-    {
-        const RECT bounds = CreationBounds();
-        ::SetWindowPos(Hwnd(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-
 private:
     SIZE CaptionSize() const noexcept
     {
@@ -435,7 +428,7 @@ RECT ChildPeer::ScaledBounds() const noexcept
 
 void ChildPeer::ApplyBounds() noexcept
 {
-    const RECT bounds = ScaledBounds();
+    const RECT bounds = CreationBounds();
     ::SetWindowPos(hwnd_.Get(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                    bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

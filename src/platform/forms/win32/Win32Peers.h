@@ -208,11 +208,12 @@ protected:
     // tab stop) and hooks it up: subclass, font.
     void CreateNative(const wchar_t* className, DWORD style, DWORD exStyle, const String& text);
     virtual bool IsTabStop() const noexcept { return false; }
-    virtual void ApplyBounds() noexcept;
+    // Places the window at CreationBounds.
+    void ApplyBounds() noexcept;
     virtual void ApplyFont();
     // The control's bounds at the window's scale.
     RECT ScaledBounds() const noexcept;
-    // The bounds its window is made with (the font is known by then).
+    // The bounds its window is made and placed with (the font is known by then).
     virtual RECT CreationBounds() const noexcept { return ScaledBounds(); }
     // Messages to the control's own window; return a result to stop them there.
     virtual std::optional<LRESULT> OnOwnMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/)

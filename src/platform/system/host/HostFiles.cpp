@@ -74,6 +74,20 @@ public:
 };
 
 class HostFileService final : public FileService {
+    // Writes `bytes` into the file `temporary`, made anew; a file that could not be
+    // written whole is removed.
+    static bool WriteTemporary(const fs::path& temporary, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (out) return true;
+        out.close();
+        std::error_code error;
+        fs::remove(temporary, error);
+        return false;
+    }
+
 public:
     bool CreateFolders(StringView path) override
     {
@@ -90,16 +104,7 @@ public:
         temporary += ".tmp";
         std::error_code error;
         if (fs::exists(target, error)) return FileWriteResult::AlreadyExists;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) {
-                out.close();
-                fs::remove(temporary, error);
-                return FileWriteResult::Failed;
-            }
-        }
+        if (!WriteTemporary(temporary, bytes)) return FileWriteResult::Failed;
         // A hard link is made only when no file of that name exists: the rename
         // that never replaces.
         fs::create_hard_link(temporary, target, error);
@@ -115,17 +120,8 @@ public:
         const fs::path target = HostPath(path);
         fs::path temporary = target;
         temporary += ".tmp";
+        if (!WriteTemporary(temporary, bytes)) return false;
         std::error_code error;
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            if (!out) {
-                out.close();
-                fs::remove(temporary, error);
-                return false;
-            }
-        }
         fs::rename(temporary, target, error);
         if (!error) return true;
         fs::remove(temporary, error);

@@ -4,6 +4,7 @@
 // by name, the program starts on every Windows and under Wine; a system without
 // them reads no package.
 #include "platform/system/win32/Win32Packages.h"
+#include "platform/system/win32/Win32System.h"
 
 #include <windows.h>
 #include <objidl.h>
@@ -38,24 +39,14 @@ using PackagePathFunction = LONG(WINAPI*)(PCWSTR, UINT32*, PWSTR);
 using CreateReaderFunction = HRESULT(WINAPI*)(REFIID, void**, IMalloc*);
 
 // The bytes of the file at `path`; its status when it is missing or too large.
-XmlDocument::Status ReadBytes(StringView path, std::vector<char>& bytes)
+XmlDocument::Status ReadBytes(StringView path, std::vector<std::uint8_t>& bytes)
 {
-    const UniqueKernelObject file([&] {
-        const HANDLE opened = ::CreateFileW(WidePtr(String(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr);
-        return opened == INVALID_HANDLE_VALUE ? nullptr : opened;
-    }());
-    if (!file) return XmlDocument::Status::NoFile;
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.Get(), &size)) return XmlDocument::Status::NoFile;
-    if (static_cast<std::uint64_t>(size.QuadPart) > XmlFileLimit) return XmlDocument::Status::TooLarge;
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() &&
-        (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())) {
-        return XmlDocument::Status::NoFile;
+    switch (ReadWholeFileAt(path, XmlFileLimit, bytes)) {
+    case WholeFileRead::Read: return XmlDocument::Status::Read;
+    case WholeFileRead::TooLarge: return XmlDocument::Status::TooLarge;
+    case WholeFileRead::Unreadable: break;
     }
-    return XmlDocument::Status::Read;
+    return XmlDocument::Status::NoFile;
 }
 
 String QualifiedName(IXmlReader& reader)
@@ -92,7 +83,7 @@ public:
     XmlDocument ReadXmlFile(StringView path) override
     {
         XmlDocument document;
-        std::vector<char> bytes;
+        std::vector<std::uint8_t> bytes;
         document.status = ReadBytes(path, bytes);
         if (document.status != XmlDocument::Status::Read) return document;
         document.status = XmlDocument::Status::NoFile;  // until the reader has read it
@@ -107,7 +98,7 @@ public:
             reader.Reset(static_cast<IXmlReader*>(made));
         }
         const UniqueStream stream(
-            ::SHCreateMemStream(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size())));
+            ::SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
         if (!stream || FAILED(reader.Get()->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit)) ||
             FAILED(reader.Get()->SetInput(stream.Get()))) {
             return document;

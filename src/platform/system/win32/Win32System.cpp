@@ -194,21 +194,10 @@ public:
 
     FileWriteResult WriteNewFile(StringView path, const std::vector<std::uint8_t>& bytes) override
     {
-        const String target(path);
-        const std::size_t separator = target.find_last_of(u'\\');
-        const String folder = separator == String::npos ? String(u".") : target.substr(0, separator);
-        // A new empty file of a name no other file in the folder has.
-        wchar_t temporary[MAX_PATH] = {};
-        if (::GetTempFileNameW(WidePtr(folder), L"kx", 0, temporary) == 0) return FileWriteResult::Failed;
-
-        const bool written = WriteAndFlush(temporary, bytes);
         // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists.
-        if (written && ::MoveFileExW(temporary, WidePtr(target), MOVEFILE_WRITE_THROUGH)) {
-            return FileWriteResult::Written;
-        }
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temporary);
-        if (written && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+        const Placed placed = PlaceBeside(String(path), bytes, MOVEFILE_WRITE_THROUGH);
+        if (placed.Done()) return FileWriteResult::Written;
+        if (placed.written && (placed.moveError == ERROR_ALREADY_EXISTS || placed.moveError == ERROR_FILE_EXISTS)) {
             return FileWriteResult::AlreadyExists;
         }
         return FileWriteResult::Failed;
@@ -216,42 +205,39 @@ public:
 
     bool WriteReplacingFile(StringView path, const std::vector<std::uint8_t>& bytes) override
     {
-        const String target(path);
-        const std::size_t separator = target.find_last_of(u'\\');
-        const String folder = separator == String::npos ? String(u".") : target.substr(0, separator);
-        wchar_t temporary[MAX_PATH] = {};
-        if (::GetTempFileNameW(WidePtr(folder), L"kx", 0, temporary) == 0) return false;
-        if (WriteAndFlush(temporary, bytes) &&
-            ::MoveFileExW(temporary, WidePtr(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
-        }
-        ::DeleteFileW(temporary);
-        return false;
+        return PlaceBeside(String(path), bytes, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH).Done();
     }
 
     bool ReadWholeFile(StringView path, std::size_t limit, std::vector<std::uint8_t>& out) override
     {
-        HANDLE opened = ::CreateFileW(WidePtr(String(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-        const UniqueKernelObject file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
-        LARGE_INTEGER size = {};
-        if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
-            static_cast<unsigned long long>(size.QuadPart) > limit) {
-            return false;
-        }
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-            DWORD read = 0;
-            if (!::ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr) || read == 0) return false;
-            done += read;
-        }
-        out = std::move(bytes);
-        return true;
+        return ReadWholeFileAt(path, limit, out) == WholeFileRead::Read;
     }
 
 private:
+    // What became of a file written beside its target and moved onto it.
+    struct Placed {
+        bool written = false;              // the bytes reached a new file in the target's folder
+        DWORD moveError = ERROR_SUCCESS;   // why the move failed, when it did
+        bool Done() const noexcept { return written && moveError == ERROR_SUCCESS; }
+    };
+
+    // Writes `bytes` into a new file of a name no other file in `target`'s folder has,
+    // then moves it onto `target` with `moveFlags`; a file that did not get there is
+    // deleted.
+    static Placed PlaceBeside(const String& target, const std::vector<std::uint8_t>& bytes, DWORD moveFlags)
+    {
+        const std::size_t separator = target.find_last_of(u'\\');
+        const String folder = separator == String::npos ? String(u".") : target.substr(0, separator);
+        wchar_t temporary[MAX_PATH] = {};
+        if (::GetTempFileNameW(WidePtr(folder), L"kx", 0, temporary) == 0) return {};
+        Placed placed;
+        placed.written = WriteAndFlush(temporary, bytes);
+        if (placed.written && ::MoveFileExW(temporary, WidePtr(target), moveFlags)) return placed;
+        placed.moveError = placed.written ? ::GetLastError() : ERROR_WRITE_FAULT;
+        ::DeleteFileW(temporary);
+        return placed;
+    }
+
     static bool WriteAndFlush(const wchar_t* path, const std::vector<std::uint8_t>& bytes)
     {
         HANDLE opened = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -364,6 +350,28 @@ struct LocalMemoryDeleter {
 using UniqueArgv = UniqueHandle<LPWSTR*, LocalMemoryDeleter>;
 
 }  // namespace
+
+WholeFileRead ReadWholeFileAt(StringView path, std::size_t limit, std::vector<std::uint8_t>& out)
+{
+    HANDLE opened = ::CreateFileW(WidePtr(String(path)), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    const UniqueKernelObject file(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+    LARGE_INTEGER size = {};
+    if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0) return WholeFileRead::Unreadable;
+    if (static_cast<unsigned long long>(size.QuadPart) > limit) return WholeFileRead::TooLarge;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr) || read == 0) {
+            return WholeFileRead::Unreadable;
+        }
+        done += read;
+    }
+    out = std::move(bytes);
+    return WholeFileRead::Read;
+}
 
 const SystemServices& Win32SystemServices()
 {
