@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr StringView FileTypesKey = u"SystemFileAssociations";
 constexpr StringView UnknownKey = u"Unknown";
 constexpr StringView UserChoiceKey = u"UserChoice";
 constexpr StringView ProgIdValue = u"ProgId";
@@ -65,9 +64,9 @@ std::vector<AssociationKey> FileAssociationArray(RegistryStore& store, const Cla
         array.push_back({AssociationRole::ExtensionKey, String(extension), {}});
         array.push_back({AssociationRole::Unknown, String(UnknownKey), {}});
     }
-    array.push_back({AssociationRole::Extension, Schema::ChildPath(FileTypesKey, extension), {}});
+    array.push_back({AssociationRole::Extension, Schema::ChildPath(Schema::FileTypesKey, extension), {}});
     if (IsValidKeyName(perceivedType)) {
-        array.push_back({AssociationRole::PerceivedType, Schema::ChildPath(FileTypesKey, perceivedType), perceivedType});
+        array.push_back({AssociationRole::PerceivedType, Schema::ChildPath(Schema::FileTypesKey, perceivedType), perceivedType});
     }
     array.push_back({AssociationRole::AllFiles, u"*", {}});
     array.push_back({AssociationRole::AllFilesystemObjects, u"AllFilesystemObjects", {}});

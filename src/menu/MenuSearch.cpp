@@ -23,11 +23,6 @@
 
 namespace {
 
-// The key below the classes that holds the file types' own menus.
-constexpr StringView FileTypesKey = u"SystemFileAssociations";
-// The key of a type's shell extension handlers.
-constexpr StringView ShellExtensionsKey = u"shellex";
-
 // Reads each distinct indirect text once: an index of many entries of one program
 // names the same few resources many times.
 class OnceEachTexts final : public ResourceTextService {
@@ -61,7 +56,7 @@ std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots&
     // Each hive's types, opened to look below them.
     const auto typesOf = [&store](const KeyRef& classesKey, RegKey& all) {
         std::vector<String> names;
-        if (RegKey::Open(store, classesKey.Child(FileTypesKey).Folded(), RegAccess::Read, all) != RegStatus::Ok ||
+        if (RegKey::Open(store, classesKey.Child(Schema::FileTypesKey).Folded(), RegAccess::Read, all) != RegStatus::Ok ||
             all.SubkeyNames(names) != RegStatus::Ok) {
             names.clear();
         }
@@ -75,7 +70,7 @@ std::vector<String> FileTypesWithMenus(RegistryStore& store, const ClassesRoots&
     const auto hasMenu = [](const RegKey& all, StringView type) {
         RegKey key;
         if (all.OpenSubkey(type, RegAccess::Read, key) != RegStatus::Ok) return false;
-        for (const StringView menu : {Schema::ShellKey, ShellExtensionsKey}) {
+        for (const StringView menu : {Schema::ShellKey, Schema::ShellexKey}) {
             if (RegKey below; key.OpenSubkey(menu, RegAccess::QueryValue, below) == RegStatus::Ok) return true;
         }
         return false;

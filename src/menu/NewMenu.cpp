@@ -223,12 +223,6 @@ NewItemPlace NewItemPlaceOf(const MenuNode& node)
     return place;
 }
 
-String NewItemSiblingPath(const MenuNode& node, StringView name)
-{
-    const std::size_t cut = node.path.rfind(Schema::Separator);
-    return Schema::ChildPath(StringView(node.path).substr(0, cut == String::npos ? 0 : cut), name);
-}
-
 bool NewItemFacts::Offered() const noexcept
 {
     return !place.SwitchedOff() && progIdExists && text && makes != Makes::Nothing;

@@ -78,9 +78,6 @@ struct NewItemPlace {
 };
 NewItemPlace NewItemPlaceOf(const MenuNode& node);
 
-// The node path of the key `name` ("ShellNew", "_ShellNew") beside the item's own key.
-String NewItemSiblingPath(const MenuNode& node, StringView name);
-
 // What the view shows of a New item.
 struct NewItemFacts {
     enum class Makes : std::uint8_t { Nothing, EmptyFile, Copy, Data, Command, Object };

@@ -64,6 +64,9 @@ inline constexpr StringView NeverDefaultValue = u"NeverDefault";
 inline constexpr StringView OpenVerb = u"open";
 // The key beside a menu's shell key that holds its shell extensions.
 inline constexpr StringView ShellexKey = u"shellex";
+// The key below the classes that holds the file types' own menus: one key per
+// extension (".txt") and per kind of file ("text").
+inline constexpr StringView FileTypesKey = u"SystemFileAssociations";
 
 // Access masks.
 inline constexpr std::uint32_t ReadAccess = RegAccess::Read;    // KEY_READ

@@ -1,5 +1,7 @@
 #include "ops/EditPlan.h"
 
+#include <algorithm>
+
 #include "platform/registry/KeySnapshot.h"
 #include "platform/registry/RegistryNames.h"
 
@@ -46,6 +48,30 @@ EditPlan EditPlan::Reloading(std::vector<PlanQuestion> questions)
     return plan;
 }
 
+std::vector<KeyRef> WithSiblingsNamed(const std::vector<KeyRef>& copies, StringView newName)
+{
+    std::vector<KeyRef> keys = copies;
+    for (const KeyRef& copy : copies) keys.push_back(SiblingKey(copy, newName));
+    return keys;
+}
+
+NameTaken TakenName(const MenuNode& node, const PlanServices& services, const ChangeSnapshot& snapshot,
+                    std::size_t copies, StringView newName)
+{
+    if (std::any_of(snapshot.keys.begin() + static_cast<std::ptrdiff_t>(copies), snapshot.keys.end(),
+                    [](const KeyAtPath& sibling) { return sibling.state.has_value(); })) {
+        return NameTaken::BesideCopy;
+    }
+    const auto taken = [&](const KeyRef& copy) {
+        return RegKey::Exists(services.store, SiblingKey(copy, newName)) == RegStatus::Ok;
+    };
+    if ((!node.InMachine() && taken(node.MachineKey(services.classes))) ||
+        (!node.InUser() && taken(node.UserKey(services.classes)))) {
+        return NameTaken::InOtherHive;
+    }
+    return NameTaken::Free;
+}
+
 EditPlan UnreadPlan(const ChangeSnapshot& snapshot, std::vector<PlanQuestion> questions)
 {
     const ChangeResult result = UnreadResult(snapshot);
@@ -59,7 +85,7 @@ MergedState::MergedState(const KeyState* machine, const KeyState* user)
 {
 }
 
-MergedState MergedState::OfCopies(const MenuNode& node, const std::vector<KeyAtPath>& keys)
+MergedState MergedState::OfCopies(const MenuNode& node, std::span<const KeyAtPath> keys)
 {
     // node.Copies lists the machine's copy first.
     const KeyState* machine = node.InMachine() && !keys.empty() ? &keys.front().state : nullptr;

@@ -95,6 +95,19 @@ struct PlanServices {
 // when access to it was refused, else the box of a change that could not be made.
 EditPlan UnreadPlan(const ChangeSnapshot& snapshot, std::vector<PlanQuestion> questions);
 
+// The keys a rename of the copies `copies` to `newName` reads: the copies, then the
+// key of that name beside each.
+std::vector<KeyRef> WithSiblingsNamed(const std::vector<KeyRef>& copies, StringView newName);
+// Where the name a node's copies are renamed to is taken already, the siblings read
+// in `snapshot` after its first `copies` keys (WithSiblingsNamed).
+enum class NameTaken : std::uint8_t {
+    Free,
+    BesideCopy,   // beside a copy of the node: the registry refuses the rename
+    InOtherHive,  // only in the hive that holds no copy: Explorer would merge two keys of one name
+};
+NameTaken TakenName(const MenuNode& node, const PlanServices& services, const ChangeSnapshot& snapshot,
+                    std::size_t copies, StringView newName);
+
 // A node's copies as a snapshot holds them, read as Explorer merges them: a value of
 // the user's copy over the machine's. `machine` and `user` may be null (no such copy,
 // or one that does not exist).
@@ -102,7 +115,7 @@ class MergedState {
 public:
     MergedState(const KeyState* machine, const KeyState* user);
     // The copies of `node` among `keys` (in the order of node.Copies).
-    static MergedState OfCopies(const MenuNode& node, const std::vector<KeyAtPath>& keys);
+    static MergedState OfCopies(const MenuNode& node, std::span<const KeyAtPath> keys);
     bool Exists() const noexcept;
     // The value named `name` (letter case ignored), or null.
     const RegValue* Value(StringView name) const;

@@ -6,6 +6,7 @@
 // items with it and with its undo.
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "ops/EditPlan.h"
@@ -64,15 +65,9 @@ EditPlan PlanNewItemModify(const MenuNode& node, const PlanControls& controls, c
     // The item's copies are read once, as the backup saves them, and with a switch the
     // key of the other name beside each.
     const std::vector<KeyRef> copies = node.Copies(classes);
-    std::vector<KeyRef> touched = copies;
-    if (switches) {
-        for (const KeyRef& copy : copies) touched.push_back(SiblingKey(copy, newName));
-    }
-    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, touched);
+    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, switches ? WithSiblingsNamed(copies, newName) : copies);
     if (!snapshot.Read()) return UnreadPlan(snapshot, std::move(questions));
-    const std::vector<KeyAtPath> ofCopies(snapshot.keys.begin(),
-                                          snapshot.keys.begin() + static_cast<std::ptrdiff_t>(copies.size()));
-    const MergedState stored = MergedState::OfCopies(node, ofCopies);
+    const MergedState stored = MergedState::OfCopies(node, std::span(snapshot.keys).first(copies.size()));
     if (!stored.Exists()) return EditPlan::Reloading(std::move(questions));  // gone since it was shown
 
     // The text and the icon as the view showed them; "ItemName" and every other value
@@ -84,14 +79,9 @@ EditPlan PlanNewItemModify(const MenuNode& node, const PlanControls& controls, c
     // The key is renamed in every copy, unless the other name is taken in either hive
     // (Explorer would then see one of the two whatever is done).
     if (switches) {
-        MenuNode renamed = node;
-        renamed.path = NewItemSiblingPath(node, newName);
-        const bool besideCopy = std::any_of(snapshot.keys.begin() + static_cast<std::ptrdiff_t>(copies.size()),
-                                            snapshot.keys.end(), [](const KeyAtPath& key) { return key.state.has_value(); });
-        const bool inOtherHive =
-            (!node.InMachine() && RegKey::Exists(services.store, renamed.MachineKey(classes)) == RegStatus::Ok) ||
-            (!node.InUser() && RegKey::Exists(services.store, renamed.UserKey(classes)) == RegStatus::Ok);
-        if (besideCopy || inOtherHive) return EditPlan::Ending(BothKeysBox(), std::move(questions));
+        if (TakenName(node, services, snapshot, copies.size(), newName) != NameTaken::Free) {
+            return EditPlan::Ending(BothKeysBox(), std::move(questions));
+        }
         for (const KeyRef& copy : copies) writes.push_back(PlanWrite::OnKey(PlanWrite::Action::Rename, copy, String(newName)));
     }
     if (writes.empty()) return EditPlan::Reloading(std::move(questions));  // nothing to write, so nothing to back up

@@ -79,10 +79,10 @@ void Graft(KeySnapshot& top, const Components& relative, std::size_t from, const
 KeyRef PortableKey(const KeyRef& key, const ClassesRoots& classes, const BlockedLists& blocked)
 {
     if (const std::optional<Components> rest = Below(key, classes.user)) {
-        return KeyRef{Hive::CurrentUser, u"Software\\Classes"}.Child(Joined(*rest)).Folded();
+        return ClassesRoots{}.user.Child(Joined(*rest)).Folded();
     }
     if (const std::optional<Components> rest = Below(key, blocked.user)) {
-        return KeyRef{Hive::CurrentUser, String(BlockedListPath)}.Child(Joined(*rest)).Folded();
+        return BlockedLists{}.user.Child(Joined(*rest)).Folded();
     }
     return key;
 }

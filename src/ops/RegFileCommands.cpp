@@ -70,8 +70,7 @@ void TForm5::Importuj1Click(TObject* /*sender*/)
     if (!path) return;
     const ImportReading reading = ReadImport(Store, ImportServicesOf(System, Classes, Blocked), *path);
     if (reading.kind != ImportReading::Kind::Ready) {
-        const ImportBox box = ImportRefusalBox(reading, *path);
-        ShowMessageBox(box.caption, box.text, box.flags);
+        ShowMessageBox(ImportRefusalBox(reading, *path));
         return;
     }
     if (!AskImport(reading.lines)) return;

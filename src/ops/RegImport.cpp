@@ -5,7 +5,10 @@
 #include <set>
 #include <string>
 
+#include "menu/NewMenu.h"
+#include "menu/NodeKey.h"
 #include "menu/Schema.h"
+#include "menu/ShellExtensions.h"
 #include "ops/ClassicMenu.h"
 #include "ops/CommandLineCheck.h"
 #include "platform/registry/RegKey.h"
@@ -79,9 +82,7 @@ bool IsExecutableExtension(StringView extension)
                        [&](StringView e) { return SameRegistryName(e, extension); });
 }
 
-constexpr StringView ShellexKey = u"shellex";
 constexpr StringView HandlersKey = u"ContextMenuHandlers";
-constexpr StringView SystemFileAssociationsKey = u"SystemFileAssociations";
 constexpr StringView UrlProtocolValue = u"URL Protocol";
 
 // What a key of the file is once its place is known.
@@ -123,14 +124,15 @@ public:
                 return {Area::BlockedList, *list, std::nullopt, list->path.rfind(Schema::Separator)};
             }
         }
-        const KeyRef currentUserBlocked{Hive::CurrentUser, String(BlockedListPath)};
+        // A file names the user's keys below HKEY_CURRENT_USER, whoever the desktop user is.
+        const KeyRef currentUserBlocked = BlockedLists{}.user;
         if (fileKey.hive == Hive::CurrentUser && SameNames(parts, 0, parts.size(), Split(currentUserBlocked.path))) {
             return {Area::BlockedList, blocked_.user, std::nullopt, blocked_.user.path.rfind(Schema::Separator)};
         }
 
         std::optional<Components> relative;
         const KeyRef* classes = nullptr;
-        const KeyRef currentUserClasses{Hive::CurrentUser, u"Software\\Classes"};
+        const KeyRef currentUserClasses = ClassesRoots{}.user;
         const std::pair<const KeyRef*, const KeyRef*> roots[] = {
             {&classes_.machine, &classes_.machine}, {&classes_.user, &classes_.user}, {&currentUserClasses, &classes_.user}};
         for (const auto& [named, written] : roots) {
@@ -172,16 +174,16 @@ private:
     {
         const std::size_t n = rel.size();
         if (n >= 2 && rel[0].starts_with(u'.') &&
-            (SameRegistryName(rel[1], u"ShellNew") || SameRegistryName(rel[1], u"_ShellNew"))) {
+            (SameRegistryName(rel[1], NewMenu::KeyName) || SameRegistryName(rel[1], NewMenu::OffKeyName))) {
             return {Area::Menu, {}, std::nullopt};
         }
-        if ((n == 2 || n == 3) && SameRegistryName(rel[0], u"CLSID") && SameRegistryName(rel[1], ClassicMenuClsid) &&
-            (n == 2 || SameRegistryName(rel[2], u"InprocServer32"))) {
+        if ((n == 2 || n == 3) && SameRegistryName(rel[0], ShellExtensions::ClassesKey) &&
+            SameRegistryName(rel[1], ClassicMenuClsid) && (n == 2 || SameRegistryName(rel[2], ShellExtensions::ServerKey))) {
             return {Area::ClassicMenu, {}, std::nullopt};
         }
         std::size_t base = 0;
         while (base < n && !SameRegistryName(rel[base], Schema::ShellKey) &&
-               !(SameRegistryName(rel[base], ShellexKey) && base + 1 < n && SameRegistryName(rel[base + 1], HandlersKey))) {
+               !(SameRegistryName(rel[base], Schema::ShellexKey) && base + 1 < n && SameRegistryName(rel[base + 1], HandlersKey))) {
             ++base;
         }
         if (base == 0 || base == n) return {};
@@ -197,7 +199,7 @@ private:
         for (const auto& [base, menu] : viewBases_) {
             if (SameNames(rel, 0, count, base)) return std::optional<MenuKind>(menu);
         }
-        if (count == 2 && SameRegistryName(rel[0], SystemFileAssociationsKey)) {
+        if (count == 2 && SameRegistryName(rel[0], Schema::FileTypesKey)) {
             return std::optional<MenuKind>(MenuKind::Items);
         }
         if (count == 1) {
@@ -242,15 +244,9 @@ private:
     {
         const String folded = FoldedName({Hive::ClassesRoot, path});
         if (const auto known = urlProtocols_.find(folded); known != urlProtocols_.end()) return known->second;
-        bool protocol = false;
-        for (const KeyRef* classes : {&classes_.machine, &classes_.user}) {
-            RegKey key;
-            RegValue value;
-            if (RegKey::Open(store_, classes->Child(path), RegAccess::QueryValue, key) == RegStatus::Ok &&
-                key.Read(UrlProtocolValue, value) == RegStatus::Ok) {
-                protocol = true;
-            }
-        }
+        NodeKey key;
+        const bool protocol =
+            NodeKey::OpenInClasses(store_, classes_, path, key) == RegStatus::Ok && key.Holds(UrlProtocolValue);
         urlProtocols_.emplace(folded, protocol);
         return protocol;
     }
@@ -487,7 +483,7 @@ ImportReading ReadImport(RegistryStore& store, const ImportServices& services, S
     return reading;
 }
 
-ImportBox ImportRefusalBox(const ImportReading& reading, StringView path)
+BoxText ImportRefusalBox(const ImportReading& reading, StringView path)
 {
     constexpr StringView nothingChanged = u"\nNic nie zostało zmienione.\n";
     switch (reading.kind) {

@@ -27,6 +27,7 @@
 #include "menu/Views.h"
 #include "ops/Change.h"
 #include "platform/registry/RegFileReader.h"
+#include "platform/system/BoxText.h"
 #include "platform/system/System.h"
 
 // Where a file's keys land and whether it may be applied.
@@ -118,12 +119,7 @@ ImportReading ReadImport(RegistryStore& store, const ImportServices& services, S
 
 // The boxes of a file not applied: "Błędny plik ....", "Niedozwolony klucz ....",
 // "Informacja ...." (nothing to change).
-struct ImportBox {
-    StringView caption;
-    String text;
-    std::uint32_t flags;
-};
-ImportBox ImportRefusalBox(const ImportReading& reading, StringView path);
+BoxText ImportRefusalBox(const ImportReading& reading, StringView path);
 
 // The first argument that imports without the window, and its exit codes.
 inline constexpr StringView ImportArgument = u"/importuj";

@@ -66,11 +66,8 @@ EditPlan PlanRename(const MenuNode* node, const PlanControls& controls, const Pl
     const bool caseOnly = SameRegistryName(oldName, newName);
     const bool valid = IsValidKeyName(newName) && newName != oldName;
     // The change touches every copy and, for a new name, the key of that name beside it.
-    std::vector<KeyRef> touched = copies;
-    if (valid && !caseOnly) {
-        for (const KeyRef& copy : copies) touched.push_back(SiblingKey(copy, newName));
-    }
-    const ChangeSnapshot snapshot = ReadChangeKeys(services.store, touched);
+    const ChangeSnapshot snapshot =
+        ReadChangeKeys(services.store, valid && !caseOnly ? WithSiblingsNamed(copies, newName) : copies);
     if (!snapshot.Read()) return UnreadPlan(snapshot, std::move(asked));
     for (std::size_t i = 0; i < copies.size(); ++i) {
         // Every copy must exist and be writable.
@@ -84,18 +81,11 @@ EditPlan PlanRename(const MenuNode* node, const PlanControls& controls, const Pl
     // name taken only in the hive that holds no copy (the user's classes of a machine's
     // entry, or the reverse) would make two entries of one name in Explorer's merged
     // menu: that refusal has a box of its own.
-    const auto taken = [&](const KeyRef& copy) {
-        return RegKey::Exists(services.store, SiblingKey(copy, newName)) == RegStatus::Ok;
-    };
-    const bool takenBesideCopy =
-        valid && !caseOnly &&
-        std::any_of(snapshot.keys.begin() + static_cast<std::ptrdiff_t>(copies.size()), snapshot.keys.end(),
-                    [](const KeyAtPath& sibling) { return sibling.state.has_value(); });
-    const bool takenInOtherHive = valid && !caseOnly && !takenBesideCopy &&
-                                  ((!node->InMachine() && taken(node->MachineKey(classes))) ||
-                                   (!node->InUser() && taken(node->UserKey(classes))));
-    if (!valid || takenBesideCopy || takenInOtherHive) {
-        EditPlan plan = EditPlan::Ending(takenInOtherHive ? NameTakenInOtherHiveBox() : RenameFailedBox(), std::move(asked));
+    const NameTaken taken =
+        valid && !caseOnly ? TakenName(*node, services, snapshot, copies.size(), newName) : NameTaken::Free;
+    if (!valid || taken != NameTaken::Free) {
+        EditPlan plan = EditPlan::Ending(taken == NameTaken::InOtherHive ? NameTakenInOtherHiveBox() : RenameFailedBox(),
+                                         std::move(asked));
         plan.reload = true;
         return plan;
     }

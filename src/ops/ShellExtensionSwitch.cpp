@@ -2,11 +2,9 @@
 // command: switches the class off (its CLSID's value in the machine's Blocked list)
 // or on (the value gone from both lists), as one change of the journal. Explorer reads the lists only
 // when it starts, so a restart is offered afterwards (TForm5::Button3Click).
-#include <algorithm>
 #include <vector>
 
 #include "ops/EditPlan.h"
-#include "platform/registry/RegistryNames.h"
 #include "menu/EntryFlags.h"
 #include "menu/NodeKinds.h"
 #include "menu/PackagedCommands.h"
@@ -14,15 +12,10 @@
 
 namespace {
 
-// The box of the switch: "Wyłącz to menu".
-constexpr StringView SwitchBox = u"CheckBox11";
-
 // Whether the list `list` (as read) holds a value named `clsid`.
 bool Holds(const KeyAtPath& list, StringView clsid)
 {
-    return list.state && std::ranges::any_of(list.state->values, [&](const KeySnapshot::NamedValue& value) {
-               return SameRegistryName(value.name, clsid);
-           });
+    return MergedState(&list.state, nullptr).Value(clsid) != nullptr;
 }
 
 // The class a switch acts on and the text a block of it holds: a handler's or a
@@ -53,7 +46,7 @@ EditPlan PlanShellExtensionSwitch(const MenuNode& node, const PlanControls& cont
 {
     // The box as the view showed it has nothing to switch; so has a key that names no
     // class, whose box the view does not let be changed.
-    const std::size_t row = EntryFlagRow(SwitchBox);
+    const std::size_t row = EntryFlagRow(SwitchedOffFlagBox);
     const bool off = controls.now.checked[row];
     if (off == controls.shown.controls.checked[row]) return EditPlan::Reloading(std::move(questions));
     const SwitchedClass facts = ClassOf(node, services);

@@ -416,12 +416,12 @@ TEST_F(RegImportTest, TheBoxesOfAFileNotApplied)
         system.files[file] = c.bytes;
         const ImportReading reading = ReadImport(store, services, file);
         EXPECT_NE(reading.kind, ImportReading::Kind::Ready);
-        const ImportBox box = ImportRefusalBox(reading, file);
-        EXPECT_EQ((RecordedBox{box.text, String(box.caption), box.flags}), c.box);
+        const BoxText box = ImportRefusalBox(reading, file);
+        EXPECT_EQ((RecordedBox{box.message, box.caption, box.flags}), c.box);
     }
     system.files.erase(file);
-    const ImportBox unread = ImportRefusalBox(ReadImport(store, services, file), file);
-    EXPECT_EQ(unread.text,
+    const BoxText unread = ImportRefusalBox(ReadImport(store, services, file), file);
+    EXPECT_EQ(unread.message,
               u"\nTo nie jest poprawny plik rejestru:\nC:\\menu.reg\n\nNie można odczytać pliku.\n\nNic nie zostało "
               u"zmienione.\n");
 }
